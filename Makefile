@@ -1,0 +1,32 @@
+# Front door: `make run` builds and starts the program, `make test` builds and
+# runs the tests. Both install the Debian packages they need first.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+MODEL      ?= $(BUILD)/models/sample.3ds
+CMAKE_ARGS ?=
+
+.PHONY: all build run test test-unit test-asan bench deps-build deps-run deps-test deps-bench clean
+
+all: build
+
+deps-build: ; @scripts/install-deps.sh build
+deps-run:   ; @scripts/install-deps.sh run
+deps-test:  ; @scripts/install-deps.sh test
+deps-bench: ; @scripts/install-deps.sh bench
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+
+build: deps-build $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: deps-run $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+	@scripts/run.sh $(BUILD) "$(MODEL)"
+
+test: deps-test
+	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Starts the program on a model file.
+set -euo pipefail
+build=$1; model=$2
+if [ -x "$build/src/app/vedrik" ]; then
+  exec "$build/src/app/vedrik" "$model"
+fi
+out="$build/sample.png"
+"$build/tools/render/vedrik-render" --model "$model" --frames 40 --png "$out"
+echo "Rendered $model to $out"

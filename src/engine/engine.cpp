@@ -1,0 +1,131 @@
+#include "engine/engine.h"
+
+#include <cstring>
+
+#include "lighting/light_maps.h"
+#include "lighting/light_set.h"
+#include "lighting/procedural_textures.h"
+#include "lighting/rng16.h"
+#include "mesh/built_in_model.h"
+#include "mesh/centre_and_scale.h"
+#include "mesh/extract_3ds.h"
+#include "mesh/mesh_state.h"
+#include "mesh/normals.h"
+#include "mesh/spherical_tex_coords.h"
+#include "pipeline/render_frame.h"
+#include "pipeline/surfaces.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+namespace {
+
+// Zoom factors, each the float nearest to 1.2 and 0.8.
+constexpr float ZoomInFactor = 1.2f;
+constexpr float ZoomOutFactor = 0.8f;
+
+// Loads the file model; an unusable one leaves an empty mesh behind.
+ExtractResult loadFileModel() {
+    ExtractResult result = extract3dsMesh();
+    if (!result.ok()) {
+        mesh.vertexCount = 0;
+        mesh.faceCount = 0;
+        return result;
+    }
+    completeModel();
+    return result;
+}
+
+// Start-up steps 7 to 12, less the texture coordinates that completeModel made.
+void buildTables() {
+    normaliseLights();
+    buildEnvironmentMap();
+    buildShadingMap();
+    buildHeightMap();
+    buildStripeTexture();
+}
+
+}  // namespace
+
+void resetEngine() {
+    view = ViewState{};
+    lightSet = initialLightSet();
+    rng.state = 0;
+    std::memset(&mesh, 0, sizeof mesh);
+    modelBuffer = ModelBuffer{};
+    std::memset(FrameBuffer, 0, sizeof FrameBuffer);
+    std::memset(DepthBuffer, 0, sizeof DepthBuffer);
+}
+
+ExtractResult startEngine(const uint8_t* bytes, uint32_t size) {
+    resetEngine();
+    view.projectionScale = 337.0f;
+    modelBuffer = ModelBuffer{bytes, size};
+    ExtractResult result = loadFileModel();
+    buildTables();
+    return result;
+}
+
+void startEngineBuiltIn() {
+    resetEngine();
+    view.projectionScale = 337.0f;
+    view.builtInModel = 0xFF;
+    loadBuiltInModel();
+    completeModel();
+    buildTables();
+}
+
+void completeModel() {
+    centreAndScale();
+    computeFaceNormals();
+    computeVertexNormals();
+    computeSphericalTexCoords();
+}
+
+void renderAndAdvance() {
+    renderFrame();
+    view.frameCounter = (view.frameCounter + 1) & 255;
+}
+
+void nextMode() { view.renderMode = RenderMode((view.renderMode + 1) % RenderModeCount); }
+
+namespace {
+void rebuildLightMaps() {
+    normaliseLights();
+    buildShadingMap();
+    buildEnvironmentMap();
+}
+}  // namespace
+
+void newRandomLights() {
+    randomiseLights();
+    rebuildLightMaps();
+}
+
+void newRandomLightsSeeded(uint16_t seed) {
+    rng.state = seed;
+    drawLights();
+    rebuildLightMaps();
+}
+
+void toggleTrail() { view.trailEffect = uint8_t(~view.trailEffect); }
+
+ExtractResult toggleBuiltInModel() {
+    view.builtInModel = uint8_t(~view.builtInModel);
+    if (view.builtInModel) {
+        loadBuiltInModel();
+        completeModel();
+        return ExtractResult{};
+    }
+    // Without a model file (a run that started on the built-in object) there
+    // is nothing to switch back to: the built-in object stays.
+    if (modelBuffer.bytes == nullptr) {
+        view.builtInModel = 0xFF;
+        return ExtractResult{};
+    }
+    return loadFileModel();
+}
+
+void zoomIn() { view.projectionScale = view.projectionScale * ZoomInFactor; }
+void zoomOut() { view.projectionScale = view.projectionScale * ZoomOutFactor; }
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,39 @@
+#pragma once
+// The engine's operations as the shell and the tools use them: the start-up
+// sequence after the model file is read, the frame step, and the key commands
+// that change engine state.
+#include <cstdint>
+
+#include "flavour.h"
+#include "mesh/extract_result.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Back to the state at program start: view defaults, initial lights,
+// generator state 0, empty mesh, no model buffer. Surfaces and maps are zeroed.
+void resetEngine();
+
+// Start-up steps 1 and 3 to 12 on the model file's bytes, which must stay
+// alive for the whole run (F2 extracts from them again). The bytes must start
+// with the 3DS signature; an unusable model is reported and the engine is left
+// with an empty mesh that draws nothing.
+ExtractResult startEngine(const uint8_t* bytes, uint32_t size);
+// The same start-up with the built-in object shown (builtInModel on).
+void startEngineBuiltIn();
+
+// centreAndScale, face normals, vertex normals, spherical texture coordinates.
+void completeModel();
+
+// One frame of the frame loop: renderFrame, then frameCounter advances.
+void renderAndAdvance();
+
+// Key commands.
+void nextMode();                         // Space
+void newRandomLights();                  // Tab, seeded from the clock
+void newRandomLightsSeeded(uint16_t s);  // Tab with the generator seeded by s
+void toggleTrail();                      // F1
+ExtractResult toggleBuiltInModel();      // F2; reports an unusable file model
+void zoomIn();                           // F3
+void zoomOut();                          // F4
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,19 @@
+#pragma once
+// The two 512 x 512 light maps baked from the light set.
+#include <cstdint>
+
+#include "flavour.h"
+#include "lighting/light_types.h"
+#include "pipeline/surface_layout.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+alignas(64) extern uint32_t ShadingMap[MapTexels];
+alignas(64) extern uint32_t EnvironmentMap[MapTexels];
+
+// Packed colour (blue bits 0-7, green 8-15, red 16-23) of intensity t, 0 to 1.
+uint32_t shadeLight(double t, const Light& light);
+void buildShadingMap();
+void buildEnvironmentMap();
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

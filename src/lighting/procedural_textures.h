@@ -1,0 +1,16 @@
+#pragma once
+// The stripe texture and the smoothed-noise height map, built once at start-up.
+#include <cstdint>
+
+#include "flavour.h"
+#include "pipeline/surface_layout.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+alignas(64) extern uint32_t StripeTexture[MapTexels];
+alignas(64) extern uint8_t HeightMap[MapTexels];
+
+void buildStripeTexture();
+void buildHeightMap();  // draws from rng, which must be at its start state
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,13 @@
+#pragma once
+// Extraction of every triangle mesh of the 3DS data in modelBuffer.
+#include "flavour.h"
+#include "mesh/extract_result.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Replaces vertices, faces and both counts of `mesh`. Never reads outside
+// modelBuffer; a model it cannot hold is reported and nothing past capacity
+// is stored.
+ExtractResult extract3dsMesh();
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,31 @@
+#pragma once
+// One face as the face loop hands it to the mode steps.
+#include <cstdint>
+
+namespace vedrik {
+
+// Column in the high half, row in the low half, each a signed 16-bit integer.
+using PackedXY = uint32_t;
+
+inline PackedXY packXY(int16_t x, int16_t y) {
+    return (uint32_t(uint16_t(x)) << 16) | uint16_t(y);
+}
+inline int16_t packedX(PackedXY p) { return int16_t(p >> 16); }
+inline int16_t packedY(PackedXY p) { return int16_t(p & 0xFFFF); }
+// The line modes take the halves exchanged: row high, column low.
+inline PackedXY swapHalves(PackedXY p) { return (p << 16) | (p >> 16); }
+
+struct ProjectedCorner {
+    int16_t x;         // column, rounded half to even; -32768 when out of range
+    int16_t y;         // row, likewise
+    PackedXY packed;   // x high, y low
+    int16_t depth;     // t.z * s + 1000, rounded likewise; smaller is nearer
+    float depthF;      // the same, rounded to float only
+    uint16_t vertex;   // index into transformedNormals and texCoords
+};
+
+struct ProjectedFace {
+    ProjectedCorner a, b, c;
+};
+
+}  // namespace vedrik

@@ -1,0 +1,13 @@
+#pragma once
+#include "flavour.h"
+#include "mesh/mesh_types.h"
+#include "pipeline/projected_face.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// clearFrame, transformObject, then every face through the current mode's step.
+void renderFrame();
+// Projects one rotated vertex with projectionScale s.
+ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex);
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,15 @@
+// Modes whose rasterizers have not landed yet draw nothing.
+#include "pipeline/mode_steps.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+void stepFlat(const ProjectedFace&) {}
+void stepGouraud(const ProjectedFace&) {}
+void stepEnvironment(const ProjectedFace&) {}
+void stepTexture(const ProjectedFace&) {}
+void stepGouraudLine(const ProjectedFace&) {}
+void stepFlatFloatDepth(const ProjectedFace&) {}
+void stepEnvironmentLine(const ProjectedFace&) {}
+void stepTextureLine(const ProjectedFace&) {}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
