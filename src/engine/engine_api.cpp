@@ -8,6 +8,7 @@
 #include "mesh/mesh_state.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
+#include "pipeline/transform.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -34,6 +35,7 @@ const EngineApi engineApi = {
     startEngine,
     startEngineBuiltIn,
     renderFrame,
+    transformObject,
     renderAndAdvance,
     nextMode,
     newRandomLights,

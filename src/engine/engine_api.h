@@ -33,6 +33,7 @@ struct EngineApi {
     ExtractResult (*startEngine)(const uint8_t* bytes, uint32_t size);
     void (*startEngineBuiltIn)();
     void (*renderFrame)();
+    void (*transformObject)();  // the rotation step of renderFrame alone
     void (*renderAndAdvance)();
 
     void (*nextMode)();
