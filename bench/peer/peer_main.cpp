@@ -1,0 +1,334 @@
+// Draws the work of vedrik's modes 1, 2, 3 and 5 with Mesa's OpenGL software
+// rasterizers through OSMesa, so the modes can be compared with what a user
+// would otherwise reach for. The model is prepared by the engine's own code and
+// rotated by its transformObject; projection, depth test and clear match the
+// engine's frame. Prints key=value lines that scripts/bench-peers.sh tabulates.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/osmesa.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "flavours/flavours.h"
+#include "pipeline/surface_layout.h"
+
+using namespace vedrik;
+
+namespace {
+
+enum class Variant { Flat = 1, Gouraud = 2, Environment = 3, Texture = 5 };
+
+struct Options {
+    std::string model;
+    bool builtIn = false;
+    Variant variant = Variant::Gouraud;
+    float scale = 337.0f;
+    int frames = 300;
+    int warmup = 20;
+    bool timeVedrik = false;
+};
+
+[[noreturn]] void usage(int code) {
+    std::fprintf(code ? stderr : stdout,
+                 "usage: vedrik-peer (--model FILE | --builtin) [--variant flat|gouraud|env|texture]\n"
+                 "                   [--scale S] [--frames N] [--warmup N] [--vedrik]\n"
+                 "Draws the model with OSMesa (driver from GALLIUM_DRIVER, threads from LP_NUM_THREADS)\n"
+                 "and prints the median ms per frame over N frames after the warm-up, the samples that\n"
+                 "passed the depth test in frame 0 (occlusion query) and the pixels covered in frame 0.\n"
+                 "--vedrik also times the engine's matching mode (best flavour) on the same work.\n");
+    std::exit(code);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(2);
+            return argv[++i];
+        };
+        if (a == "--model") o.model = value();
+        else if (a == "--builtin") o.builtIn = true;
+        else if (a == "--scale") o.scale = std::stof(value());
+        else if (a == "--frames") o.frames = std::max(1, std::stoi(value()));
+        else if (a == "--warmup") o.warmup = std::max(0, std::stoi(value()));
+        else if (a == "--vedrik") o.timeVedrik = true;
+        else if (a == "--variant") {
+            std::string v = value();
+            if (v == "flat") o.variant = Variant::Flat;
+            else if (v == "gouraud") o.variant = Variant::Gouraud;
+            else if (v == "env") o.variant = Variant::Environment;
+            else if (v == "texture") o.variant = Variant::Texture;
+            else usage(2);
+        } else if (a == "--help") usage(0);
+        else usage(2);
+    }
+    if (o.model.empty() == !o.builtIn) usage(2);
+    return o;
+}
+
+// The EnvCoord of a rotated normal: each product and sum rounded to float.
+int envCoord(float n) { return int(std::nearbyint(float(float(n * 255.0f) + 255.0f))); }
+
+struct GlVertex {
+    float x, y, z;     // rotated model position
+    float r, g, b;     // colour, 0 to 1
+    float u, v;        // texture coordinate, 0 to 1
+};
+
+void setColour(GlVertex& gv, uint32_t texel) {
+    gv.r = float((texel >> 16) & 255) / 255.0f;
+    gv.g = float((texel >> 8) & 255) / 255.0f;
+    gv.b = float(texel & 255) / 255.0f;
+}
+
+// The per-vertex inputs of one frame, as the engine's face loop derives them.
+void buildVertices(const EngineApi& e, Variant variant, std::vector<GlVertex>& out) {
+    const MeshStore& m = *e.mesh;
+    out.resize(size_t(m.faceCount) * 3);
+    for (int j = 0; j < m.faceCount; ++j) {
+        const uint16_t idx[3] = {m.faces[j].a, m.faces[j].b, m.faces[j].c};
+        uint32_t faceColour = 0;
+        if (variant == Variant::Flat) {
+            double sx = 0, sy = 0;
+            for (uint16_t i : idx) {
+                sx += m.transformedNormals[i].x;
+                sy += m.transformedNormals[i].y;
+            }
+            int a = int(std::nearbyint(sx / 3 * 255 + 255)), b = int(std::nearbyint(sy / 3 * 255 + 255));
+            faceColour = e.shadingMap[((a << 9) + b) & MapIndexMask];
+        }
+        for (int k = 0; k < 3; ++k) {
+            const uint16_t i = idx[k];
+            GlVertex& gv = out[size_t(j) * 3 + k];
+            gv.x = m.transformedVertices[i].x;
+            gv.y = m.transformedVertices[i].y;
+            gv.z = m.transformedVertices[i].z;
+            const int ex = envCoord(m.transformedNormals[i].x), ey = envCoord(m.transformedNormals[i].y);
+            gv.u = gv.v = 0;
+            gv.r = gv.g = gv.b = 1;
+            switch (variant) {
+                case Variant::Flat: setColour(gv, faceColour); break;
+                case Variant::Gouraud: setColour(gv, e.shadingMap[((ey << 9) + ex) & MapIndexMask]); break;
+                case Variant::Environment:
+                    gv.u = (float(ex) + 0.5f) / 512.0f;
+                    gv.v = (float(ey) + 0.5f) / 512.0f;
+                    break;
+                case Variant::Texture:
+                    gv.u = (float(m.texCoords[i].u) + 0.5f) / 512.0f;
+                    gv.v = (float(m.texCoords[i].v) + 0.5f) / 512.0f;
+                    break;
+            }
+        }
+    }
+}
+
+const char* vertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 colour;
+layout(location = 2) in vec2 texCoord;
+uniform float scale;
+out vec3 vColour;
+out vec2 vTexCoord;
+void main() {
+    // The engine's projection: column x*s + 600, row y*s + 337 (row 0 at the
+    // top), depth z*s + 1000, smaller nearer.
+    float column = position.x * scale + 600.0;
+    float row = position.y * scale + 337.0;
+    float depth = position.z * scale;
+    gl_Position = vec4(column / 600.0 - 1.0, 1.0 - row / 337.5, depth / 40000.0, 1.0);
+    vColour = colour;
+    vTexCoord = texCoord;
+})";
+
+const char* fragmentShader = R"(#version 330 core
+in vec3 vColour;
+in vec2 vTexCoord;
+uniform sampler2D map;
+uniform int textured;
+out vec4 colour;
+void main() {
+    colour = textured != 0 ? texture(map, vTexCoord) : vec4(vColour, 1.0);
+})";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "vedrik-peer: shader: %s\n", log);
+        std::exit(1);
+    }
+    return s;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    const EngineApi& e = bestEngine();
+    std::vector<uint8_t> bytes;
+    if (o.builtIn) {
+        e.startEngineBuiltIn();
+    } else {
+        std::ifstream in(o.model, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (!in.good() && !in.eof()) {
+            std::fprintf(stderr, "vedrik-peer: cannot read %s\n", o.model.c_str());
+            return 2;
+        }
+        if (bytes.size() < 2 || bytes[0] != 0x4D || bytes[1] != 0x4D) {
+            std::fprintf(stderr, "vedrik-peer: %s is not a 3ds file\n", o.model.c_str());
+            return 2;
+        }
+        ExtractResult r = e.startEngine(bytes.data(), uint32_t(bytes.size()));
+        if (!r.ok()) {
+            std::fprintf(stderr, "vedrik-peer: %s\n", r.message);
+            return 2;
+        }
+    }
+    e.view->projectionScale = o.scale;
+
+    const int attribs[] = {OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 0, OSMESA_PROFILE,
+                           OSMESA_CORE_PROFILE, OSMESA_CONTEXT_MAJOR_VERSION, 3,
+                           OSMESA_CONTEXT_MINOR_VERSION, 3, 0};
+    OSMesaContext ctx = OSMesaCreateContextAttribs(attribs, nullptr);
+    if (!ctx) {
+        std::fprintf(stderr, "vedrik-peer: cannot create an OSMesa context\n");
+        return 1;
+    }
+    std::vector<uint8_t> dummy(16 * 16 * 4);
+    if (!OSMesaMakeCurrent(ctx, dummy.data(), GL_UNSIGNED_BYTE, 16, 16)) {
+        std::fprintf(stderr, "vedrik-peer: cannot make the context current\n");
+        return 1;
+    }
+    std::printf("renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    // A 1200 x 675 frame buffer object with a 32-bit float depth buffer.
+    GLuint fbo, colourRb, depthRb;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colourRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, colourRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, FrameWidth, FrameHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourRb);
+    glGenRenderbuffers(1, &depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, FrameWidth, FrameHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::fprintf(stderr, "vedrik-peer: frame buffer object incomplete\n");
+        return 1;
+    }
+    glViewport(0, 0, FrameWidth, FrameHeight);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader));
+    glLinkProgram(program);
+    glUseProgram(program);
+    glUniform1f(glGetUniformLocation(program, "scale"), o.scale);
+    const bool textured = o.variant == Variant::Environment || o.variant == Variant::Texture;
+    glUniform1i(glGetUniformLocation(program, "textured"), textured ? 1 : 0);
+    glUniform1i(glGetUniformLocation(program, "map"), 0);
+
+    GLuint texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const uint32_t* map = o.variant == Variant::Environment ? e.environmentMap : e.stripeTexture;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, MapSize, MapSize, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, map);
+
+    GLuint vao, vbo;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(24));
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+
+    GLuint query;
+    glGenQueries(1, &query);
+    std::vector<GlVertex> vertices;
+    std::vector<double> times;
+    long long samplesFrame0 = 0;
+    long long coveredFrame0 = 0;
+    for (int f = 0; f < o.warmup + o.frames; ++f) {
+        const int frame = f < o.warmup ? f : f - o.warmup;
+        const auto t0 = Clock::now();
+        e.view->frameCounter = uint32_t(frame & 255);
+        e.transformObject();
+        buildVertices(e, o.variant, vertices);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GlVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        if (f == 0) glBeginQuery(GL_SAMPLES_PASSED, query);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        if (f == 0) glEndQuery(GL_SAMPLES_PASSED);
+        glFinish();
+        if (f >= o.warmup) times.push_back(msSince(t0));
+        if (f == 0) {
+            GLuint samples = 0;
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+            samplesFrame0 = samples;
+            std::vector<float> depth(FramePixels);
+            glReadPixels(0, 0, FrameWidth, FrameHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+            coveredFrame0 = std::count_if(depth.begin(), depth.end(), [](float d) { return d < 1.0f; });
+        }
+    }
+    std::printf("gl_ms=%.4f\ngl_samples_frame0=%lld\ngl_covered_frame0=%lld\n", median(times), samplesFrame0,
+                coveredFrame0);
+
+    if (o.timeVedrik) {
+        e.view->renderMode = RenderMode(o.variant);
+        e.view->trailEffect = 0;
+        std::vector<double> vt;
+        long long covered = 0;
+        for (int f = 0; f < o.warmup + o.frames; ++f) {
+            const int frame = f < o.warmup ? f : f - o.warmup;
+            e.view->frameCounter = uint32_t(frame & 255);
+            const auto t0 = Clock::now();
+            e.renderFrame();
+            if (f >= o.warmup) vt.push_back(msSince(t0));
+            if (f == 0)
+                covered = std::count_if(e.depthBuffer, e.depthBuffer + FramePixels,
+                                        [](uint32_t d) { return d != DepthClearInt; });
+        }
+        std::printf("vedrik_flavour=%s\nvedrik_ms=%.4f\nvedrik_covered_frame0=%lld\n", e.name, median(vt), covered);
+    }
+    OSMesaDestroyContext(ctx);
+    return 0;
+}
