@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "flavours/flavours.h"
+#include "machine_floor.h"
 #include "pipeline/surface_layout.h"
 
 using namespace vedrik;
@@ -328,6 +329,7 @@ int main(int argc, char** argv) {
                                         [](uint32_t d) { return d != DepthClearInt; });
         }
         std::printf("vedrik_flavour=%s\nvedrik_ms=%.4f\nvedrik_covered_frame0=%lld\n", e.name, median(vt), covered);
+        std::printf("floor_ms=%.4f\n", bench::machineFloorMs(covered));
     }
     OSMesaDestroyContext(ctx);
     return 0;
