@@ -1,0 +1,67 @@
+#pragma once
+// The light of one bump-mapped pixel: the light-map position of the
+// interpolated normal, shifted by the slope of the height map around the
+// pixel's texture position.
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "flavour.h"
+#include "pipeline/surface_layout.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Returned by bumpLightIndex when the shifted position leaves the map.
+inline constexpr int32_t OutsideLightMap = -1;
+
+// Height-map indices of the left, right, upper and lower neighbours of index
+// i, each wrapped over the whole map (so column 0's left neighbour is the last
+// byte of the row before, and row 0's upper one lies in row 511).
+struct HeightNeighbours {
+    uint32_t left, right, above, below;
+};
+
+inline HeightNeighbours heightNeighboursOneByOne(uint32_t i) {
+    return {(i - 1) & MapIndexMask, (i + 1) & MapIndexMask, (i - MapSize) & MapIndexMask,
+            (i + MapSize) & MapIndexMask};
+}
+
+// The same four indices as one four-lane addition and one mask.
+inline HeightNeighbours heightNeighboursFourLane(uint32_t i) {
+    const __m128i offsets = _mm_setr_epi32(-1, 1, -MapSize, MapSize);
+    const __m128i lanes = _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(int32_t(i)), offsets),
+                                        _mm_set1_epi32(int32_t(MapIndexMask)));
+    alignas(16) uint32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), lanes);
+    return {out[0], out[1], out[2], out[3]};
+}
+
+// Light-map index for the 24.8 coordinates u, v (height map) and ex, ey (light
+// map), or OutsideLightMap. The integer parts are unsigned shifts, so a
+// negative coordinate becomes huge: the height index wraps by the mask, and a
+// light position falls outside the range test.
+template <bool FourLaneNeighbours>
+inline int32_t bumpLightIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint8_t* heightMap) {
+    const uint32_t U = uint32_t(u) >> 8;
+    const uint32_t V = uint32_t(v) >> 8;
+    const uint32_t EX = uint32_t(ex) >> 8;
+    const uint32_t EY = uint32_t(ey) >> 8;
+    const uint32_t i = V * MapSize + U;
+    const HeightNeighbours n = FourLaneNeighbours ? heightNeighboursFourLane(i) : heightNeighboursOneByOne(i);
+    const int32_t dh = int32_t(heightMap[n.left]) - int32_t(heightMap[n.right]);
+    const int32_t dv = int32_t(heightMap[n.above]) - int32_t(heightMap[n.below]);
+    // EX and EY are below 2^24, so these sums cannot wrap into the map.
+    const int64_t column = int64_t(EY) + dh;
+    const int64_t row = int64_t(EX) + dv;
+    if (column < 0 || column >= MapSize || row < 0 || row >= MapSize) return OutsideLightMap;
+    return int32_t(row * MapSize + column);
+}
+
+// The colour: the light-map texel as stored, or black outside the map.
+inline uint32_t bumpLookup(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint32_t* lightMap,
+                           const uint8_t* heightMap) {
+    const int32_t index = bumpLightIndex<true>(u, v, ex, ey, heightMap);
+    return index == OutsideLightMap ? 0u : lightMap[index];
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
