@@ -2,11 +2,15 @@
 # runs the tests. Both install the Debian packages they need first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+SOAK_FRAMES ?= 100000
+SOAK_SECONDS ?=
 JOBS       ?= $(shell nproc)
 MODEL      ?= $(BUILD)/models/sample.3ds
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-unit test-asan bench deps-build deps-run deps-test deps-bench clean
+.PHONY: all build run test test-unit test-asan fuzz soak bench deps-build deps-run deps-test deps-bench clean
 
 all: build
 
@@ -26,7 +30,16 @@ run: deps-run $(BUILD)/CMakeCache.txt
 	@scripts/run.sh $(BUILD) "$(MODEL)"
 
 test: deps-test
-	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS)
+	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(FUZZ_BUILD)
+
+# `make fuzz FUZZ_SECONDS=60`: the model-file fuzzer, built with clang.
+fuzz: deps-test
+	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# `make soak SOAK_FRAMES=3000` or `make soak SOAK_SECONDS=600`.
+soak: deps-build $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vedrik-soak sample_model
+	$(BUILD)/tests/soak/vedrik-soak --model "$(MODEL)" $(if $(SOAK_SECONDS),--seconds $(SOAK_SECONDS),--frames $(SOAK_FRAMES))
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,9 +1,56 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the normal build, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzz run
+# of the model loading. Every stage runs even when an earlier one fails; the
+# script ends with the summary of each and exits non-zero on any failure.
+# Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds]
+set -uo pipefail
 build=${1:-build}; asan=${2:-build-asan}; jobs=${3:-$(nproc)}
+fuzz=${4:-build-fuzz}; fuzz_seconds=${5:-60}
 
-cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j "$jobs"
-(cd "$build" && ctest --output-on-failure -j "$jobs")
+# End-to-end tests drive the real program under a virtual display and are
+# too slow under the sanitizers; the sanitizer build runs everything else.
+asan_exclude_labels=e2e
+
+rm -f "$build/ctest.log" "$asan/ctest.log"
+summaries=()
+failed=0
+stage() {  # stage <name> <command...>: runs a stage, remembers its result
+  local name=$1; shift
+  echo "=== $name"
+  if "$@"; then summaries+=("$name: passed"); else summaries+=("$name: FAILED"); failed=1; fi
+}
+
+run_ctest() {  # run_ctest <build-dir> <log> [ctest args...]
+  local dir=$1 log=$2; shift 2
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
+  return "${PIPESTATUS[0]}"
+}
+
+normal() {
+  cmake -S . -B "$build" >/dev/null && cmake --build "$build" -j "$jobs" &&
+    run_ctest "$build" "$build/ctest.log"
+}
+
+sanitized() {
+  cmake -S . -B "$asan" -DVEDRIK_SANITIZE=ON >/dev/null && cmake --build "$asan" -j "$jobs" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      run_ctest "$asan" "$asan/ctest.log" -LE "$asan_exclude_labels"
+}
+
+fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }
+
+stage "normal build and tests ($build)" normal
+stage "ASan+UBSan build and tests ($asan, without label $asan_exclude_labels)" sanitized
+stage "fuzz run, ${fuzz_seconds} s ($fuzz)" fuzzing
+
+echo
+echo "=== summary"
+for log in "$build/ctest.log" "$asan/ctest.log"; do
+  if [ -f "$log" ]; then
+    echo "$log:"
+    grep -E 'tests passed|tests failed|Total Test time' "$log" | sed 's/^/  /'
+  fi
+done
+for s in "${summaries[@]}"; do echo "$s"; done
+exit "$failed"

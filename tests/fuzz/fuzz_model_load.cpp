@@ -1,0 +1,39 @@
+// libFuzzer entry point: arbitrary bytes go the way a chosen model file goes,
+// the signature check, extract3dsMesh, the completing steps, then one frame
+// in a render mode picked from the input. Maps and textures are built once.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "mesh/extract_3ds.h"
+#include "mesh/mesh_state.h"
+#include "pipeline/render_frame.h"
+#include "pipeline/surfaces.h"
+
+using namespace vedrik;
+using namespace vedrik::VEDRIK_FLAVOUR;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    startEngineBuiltIn();  // light maps, height map and stripe texture
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The loader accepts a file only if it starts with the main chunk's id.
+    if (size < 2 || data[0] != 0x4D || data[1] != 0x4D || size > UINT32_MAX) return 0;
+
+    modelBuffer = ModelBuffer{data, uint32_t(size)};
+    view.builtInModel = 0;
+    ExtractResult result = extract3dsMesh();
+    if (!result.ok()) return 0;  // the shell shows the message and ends
+    completeModel();
+
+    // The last byte picks the mode and the spin angle; odd sizes add the trail.
+    uint8_t pick = data[size - 1];
+    view.renderMode = RenderMode(pick % RenderModeCount);
+    view.frameCounter = pick;
+    view.trailEffect = (size & 1) ? 0xFF : 0;
+    view.projectionScale = 337.0f;
+    renderFrame();
+    return 0;
+}

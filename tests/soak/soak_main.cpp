@@ -1,0 +1,147 @@
+// Soak run: the sample model drawn frame after frame in all thirteen modes in
+// turn, with F1, F2, F3, F4 and Tab pressed between frames in a fixed random
+// order. Resident memory after the first 1000 frames and at the end must not
+// differ by 1 MiB or more. Built with the sanitizers, it also shows that no
+// frame writes outside its surfaces.
+//
+//   vedrik-soak --model FILE [--frames N | --seconds S] [--flavour sse2|sse3|sse4.1|avx]
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "flavours/flavours.h"
+
+using namespace vedrik;
+
+namespace {
+
+constexpr uint64_t MeasureAfterFrames = 1000;
+constexpr uint64_t FramesPerMode = 50;   // Space after every 50 frames
+constexpr uint32_t PressOneIn = 8;       // a key between one in eight frame pairs
+constexpr long RssLimitKb = 1024;
+constexpr float HomeScale = 337.0f;
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: vedrik-soak --model FILE [--frames N | --seconds S] [--flavour NAME]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string modelPath;
+    uint64_t frames = 100000;
+    double seconds = 0;
+    const EngineApi* engine = &bestEngine();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const char* value = argv[++i];
+        if (arg == "--model") modelPath = value;
+        else if (arg == "--frames") frames = std::strtoull(value, nullptr, 10);
+        else if (arg == "--seconds") seconds = std::strtod(value, nullptr);
+        else if (arg == "--flavour") engine = engineByOption(value);
+        else return usage();
+    }
+    if (modelPath.empty() || engine == nullptr) return usage();
+    if (!flavourSupported(engine->flavour)) {
+        std::fprintf(stderr, "vedrik-soak: this processor cannot run the %s engine\n", engine->name);
+        return 2;
+    }
+
+    std::ifstream in(modelPath, std::ios::binary);
+    std::vector<uint8_t> model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (model.size() < 2 || model[0] != 0x4D || model[1] != 0x4D) {
+        std::fprintf(stderr, "vedrik-soak: %s is not a 3DS file\n", modelPath.c_str());
+        return 1;
+    }
+    ExtractResult loaded = engine->startEngine(model.data(), uint32_t(model.size()));
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "vedrik-soak: %s: %s\n", modelPath.c_str(), loaded.message);
+        return 1;
+    }
+
+    // The order of the presses is fixed by the seed; mt19937's raw output is
+    // the same on every platform. F3 and F4 swap roles far from the start
+    // scale, so the zoom wanders around it instead of drifting to a limit.
+    std::mt19937 order(20261222u);
+    uint64_t presses[5] = {};
+    const char* keyNames[5] = {"F1", "F2", "F3", "F4", "Tab"};
+    auto pressRandomKey = [&] {
+        if (order() % PressOneIn != 0) return;
+        uint32_t key = order() % 5;
+        float scale = engine->view->projectionScale;
+        if (key == 2 && scale > HomeScale * 4) key = 3;
+        else if (key == 3 && scale < HomeScale / 4) key = 2;
+        switch (key) {
+            case 0: engine->toggleTrail(); break;
+            case 1: {
+                ExtractResult r = engine->toggleBuiltInModel();
+                if (!r.ok()) {
+                    std::fprintf(stderr, "vedrik-soak: F2 could not reload the model: %s\n", r.message);
+                    std::exit(1);
+                }
+                break;
+            }
+            case 2: engine->zoomIn(); break;
+            case 3: engine->zoomOut(); break;
+            case 4: engine->newRandomLightsSeeded(uint16_t(order())); break;
+        }
+        ++presses[key];
+    };
+
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    long rssAfterWarmUp = -1;
+    uint64_t frame = 0;
+    for (;; ++frame) {
+        if (seconds > 0 ? elapsed() >= seconds : frame >= frames) break;
+        if (frame > 0 && frame % FramesPerMode == 0) engine->nextMode();
+        engine->renderAndAdvance();
+        if (frame + 1 == MeasureAfterFrames) rssAfterWarmUp = residentKb();
+        if (engine->view->frameCounter > 255 || engine->view->renderMode >= RenderModeCount) {
+            std::fprintf(stderr, "vedrik-soak: view state out of range after frame %llu\n",
+                         (unsigned long long)frame);
+            return 1;
+        }
+        pressRandomKey();
+    }
+    const long rssAtEnd = residentKb();
+    const double took = elapsed();
+
+    std::printf("vedrik-soak: %s engine, %llu frames in %.1f s (%.0f frames/s), modes changed every %llu frames\n",
+                engine->name, (unsigned long long)frame, took, frame / (took > 0 ? took : 1),
+                (unsigned long long)FramesPerMode);
+    std::printf("vedrik-soak: presses");
+    for (int k = 0; k < 5; ++k) std::printf(" %s %llu", keyNames[k], (unsigned long long)presses[k]);
+    std::printf("\n");
+    if (rssAfterWarmUp < 0) {
+        std::fprintf(stderr, "vedrik-soak: fewer than %llu frames drawn, no memory comparison\n",
+                     (unsigned long long)MeasureAfterFrames);
+        return 1;
+    }
+    const long growth = rssAtEnd - rssAfterWarmUp;
+    std::printf("vedrik-soak: VmRSS after %llu frames %ld kB, at the end %ld kB, difference %ld kB (limit %ld kB)\n",
+                (unsigned long long)MeasureAfterFrames, rssAfterWarmUp, rssAtEnd, growth, RssLimitKb);
+    if (std::labs(growth) >= RssLimitKb) {
+        std::fprintf(stderr, "vedrik-soak: resident memory changed by %ld kB\n", growth);
+        return 1;
+    }
+    return 0;
+}
