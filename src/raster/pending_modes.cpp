@@ -7,9 +7,6 @@ void stepFlat(const ProjectedFace&) {}
 void stepGouraud(const ProjectedFace&) {}
 void stepEnvironment(const ProjectedFace&) {}
 void stepTexture(const ProjectedFace&) {}
-void stepGouraudLine(const ProjectedFace&) {}
 void stepFlatFloatDepth(const ProjectedFace&) {}
-void stepEnvironmentLine(const ProjectedFace&) {}
-void stepTextureLine(const ProjectedFace&) {}
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,48 @@
+// Face-loop steps of the line modes 9, 11 and 12: one line per face, from
+// corner a to corner b (handed over b first); corner c plays no part.
+#include <cstdint>
+
+#include "lighting/light_maps.h"
+#include "lighting/procedural_textures.h"
+#include "mesh/mesh_state.h"
+#include "pipeline/mode_steps.h"
+#include "raster/env_coord.h"
+#include "raster/gouraud_line.h"
+#include "raster/textured_line.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+namespace {
+
+GouraudLineEndpoint shadedEndpoint(const ProjectedCorner& c) {
+    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    const uint32_t texel = ShadingMap[e.ey * MapSize + e.ex];
+    return GouraudLineEndpoint{swapHalves(c.packed), c.depth, int16_t((texel >> 16) & 0xFF),
+                               int16_t((texel >> 8) & 0xFF), int16_t(texel & 0xFF)};
+}
+
+TexturedLineEndpoint environmentEndpoint(const ProjectedCorner& c) {
+    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    return TexturedLineEndpoint{swapHalves(c.packed), c.depth, e.ex, e.ey};
+}
+
+TexturedLineEndpoint textureEndpoint(const ProjectedCorner& c) {
+    const TexCoord t = mesh.texCoords[c.vertex];
+    return TexturedLineEndpoint{swapHalves(c.packed), c.depth, t.u, t.v};
+}
+
+}  // namespace
+
+void stepGouraudLine(const ProjectedFace& f) {
+    drawGouraudLine(shadedEndpoint(f.b), shadedEndpoint(f.a));
+}
+
+void stepEnvironmentLine(const ProjectedFace& f) {
+    drawTexturedLine(environmentEndpoint(f.b), environmentEndpoint(f.a), EnvironmentMap);
+}
+
+void stepTextureLine(const ProjectedFace& f) {
+    drawTexturedLine(textureEndpoint(f.b), textureEndpoint(f.a), StripeTexture);
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
