@@ -6,6 +6,7 @@
 #include "lighting/procedural_textures.h"
 #include "lighting/rng16.h"
 #include "mesh/mesh_state.h"
+#include "pipeline/clear_frame.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
@@ -36,6 +37,7 @@ const EngineApi engineApi = {
     startEngineBuiltIn,
     renderFrame,
     transformObject,
+    clearFrame,
     renderAndAdvance,
     nextMode,
     newRandomLights,

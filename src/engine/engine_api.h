@@ -34,6 +34,7 @@ struct EngineApi {
     void (*startEngineBuiltIn)();
     void (*renderFrame)();
     void (*transformObject)();  // the rotation step of renderFrame alone
+    void (*clearFrame)();       // the clearing step of renderFrame alone
     void (*renderAndAdvance)();
 
     void (*nextMode)();
