@@ -3,7 +3,6 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-void stepFlat(const ProjectedFace&) {}
 void stepGouraud(const ProjectedFace&) {}
 void stepEnvironment(const ProjectedFace&) {}
 void stepTexture(const ProjectedFace&) {}

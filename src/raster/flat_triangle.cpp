@@ -1,0 +1,83 @@
+// Mode 1: the triangle walk with depth as the only attribute, in 16.16.
+#include "raster/flat_triangle.h"
+
+#include <emmintrin.h>
+
+#include <cmath>
+
+#include "lighting/light_maps.h"
+#include "pipeline/surfaces.h"
+#include "raster/triangle_scheme.h"
+#include "simd/depth_lanes.h"
+#include "simd/masked_store.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+namespace {
+
+using FlatEdges = FixedEdges<1, 16>;
+
+FlatEdges::Vertex flatVertex(PackedXY p, int16_t z) {
+    return FlatEdges::Vertex{packedX(p), packedY(p), {z}};
+}
+
+// Nearest integer, ties to even (the default rounding mode).
+int roundEven(double v) { return _mm_cvtsd_si32(_mm_set_sd(v)); }
+
+class FlatKernel {
+public:
+    FlatKernel(int32_t z, int32_t dz, uint32_t colour)
+        : z_(z), dz_(dz), colour_(colour), lanes_(laneStarts(z, dz)), groupStep_(groupStep(dz)),
+          colours_(_mm_set1_epi32(int32_t(colour))) {}
+
+    void group(uint32_t index) {
+        const __m128i pass = depthPasses(lanes_, DepthBuffer + index);
+        if (anyLane(pass)) {
+            storeMasked(DepthBuffer + index, lanes_, pass);
+            storeMasked(FrameBuffer + index, colours_, pass);
+        }
+        lanes_ = _mm_add_epi32(lanes_, groupStep_);
+    }
+    void single(uint32_t index, int32_t i) {
+        const int32_t z = wrapAdd(z_, wrapMul(dz_, i));
+        if (z < int32_t(DepthBuffer[index])) {
+            DepthBuffer[index] = uint32_t(z);
+            FrameBuffer[index] = colour_;
+        }
+    }
+
+private:
+    int32_t z_, dz_;
+    uint32_t colour_;
+    __m128i lanes_, groupStep_, colours_;
+};
+
+}  // namespace
+
+uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
+    const double ax = (double(na.x) + double(nb.x) + double(nc.x)) / 3.0;
+    const double ay = (double(na.y) + double(nb.y) + double(nc.y)) / 3.0;
+    const int a = roundEven(ax * 255.0 + 255.0);
+    const int b = roundEven(ay * 255.0 + 255.0);
+    return ShadingMap[a * MapSize + b] | 0xFF000000u;
+}
+
+void fillFlatSpan(int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour, SpanPath path) {
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    orderEnds(s.swapped, zA, zB);
+    const int32_t dz = spanStep(zA, zB, s.width);
+    FlatKernel kernel(clipAdvance(zA, dz, s.skipped), dz, colour);
+    fillSpanPixels(kernel, s, path);
+}
+
+void drawFlatTriangle(PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
+                      uint32_t colour) {
+    scanTriangle<FlatEdges>(flatVertex(a, za), flatVertex(b, zb), flatVertex(c, zc),
+                            [colour](int y, int xA, int xB, const FlatEdges::Edge& ea,
+                                     const FlatEdges::Edge& eb) {
+                                fillFlatSpan(y, xA, xB, ea.attr[0], eb.attr[0], colour);
+                            });
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

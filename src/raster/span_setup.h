@@ -1,0 +1,86 @@
+#pragma once
+// The steps every span routine takes before it fills pixels: reject the row,
+// order the two ends, reject spans off the frame, take the width before
+// clipping, and clip to columns 0 .. 1199. The attributes are the caller's:
+// it swaps them when `swapped` is set, divides their differences by `width`
+// and advances the left values by step * `skipped`.
+#include <cstdint>
+
+#include "flavour.h"
+#include "pipeline/surface_layout.h"
+#include "raster/triangle_scheme.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+struct SpanExtent {
+    int32_t first;    // index of the first pixel drawn, row * 1200 + clipped left column
+    int32_t count;    // pixels drawn, 1 .. 1200
+    int32_t width;    // right column - left column, before clipping
+    int32_t skipped;  // columns cut off at the left, 0 when not clipped
+    bool swapped;     // end B is the left end
+};
+
+// False when the row draws nothing.
+inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
+    if (y < 0 || y > FrameHeight - 1) return false;
+    if (xA == xB) return false;
+    s.swapped = xA > xB;
+    int left = s.swapped ? xB : xA;
+    int right = s.swapped ? xA : xB;
+    if (left >= FrameWidth || right <= 0) return false;
+    s.width = right - left;
+    s.skipped = 0;
+    if (left < 0) {
+        s.skipped = -left;
+        left = 0;
+    }
+    if (right > FrameWidth) right = FrameWidth;
+    s.first = y * FrameWidth + left;
+    s.count = right - left;
+    return true;
+}
+
+// Per-pixel step of an integer attribute across the span: (right - left) / w,
+// truncating toward zero; the difference wraps in 32 bits.
+inline int32_t spanStep(int32_t left, int32_t right, int32_t width) {
+    return wrapSub(right, left) / width;
+}
+
+// The left value advanced past the clipped columns: left + step * skipped.
+inline int32_t clipAdvance(int32_t left, int32_t step, int32_t skipped) {
+    return wrapAdd(left, wrapMul(step, skipped));
+}
+
+template <class T>
+inline void orderEnds(bool swapped, T& left, T& right) {
+    if (swapped) {
+        const T t = left;
+        left = right;
+        right = t;
+    }
+}
+
+// Which pixel routine a span routine uses: groups of four (eight) pixels with
+// the leftovers one at a time, as drawn; or every pixel one at a time with the
+// same values, for tests that compare the two.
+enum class SpanPath { Groups, Single };
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Runs a span kernel over the clipped span: groups of four pixels while four
+// remain (in the Groups path), then single pixels. The kernel provides
+//   void group(uint32_t index)             pixels index .. index+3, then
+//                                          advances its lanes by one group
+//   void single(uint32_t index, int32_t i) pixel number i of the span
+// and both give pixel i the values left + i * step.
+template <class Kernel>
+inline void fillSpanPixels(Kernel& kernel, const SpanExtent& s, SpanPath path) {
+    int32_t i = 0;
+    if (path == SpanPath::Groups)
+        for (; i + 4 <= s.count; i += 4) kernel.group(uint32_t(s.first + i));
+    for (; i < s.count; ++i) kernel.single(uint32_t(s.first + i), i);
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,125 @@
+#pragma once
+// The scan conversion every triangle routine shares: sort the three vertices
+// by row, reject the trivial cases, walk two edges down the triangle and hand
+// each row to a span routine.
+//
+// Contract of scanTriangle<Edges>(v0, v1, v2, span):
+//
+//   Edges::Vertex   a vertex as handed in: members `int16_t x, y` (column and
+//                   row) plus whatever attributes the mode carries. Copied and
+//                   swapped as a whole by the sort.
+//   Edges::Edge     one set of edge values, used both as accumulators and as
+//                   per-row steps: a member `int32_t x` (the column in 24.8)
+//                   plus the attributes in their own formats. `Edge{}` must be
+//                   the all-zero step (the step of an edge with dy = 0).
+//   static Edge Edges::start(const Vertex& v)
+//                   the accumulators sitting on v (x = v.x * 256, ...).
+//   static Edge Edges::step(const Vertex& from, const Vertex& to, int32_t dy)
+//                   per-row steps of the edge from `from` down to `to`, dy > 0
+//                   rows. This is where a mode chooses its rounding: the plain
+//                   rule is fixedEdgeStep() below for every quantity.
+//   static void Edges::advance(Edge& acc, const Edge& step)
+//                   one row down: every accumulator grows by its step. Integer
+//                   accumulators use wrapAdd() so far-off geometry wraps
+//                   instead of overflowing.
+//   span(int y, int xA, int xB, const Edge& a, const Edge& b)
+//                   called once per row, rows increasing; xA = a.x >> 8 on the
+//                   long edge (top to bottom), xB = b.x >> 8 on the short one.
+//                   The row may lie outside the frame and xA, xB anywhere in
+//                   -2^23 .. 2^23: the span routine rejects and clips
+//                   (span_setup.h).
+//
+// Order of work: restarting bubble sort on y (swap only when strictly
+// greater, so equal rows keep their input order); reject when all three x or
+// all three y are negative; steps of top-middle, top-bottom, middle-bottom in
+// that order; both sets start at vertex 0; rows y0 .. y1-1 walk the long edge
+// (set A) and the top-middle edge (set B); set B is reloaded from vertex 1 and
+// rows y1 .. y2-1 walk the middle-bottom edge. Row y2 is never drawn.
+#include <cstdint>
+#include <utility>
+
+#include "flavour.h"
+#include "pipeline/projected_face.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Two's-complement addition without overflow faults.
+inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+inline int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+// Difference of two 16-bit quantities, taken in 16 bits and sign-extended.
+inline int32_t delta16(int32_t from, int32_t to) { return int16_t(uint16_t(to - from)); }
+
+// The plain edge step: (delta * 2^shift) / dy, truncating toward zero, with
+// the delta taken in 16 bits; shift 8 gives 24.8, shift 16 gives 16.16.
+inline int32_t fixedEdgeStep(int32_t from, int32_t to, int32_t dy, int shift = 8) {
+    return int32_t(int64_t(delta16(from, to)) * (int64_t(1) << shift) / dy);
+}
+
+template <class Edges, class Span>
+inline void scanTriangle(typename Edges::Vertex v0, typename Edges::Vertex v1,
+                         typename Edges::Vertex v2, Span&& span) {
+    using Edge = typename Edges::Edge;
+    for (;;) {
+        if (v0.y > v1.y) std::swap(v0, v1);
+        if (v1.y > v2.y) {
+            std::swap(v1, v2);
+            continue;
+        }
+        break;
+    }
+    if ((v0.x & v1.x & v2.x) < 0) return;
+    if ((v0.y & v1.y & v2.y) < 0) return;
+
+    const int32_t y0 = v0.y, y1 = v1.y, y2 = v2.y;
+    const Edge topMiddle = y1 != y0 ? Edges::step(v0, v1, y1 - y0) : Edge{};
+    const Edge topBottom = y2 != y0 ? Edges::step(v0, v2, y2 - y0) : Edge{};
+    const Edge middleBottom = y2 != y1 ? Edges::step(v1, v2, y2 - y1) : Edge{};
+
+    Edge a = Edges::start(v0);
+    Edge b = a;
+    for (int32_t y = y0; y < y1; ++y) {
+        span(int(y), int(a.x >> 8), int(b.x >> 8), a, b);
+        Edges::advance(a, topBottom);
+        Edges::advance(b, topMiddle);
+    }
+    b = Edges::start(v1);
+    for (int32_t y = y1; y < y2; ++y) {
+        span(int(y), int(a.x >> 8), int(b.x >> 8), a, b);
+        Edges::advance(a, topBottom);
+        Edges::advance(b, middleBottom);
+    }
+}
+
+// The most common edge set: x and N integer attributes, all stepped by the
+// plain rule; the attributes in 2^Shift fixed point (8: 24.8, 16: 16.16).
+template <int N, int Shift = 8>
+struct FixedEdges {
+    struct Vertex {
+        int16_t x, y;
+        int16_t attr[N];
+    };
+    struct Edge {
+        int32_t x;
+        int32_t attr[N];
+    };
+    static Edge start(const Vertex& v) {
+        Edge e{};
+        e.x = int32_t(v.x) * 256;
+        for (int i = 0; i < N; ++i) e.attr[i] = int32_t(v.attr[i]) * (int32_t(1) << Shift);
+        return e;
+    }
+    static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
+        Edge e{};
+        e.x = fixedEdgeStep(from.x, to.x, dy);
+        for (int i = 0; i < N; ++i) e.attr[i] = fixedEdgeStep(from.attr[i], to.attr[i], dy, Shift);
+        return e;
+    }
+    static void advance(Edge& acc, const Edge& s) {
+        acc.x = wrapAdd(acc.x, s.x);
+        for (int i = 0; i < N; ++i) acc.attr[i] = wrapAdd(acc.attr[i], s.attr[i]);
+    }
+};
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
