@@ -1,0 +1,20 @@
+#pragma once
+// Mode 7: a texture times the light map, byte by byte.
+#include <cstdint>
+
+#include "flavour.h"
+#include "multilayer/map_corner.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Walks the triangle like drawBumpTriangle and fills each row with
+// fillDoubleTextureSpan.
+void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
+                               const uint32_t* texture);
+
+// One row, in groups of four pixels and then one at a time: the texel at
+// (u, v) times the light texel at column ex, row ey, both indices wrapped.
+void fillDoubleTextureSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
+                           const uint32_t* texture);
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

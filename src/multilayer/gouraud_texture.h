@@ -1,0 +1,36 @@
+#pragma once
+// Mode 6: a texture lit by interpolated vertex colours.
+#include <cstdint>
+
+#include "flavour.h"
+#include "pipeline/projected_face.h"
+
+namespace vedrik {
+
+struct GouraudTextureCorner {
+    PackedXY xy;  // column high, row low
+    int16_t depth;
+    int16_t blue, green, red;  // 0 to 255
+    int16_t u, v;              // TexCoord
+};
+
+// One end of a span, every value in 24.8.
+struct GouraudTextureSpanEnd {
+    int32_t red, green, blue, v, u, depth;
+};
+
+}  // namespace vedrik
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Walks the triangle on the integer scheme, seven quantities, and fills each
+// row with fillGouraudTextureSpan.
+void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
+                                const uint32_t* texture);
+
+// One row, one pixel at a time: the depth test first, then the texel's bytes
+// times the colour's integer parts; the top byte is 0.
+void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
+                            const uint32_t* texture);
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
