@@ -1,0 +1,251 @@
+// vedrik-bench: the median time per frame of renderFrame, and of the clear
+// alone, for every mode and flavour, with the pixels each mode draws and the
+// machine's floor for the same work. See --help.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/mode_names.h"
+#include "bench_options.h"
+#include "flavours/flavours.h"
+#include "machine_floor.h"
+#include "pipeline/surface_layout.h"
+
+using namespace vedrik;
+using namespace vedrik::bench;
+
+namespace {
+
+constexpr int FloatDepthMode = 10;
+constexpr int DotsMode = 0;
+constexpr uint32_t FramesPerTurn = 256;
+
+struct Cell {  // one mode in one flavour
+    double renderMs = 0, clearMs = 0, drawnPerFrame = 0;
+};
+
+struct Row {  // one mode of one model at one zoom
+    int mode = 0;
+    double floorMs = 0;
+    std::vector<Cell> cells;  // one per engine
+};
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <typename F>
+double timeMs(F&& f) {
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Frame i of n, spread evenly over one turn.
+uint32_t frameAt(int i, int n) {
+    return n >= int(FramesPerTurn) ? uint32_t(i) % FramesPerTurn : uint32_t(int64_t(i) * FramesPerTurn / n);
+}
+
+std::string modeName(int mode) {
+    std::string s = ModeNames[mode];
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Pixels the frame drew: depth entries off the clear value, or lit dots in mode 0.
+long countDrawn(const EngineApi& e, int mode) {
+    long n = 0;
+    if (mode == DotsMode) {
+        for (int i = 0; i < FramePixels; ++i) n += e.frameBuffer[i] != 0;
+    } else {
+        const uint32_t clear = mode == FloatDepthMode ? DepthClearFloatBits : DepthClearInt;
+        for (int i = 0; i < FramePixels; ++i) n += e.depthBuffer[i] != clear;
+    }
+    return n;
+}
+
+// Puts the engine at the start-up zoom pressed `zoom` times and in `mode`.
+void prepare(const EngineApi& e, float startScale, int zoom, int mode) {
+    e.view->projectionScale = startScale;
+    for (int i = 0; i < zoom; ++i) e.zoomIn();
+    while (e.view->renderMode != mode) e.nextMode();
+    if (e.view->trailEffect) e.toggleTrail();
+}
+
+Cell measure(const EngineApi& e, int mode, const BenchOptions& o) {
+    Cell c;
+    for (int i = 0; i < o.warmup; ++i) {
+        e.view->frameCounter = frameAt(i, o.frames);
+        e.renderFrame();
+    }
+    std::vector<double> times(o.frames);
+    for (int i = 0; i < o.frames; ++i) {
+        e.view->frameCounter = frameAt(i, o.frames);
+        times[i] = timeMs(e.renderFrame);
+    }
+    c.renderMs = median(times);
+    for (int i = 0; i < o.frames; ++i) times[i] = timeMs(e.clearFrame);
+    c.clearMs = median(times);
+    // Counting pass, untimed.
+    double drawn = 0;
+    for (int i = 0; i < o.frames; ++i) {
+        e.view->frameCounter = frameAt(i, o.frames);
+        e.renderFrame();
+        drawn += double(countDrawn(e, mode));
+    }
+    c.drawnPerFrame = drawn / o.frames;
+    return c;
+}
+
+double fps(double ms) { return ms > 0 ? 1000.0 / ms : 0; }
+double megapixelsPerSecond(const Cell& c) { return c.renderMs > 0 ? c.drawnPerFrame / c.renderMs / 1000.0 : 0; }
+
+void printBlock(const std::string& title, const std::vector<const EngineApi*>& engines, const std::vector<Row>& rows) {
+    std::printf("\n== %s ==\n", title.c_str());
+    std::printf("%-38s", "renderFrame, median ms per frame (FPS)");
+    for (const EngineApi* e : engines) std::printf(" %17s", e->name);
+    std::printf(" %9s %8s\n", "floor ms", "x floor");
+    for (const Row& r : rows) {
+        std::printf("%2d %-35.35s", r.mode, modeName(r.mode).c_str());
+        double best = 0;
+        for (const Cell& c : r.cells) {
+            std::printf(" %8.3f (%6.0f)", c.renderMs, fps(c.renderMs));
+            if (best == 0 || c.renderMs < best) best = c.renderMs;
+        }
+        std::printf(" %9.3f %8.2f\n", r.floorMs, r.floorMs > 0 ? best / r.floorMs : 0);
+    }
+    std::printf("%-38s", "clearFrame alone, median ms");
+    for (const EngineApi* e : engines) std::printf(" %17s", e->name);
+    std::printf("\n");
+    for (const Row& r : rows) {
+        std::printf("%2d %-35.35s", r.mode, modeName(r.mode).c_str());
+        for (const Cell& c : r.cells) std::printf(" %17.3f", c.clearMs);
+        std::printf("\n");
+    }
+    std::printf("%-38s %10s", "pixels drawn, Mpixel/s", "px/frame");
+    for (const EngineApi* e : engines) std::printf(" %10s", e->name);
+    std::printf("\n");
+    for (const Row& r : rows) {
+        std::printf("%2d %-35.35s %10.0f", r.mode, modeName(r.mode).c_str(),
+                    r.cells.empty() ? 0.0 : r.cells.front().drawnPerFrame);
+        for (const Cell& c : r.cells) std::printf(" %10.1f", megapixelsPerSecond(c));
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+std::vector<const EngineApi*> chosenEngines(const BenchOptions& o) {
+    std::vector<const EngineApi*> engines;
+    if (o.flavours.empty()) {
+        for (const EngineApi* e : allEngines())
+            if (flavourSupported(e->flavour)) engines.push_back(e);
+        return engines;
+    }
+    for (const std::string& name : o.flavours) {
+        const EngineApi* e = engineByOption(name);
+        if (!e) {
+            std::fprintf(stderr, "vedrik-bench: unknown flavour %s\n", name.c_str());
+            std::exit(2);
+        }
+        if (!flavourSupported(e->flavour)) {
+            std::fprintf(stderr, "vedrik-bench: this processor cannot run %s, skipped\n", e->name);
+            continue;
+        }
+        engines.push_back(e);
+    }
+    return engines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const BenchOptions o = parseBenchOptions(argc, argv);
+    const std::vector<const EngineApi*> engines = chosenEngines(o);
+    if (engines.empty()) {
+        std::fprintf(stderr, "vedrik-bench: no flavour to run\n");
+        return 2;
+    }
+    std::FILE* csv = nullptr;
+    if (!o.csv.empty()) {
+        csv = std::fopen(o.csv.c_str(), "w");
+        if (!csv) {
+            std::fprintf(stderr, "vedrik-bench: cannot write %s\n", o.csv.c_str());
+            return 2;
+        }
+        std::fprintf(csv, "model,zoom,scale,mode,name,flavour,frames,render_ms,fps,clear_ms,"
+                          "drawn_px_per_frame,mpixel_per_s,floor_ms,x_floor\n");
+    }
+    std::printf("vedrik-bench: %d frames per mode and flavour over one turn, medians\n", o.frames);
+
+    for (const BenchModel& model : o.models) {
+        // The engines read the model bytes again on F2, so they stay alive to the end.
+        static std::vector<std::vector<uint8_t>> kept;
+        if (!model.path.empty()) {
+            std::ifstream in(model.path, std::ios::binary);
+            kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (kept.back().empty()) {
+                std::fprintf(stderr, "vedrik-bench: cannot read %s, skipped\n", model.path.c_str());
+                continue;
+            }
+        }
+        bool usable = true;
+        for (const EngineApi* e : engines) {
+            if (model.path.empty()) {
+                e->startEngineBuiltIn();
+            } else {
+                const ExtractResult r = e->startEngine(kept.back().data(), uint32_t(kept.back().size()));
+                if (!r.ok()) {
+                    std::fprintf(stderr, "vedrik-bench: %s: %s, skipped\n", model.path.c_str(), r.message);
+                    usable = false;
+                    break;
+                }
+            }
+        }
+        if (!usable) continue;
+        const float startScale = engines.front()->view->projectionScale;
+
+        for (int zoom : o.zooms) {
+            std::vector<Row> rows;
+            float scale = startScale;
+            for (int mode : o.modes) {
+                Row row;
+                row.mode = mode;
+                for (const EngineApi* e : engines) {
+                    prepare(*e, startScale, zoom, mode);
+                    scale = e->view->projectionScale;
+                    row.cells.push_back(measure(*e, mode, o));
+                }
+                row.floorMs = machineFloorMs(std::llround(row.cells.front().drawnPerFrame));
+                rows.push_back(row);
+                double best = 0;
+                for (const Cell& c : row.cells)
+                    if (best == 0 || c.renderMs < best) best = c.renderMs;
+                for (size_t k = 0; csv && k < engines.size(); ++k) {
+                    const Cell& c = row.cells[k];
+                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%.6f,%.3f,%.6f,%.1f,%.3f,%.6f,%.4f\n",
+                                 model.name.c_str(), zoom, double(scale), mode, modeName(mode).c_str(),
+                                 engines[k]->name, o.frames, c.renderMs, fps(c.renderMs), c.clearMs,
+                                 c.drawnPerFrame, megapixelsPerSecond(c), row.floorMs,
+                                 row.floorMs > 0 ? c.renderMs / row.floorMs : 0.0);
+                }
+            }
+            char title[256];
+            std::snprintf(title, sizeof title, "%s: %u vertices, %u faces; F3 x %d (scale %.1f)", model.name.c_str(),
+                          unsigned(engines.front()->mesh->vertexCount), unsigned(engines.front()->mesh->faceCount),
+                          zoom, double(scale));
+            printBlock(title, engines, rows);
+        }
+    }
+    if (csv) std::fclose(csv);
+    return 0;
+}

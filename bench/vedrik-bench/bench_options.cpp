@@ -1,0 +1,111 @@
+#include "bench_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace vedrik::bench {
+
+namespace {
+
+const char* const helpText =
+    "usage: vedrik-bench [--modes LIST] [--flavours LIST] [--frames N] [--warmup N]\n"
+    "                    [--models LIST] [--zooms LIST] [--csv FILE]\n"
+    "\n"
+    "Times renderFrame, and separately clearFrame alone, for every mode and flavour over\n"
+    "N frames spread evenly over one full turn (default 256, the whole turn; use at least\n"
+    "200 for figures worth quoting), and prints the median ms per frame and its FPS.\n"
+    "\n"
+    "Pixels drawn are counted in a separate, untimed pass over the same frames: the depth\n"
+    "buffer entries that differ from the mode's clear value after the frame (each pixel\n"
+    "once, however often it was overdrawn), and for mode 0 the frame-buffer pixels the dots\n"
+    "lit. Drawn pixels per second is that count over the median frame time.\n"
+    "\n"
+    "The floor of each row is measured in the same run, flavour-independent: one plain\n"
+    "clear of both surfaces plus a depth-tested write of as many pixels as the row's frames\n"
+    "drew on average, as a tight loop over full-screen spans (median of 51 runs).\n"
+    "x floor is the best flavour's time over that floor.\n"
+    "\n"
+    "  --modes LIST     modes and ranges, e.g. 0-12 (default) or 2,9-12\n"
+    "  --flavours LIST  sse2,sse3,sse4.1,avx (default: all this processor runs)\n"
+    "  --frames N       timed frames per mode and flavour (default 256)\n"
+    "  --warmup N       untimed frames before timing (default 8)\n"
+    "  --models LIST    sample (the bundled model), fels (fels.3ds of the shared models),\n"
+    "                   builtin, or paths to 3DS files (default sample,fels)\n"
+    "  --zooms LIST     F3 presses after start-up, e.g. 0,3 (default)\n"
+    "  --csv FILE       also write every measurement as CSV\n";
+
+[[noreturn]] void fail(const std::string& message) {
+    std::fprintf(stderr, "vedrik-bench: %s\n%s", message.c_str(), helpText);
+    std::exit(2);
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+int parseInt(const std::string& text, const char* what) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0 || v > 1000000) fail(std::string("bad ") + what + ": " + text);
+    return int(v);
+}
+
+std::vector<int> parseModes(const std::string& text) {
+    std::vector<int> modes;
+    for (const std::string& item : splitList(text)) {
+        const size_t dash = item.find('-');
+        const int first = parseInt(item.substr(0, dash), "mode");
+        const int last = dash == std::string::npos ? first : parseInt(item.substr(dash + 1), "mode");
+        if (last > 12 || first > last) fail("modes run from 0 to 12: " + item);
+        for (int m = first; m <= last; ++m) modes.push_back(m);
+    }
+    if (modes.empty()) fail("no modes given");
+    return modes;
+}
+
+BenchModel model(const std::string& item) {
+    if (item == "sample") return {"sample.3ds", std::string(VEDRIK_BINARY_DIR) + "/models/sample.3ds"};
+    if (item == "fels") return {"fels.3ds", std::string(VEDRIK_MODELS_DIR) + "/fels.3ds"};
+    if (item == "builtin") return {"built-in", ""};
+    const size_t slash = item.find_last_of('/');
+    return {slash == std::string::npos ? item : item.substr(slash + 1), item};
+}
+
+}  // namespace
+
+BenchOptions parseBenchOptions(int argc, char** argv) {
+    BenchOptions o;
+    std::string modes = "0-12", flavours, models = "sample,fels", zooms = "0,3";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(helpText, stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= argc) fail("missing value after " + a);
+        const std::string v = argv[++i];
+        if (a == "--modes") modes = v;
+        else if (a == "--flavours") flavours = v;
+        else if (a == "--frames") o.frames = parseInt(v, "frame count");
+        else if (a == "--warmup") o.warmup = parseInt(v, "warm-up count");
+        else if (a == "--models") models = v;
+        else if (a == "--zooms") zooms = v;
+        else if (a == "--csv") o.csv = v;
+        else fail("unknown option " + a);
+    }
+    if (o.frames < 1) fail("at least one frame is needed");
+    o.modes = parseModes(modes);
+    o.flavours = splitList(flavours);
+    for (const std::string& m : splitList(models)) o.models.push_back(model(m));
+    if (o.models.empty()) fail("no models given");
+    for (const std::string& z : splitList(zooms)) o.zooms.push_back(parseInt(z, "zoom"));
+    if (o.zooms.empty()) fail("no zooms given");
+    return o;
+}
+
+}  // namespace vedrik::bench
