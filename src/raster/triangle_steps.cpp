@@ -7,7 +7,10 @@
 #include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
 #include "raster/env_coord.h"
+#include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
+#include "raster/gouraud_triangle.h"
+#include "raster/textured_triangle.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -18,11 +21,50 @@ uint32_t faceColour(const ProjectedFace& f) {
                           mesh.transformedNormals[f.c.vertex]);
 }
 
+// The ShadingMap colour of a corner, looked up at row ey, column ex.
+GouraudCorner shadedCorner(const ProjectedCorner& c) {
+    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    const uint32_t texel = ShadingMap[e.ey * MapSize + e.ex];
+    return GouraudCorner{c.packed, int16_t(texel & 0xFF), int16_t((texel >> 8) & 0xFF),
+                         int16_t((texel >> 16) & 0xFF), c.depth};
+}
+
+TexturedCorner environmentCorner(const ProjectedCorner& c) {
+    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    return TexturedCorner{c.packed, TexCoord{e.ex, e.ey}, c.depth};
+}
+
+TexturedCorner textureCorner(const ProjectedCorner& c) {
+    return TexturedCorner{c.packed, mesh.texCoords[c.vertex], c.depth};
+}
+
 }  // namespace
 
 void stepFlat(const ProjectedFace& f) {
     drawFlatTriangle(f.a.packed, f.b.packed, f.c.packed, f.a.depth, f.b.depth, f.c.depth,
                      faceColour(f));
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+void stepGouraud(const ProjectedFace& f) {
+    drawGouraudTriangle(shadedCorner(f.a), shadedCorner(f.b), shadedCorner(f.c));
+}
+
+void stepEnvironment(const ProjectedFace& f) {
+    drawTexturedTriangle(environmentCorner(f.a), environmentCorner(f.b), environmentCorner(f.c),
+                         EnvironmentMap);
+}
+
+void stepTexture(const ProjectedFace& f) {
+    drawTexturedTriangle(textureCorner(f.a), textureCorner(f.b), textureCorner(f.c), StripeTexture);
+}
+
+void stepFlatFloatDepth(const ProjectedFace& f) {
+    drawFlatTriangleFloatDepth(f.a.packed, f.b.packed, f.c.packed, f.a.depthF, f.b.depthF,
+                               f.c.depthF, faceColour(f));
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

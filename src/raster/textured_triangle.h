@@ -1,0 +1,28 @@
+#pragma once
+// Modes 3 and 5: a 512 x 512 map laid affinely over the triangle, 24.8 depth.
+#include <cstdint>
+
+#include "flavour.h"
+#include "mesh/mesh_types.h"
+#include "pipeline/projected_face.h"
+#include "raster/span_setup.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+struct TexturedCorner {
+    PackedXY packed;
+    TexCoord uv;  // column u and row v of the map, 0 to 511
+    int16_t depth;
+};
+
+// Draws nothing when any u or v lies outside 0 to 511.
+void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
+                          const uint32_t* map);
+
+// Fills row y; u, v and depth in 24.8. Pixels are the texels as stored; the
+// texel number is masked to the map.
+void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
+                      int32_t zA, int32_t uB, int32_t vB, int32_t zB,
+                      SpanPath path = SpanPath::Groups);
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
