@@ -8,6 +8,7 @@
 #include "lighting/rng16.h"
 #include "mesh/built_in_model.h"
 #include "mesh/centre_and_scale.h"
+#include "mesh/coordinate_check.h"
 #include "mesh/extract_3ds.h"
 #include "mesh/mesh_state.h"
 #include "mesh/normals.h"
@@ -26,6 +27,7 @@ constexpr float ZoomOutFactor = 0.8f;
 // Loads the file model; an unusable one leaves an empty mesh behind.
 ExtractResult loadFileModel() {
     ExtractResult result = extract3dsMesh();
+    if (result.ok()) result = checkCoordinates();
     if (!result.ok()) {
         mesh.vertexCount = 0;
         mesh.faceCount = 0;

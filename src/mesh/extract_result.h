@@ -11,6 +11,7 @@ enum class MeshError : uint8_t {
     RecordsPastChunk,   // a vertex or face count runs past the end of its chunk
     BadFaceIndex,       // a face names a vertex at or above vertexCount
     Empty,              // no vertices or no faces
+    BadCoordinates,     // a coordinate that is not finite, or a box that cannot be centred and scaled
 };
 
 struct ExtractResult {

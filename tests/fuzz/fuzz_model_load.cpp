@@ -1,11 +1,12 @@
 // libFuzzer entry point: arbitrary bytes go the way a chosen model file goes,
-// the signature check, extract3dsMesh, the completing steps, then one frame
-// in a render mode picked from the input. Maps and textures are built once.
+// the signature check, extract3dsMesh and the coordinate check, the
+// completing steps (centreAndScale, normals, spherical texture coordinates),
+// then one frame in a render mode picked from the input. Maps and textures
+// are built once.
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/engine.h"
-#include "mesh/extract_3ds.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
@@ -22,11 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The loader accepts a file only if it starts with the main chunk's id.
     if (size < 2 || data[0] != 0x4D || data[1] != 0x4D || size > UINT32_MAX) return 0;
 
+    // F2 back from the built-in object runs the same load as start-up:
+    // extraction, the coordinate check, then the completing steps.
     modelBuffer = ModelBuffer{data, uint32_t(size)};
-    view.builtInModel = 0;
-    ExtractResult result = extract3dsMesh();
+    view.builtInModel = 0xFF;
+    ExtractResult result = toggleBuiltInModel();
     if (!result.ok()) return 0;  // the shell shows the message and ends
-    completeModel();
 
     // The last byte picks the mode and the spin angle; odd sizes add the trail.
     uint8_t pick = data[size - 1];
