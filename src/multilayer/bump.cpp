@@ -1,42 +1,44 @@
 #include "multilayer/bump.h"
 
-#include <utility>
-
 #include "multilayer/bump_lookup.h"
+#include "multilayer/map_edges.h"
 #include "multilayer/map_steps.h"
 #include "pipeline/surfaces.h"
+#include "raster/span_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 void fillBumpSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
                   const uint8_t* heightMap) {
-    if (y < 0 || y >= FrameHeight || xA == xB) return;
-    if (xA > xB) {
-        std::swap(xA, xB);
-        std::swap(a, b);
-    }
-    if (xA >= FrameWidth || xB <= 0) return;
-    const int w = xB - xA;
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    orderEnds(s.swapped, a, b);
     alignas(16) int32_t step[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(step),
-                    roundedSpanSteps(_mm_setr_epi32(b.u - a.u, b.v - a.v, b.ex - a.ex, b.ey - a.ey), w));
-    const int32_t dz = (b.depth - a.depth) / w;
-    int32_t u = a.u, v = a.v, ex = a.ex, ey = a.ey, z = a.depth;
-    if (xA < 0) {
-        const int32_t n = -xA;
-        u += step[0] * n, v += step[1] * n, ex += step[2] * n, ey += step[3] * n, z += dz * n;
-        xA = 0;
-    }
-    if (xB > FrameWidth) xB = FrameWidth;
-    uint32_t* pixels = FrameBuffer + y * FrameWidth;
-    int32_t* depths = reinterpret_cast<int32_t*>(DepthBuffer) + y * FrameWidth;
-    for (int x = xA; x < xB; ++x) {
-        if (z < depths[x]) {
-            depths[x] = z;
-            pixels[x] = bumpLookup(u, v, ex, ey, lightMap, heightMap);
+                    roundedSpanSteps(_mm_setr_epi32(wrapSub(b.u, a.u), wrapSub(b.v, a.v), wrapSub(b.ex, a.ex),
+                                                    wrapSub(b.ey, a.ey)),
+                                     s.width));
+    const int32_t dz = spanStep(a.depth, b.depth, s.width);
+    int32_t u = clipAdvance(a.u, step[0], s.skipped), v = clipAdvance(a.v, step[1], s.skipped);
+    int32_t ex = clipAdvance(a.ex, step[2], s.skipped), ey = clipAdvance(a.ey, step[3], s.skipped);
+    int32_t z = clipAdvance(a.depth, dz, s.skipped);
+    for (int32_t i = 0; i < s.count; ++i) {
+        const uint32_t index = uint32_t(s.first + i);
+        if (z < int32_t(DepthBuffer[index])) {
+            DepthBuffer[index] = uint32_t(z);
+            FrameBuffer[index] = bumpLookup(u, v, ex, ey, lightMap, heightMap);
         }
-        u += step[0], v += step[1], ex += step[2], ey += step[3], z += dz;
+        u = wrapAdd(u, step[0]), v = wrapAdd(v, step[1]), ex = wrapAdd(ex, step[2]), ey = wrapAdd(ey, step[3]);
+        z = wrapAdd(z, dz);
     }
+}
+
+void drawBumpTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap, const uint8_t* heightMap) {
+    scanTriangle<MapEdges>(MapEdges::vertex(a), MapEdges::vertex(b), MapEdges::vertex(c),
+                           [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+                               fillBumpSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap,
+                                            heightMap);
+                           });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -5,33 +5,36 @@
 #include <smmintrin.h>
 #endif
 
-#include <utility>
-
+#include "multilayer/map_edges.h"
 #include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
+#include "raster/span_setup.h"
+#include "simd/depth_lanes.h"
+#include "simd/masked_store.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
+// Map index of a 24.8 column and row, wrapped over the whole map.
 inline uint32_t mapIndex(int32_t column, int32_t row) {
     return (uint32_t(row >> 8) * MapSize + uint32_t(column >> 8)) & MapIndexMask;
 }
 
-// Four wrapped map indices from four lanes of 24.8 columns and rows.
 inline __m128i mapIndices(__m128i columns, __m128i rows) {
     return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(rows, 8), 9), _mm_srai_epi32(columns, 8)),
                          _mm_set1_epi32(int32_t(MapIndexMask)));
 }
 
-// The four texels of a map at four indices.
+// The texels of a map at four indices: inserted lane by lane where SSE4.1 has
+// the instruction, through scratch storage before.
 inline __m128i fetchFour(const uint32_t* map, __m128i indices) {
 #if VEDRIK_HAS_SSE41
-    __m128i t = _mm_cvtsi32_si128(int32_t(map[_mm_cvtsi128_si32(indices)]));
-    t = _mm_insert_epi32(t, int32_t(map[_mm_extract_epi32(indices, 1)]), 1);
-    t = _mm_insert_epi32(t, int32_t(map[_mm_extract_epi32(indices, 2)]), 2);
-    return _mm_insert_epi32(t, int32_t(map[_mm_extract_epi32(indices, 3)]), 3);
+    __m128i t = _mm_cvtsi32_si128(int32_t(map[uint32_t(_mm_cvtsi128_si32(indices))]));
+    t = _mm_insert_epi32(t, int32_t(map[uint32_t(_mm_extract_epi32(indices, 1))]), 1);
+    t = _mm_insert_epi32(t, int32_t(map[uint32_t(_mm_extract_epi32(indices, 2))]), 2);
+    return _mm_insert_epi32(t, int32_t(map[uint32_t(_mm_extract_epi32(indices, 3))]), 3);
 #else
     alignas(16) uint32_t index[4];
     alignas(16) uint32_t texel[4];
@@ -41,75 +44,72 @@ inline __m128i fetchFour(const uint32_t* map, __m128i indices) {
 #endif
 }
 
-inline __m128i loadFour(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+class DoubleTextureKernel {
+public:
+    DoubleTextureKernel(const MapSpanEnd& left, const int32_t step[4], int32_t dz, const uint32_t* lightMap,
+                        const uint32_t* texture)
+        : left_(left), du_(step[0]), dv_(step[1]), dex_(step[2]), dey_(step[3]), dz_(dz), light_(lightMap),
+          texture_(texture), u_(laneStarts(left.u, du_)), v_(laneStarts(left.v, dv_)),
+          ex_(laneStarts(left.ex, dex_)), ey_(laneStarts(left.ey, dey_)), z_(laneStarts(left.depth, dz)) {}
 
-// Writes the lanes of value whose mask lanes are all ones.
-inline void storeFourMasked(void* p, __m128i value, __m128i mask) {
-#if VEDRIK_HAS_SSE41
-    _mm_storeu_si128(static_cast<__m128i*>(p), _mm_blendv_epi8(loadFour(p), value, mask));
-#else
-    _mm_maskmoveu_si128(value, mask, static_cast<char*>(p));
-#endif
-}
+    void group(uint32_t index) {
+        const __m128i pass = depthPasses(z_, DepthBuffer + index);
+        if (anyLane(pass)) {
+            storeMasked(DepthBuffer + index, z_, pass);
+            const __m128i t = fetchFour(texture_, mapIndices(u_, v_));
+            const __m128i e = fetchFour(light_, mapIndices(ex_, ey_));
+            storeMasked(FrameBuffer + index, modulateFour(t, e), pass);
+        }
+        u_ = _mm_add_epi32(u_, groupStep(du_)), v_ = _mm_add_epi32(v_, groupStep(dv_));
+        ex_ = _mm_add_epi32(ex_, groupStep(dex_)), ey_ = _mm_add_epi32(ey_, groupStep(dey_));
+        z_ = _mm_add_epi32(z_, groupStep(dz_));
+    }
+
+    void single(uint32_t index, int32_t i) {
+        const int32_t z = wrapAdd(left_.depth, wrapMul(dz_, i));
+        if (z < int32_t(DepthBuffer[index])) {
+            DepthBuffer[index] = uint32_t(z);
+            const uint32_t t = texture_[mapIndex(wrapAdd(left_.u, wrapMul(du_, i)), wrapAdd(left_.v, wrapMul(dv_, i)))];
+            const uint32_t e = light_[mapIndex(wrapAdd(left_.ex, wrapMul(dex_, i)), wrapAdd(left_.ey, wrapMul(dey_, i)))];
+            FrameBuffer[index] = modulateOne(t, e);
+        }
+    }
+
+private:
+    MapSpanEnd left_;
+    int32_t du_, dv_, dex_, dey_, dz_;
+    const uint32_t* light_;
+    const uint32_t* texture_;
+    __m128i u_, v_, ex_, ey_, z_;
+};
 
 }  // namespace
 
 void fillDoubleTextureSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
-                           const uint32_t* texture) {
-    if (y < 0 || y >= FrameHeight || xA == xB) return;
-    if (xA > xB) {
-        std::swap(xA, xB);
-        std::swap(a, b);
-    }
-    if (xA >= FrameWidth || xB <= 0) return;
-    const int w = xB - xA;
+                           const uint32_t* texture, SpanPath path) {
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    orderEnds(s.swapped, a, b);
     alignas(16) int32_t step[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(step),
-                    roundedSpanSteps(_mm_setr_epi32(b.u - a.u, b.v - a.v, b.ex - a.ex, b.ey - a.ey), w));
-    const int32_t dz = (b.depth - a.depth) / w;
-    int32_t u = a.u, v = a.v, ex = a.ex, ey = a.ey, z = a.depth;
-    if (xA < 0) {
-        const int32_t n = -xA;
-        u += step[0] * n, v += step[1] * n, ex += step[2] * n, ey += step[3] * n, z += dz * n;
-        xA = 0;
-    }
-    if (xB > FrameWidth) xB = FrameWidth;
-    uint32_t* pixels = FrameBuffer + y * FrameWidth;
-    int32_t* depths = reinterpret_cast<int32_t*>(DepthBuffer) + y * FrameWidth;
+                    roundedSpanSteps(_mm_setr_epi32(wrapSub(b.u, a.u), wrapSub(b.v, a.v), wrapSub(b.ex, a.ex),
+                                                    wrapSub(b.ey, a.ey)),
+                                     s.width));
+    const int32_t dz = spanStep(a.depth, b.depth, s.width);
+    const MapSpanEnd left{clipAdvance(a.u, step[0], s.skipped), clipAdvance(a.v, step[1], s.skipped),
+                          clipAdvance(a.ex, step[2], s.skipped), clipAdvance(a.ey, step[3], s.skipped),
+                          clipAdvance(a.depth, dz, s.skipped)};
+    DoubleTextureKernel kernel(left, step, dz, lightMap, texture);
+    fillSpanPixels(kernel, s, path);
+}
 
-    // Groups of four: lane k carries the values of pixel x + k.
-    int x = xA;
-    const int groups = (xB - xA) / 4;
-    if (groups > 0) {
-        auto lanes = [](int32_t start, int32_t d) { return _mm_setr_epi32(start, start + d, start + 2 * d, start + 3 * d); };
-        __m128i ul = lanes(u, step[0]), vl = lanes(v, step[1]), exl = lanes(ex, step[2]), eyl = lanes(ey, step[3]);
-        __m128i zl = lanes(z, dz);
-        const __m128i du4 = _mm_set1_epi32(4 * step[0]), dv4 = _mm_set1_epi32(4 * step[1]);
-        const __m128i dex4 = _mm_set1_epi32(4 * step[2]), dey4 = _mm_set1_epi32(4 * step[3]);
-        const __m128i dz4 = _mm_set1_epi32(4 * dz);
-        for (int g = 0; g < groups; ++g, x += 4) {
-            const __m128i pass = _mm_cmpgt_epi32(loadFour(depths + x), zl);
-            if (_mm_movemask_epi8(pass) != 0) {
-                storeFourMasked(depths + x, zl, pass);
-                const __m128i t = fetchFour(texture, mapIndices(ul, vl));
-                const __m128i e = fetchFour(lightMap, mapIndices(exl, eyl));
-                storeFourMasked(pixels + x, modulateFour(t, e), pass);
-            }
-            ul = _mm_add_epi32(ul, du4), vl = _mm_add_epi32(vl, dv4);
-            exl = _mm_add_epi32(exl, dex4), eyl = _mm_add_epi32(eyl, dey4);
-            zl = _mm_add_epi32(zl, dz4);
-        }
-        const int32_t n = 4 * groups;
-        u += step[0] * n, v += step[1] * n, ex += step[2] * n, ey += step[3] * n, z += dz * n;
-    }
-    // The remaining pixels one at a time, with the same results.
-    for (; x < xB; ++x) {
-        if (z < depths[x]) {
-            depths[x] = z;
-            pixels[x] = modulateOne(texture[mapIndex(u, v)], lightMap[mapIndex(ex, ey)]);
-        }
-        u += step[0], v += step[1], ex += step[2], ey += step[3], z += dz;
-    }
+void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
+                               const uint32_t* texture) {
+    scanTriangle<MapEdges>(MapEdges::vertex(a), MapEdges::vertex(b), MapEdges::vertex(c),
+                           [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+                               fillDoubleTextureSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb),
+                                                     lightMap, texture);
+                           });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -4,6 +4,7 @@
 
 #include "flavour.h"
 #include "multilayer/map_corner.h"
+#include "raster/span_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -12,9 +13,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                                const uint32_t* texture);
 
-// One row, in groups of four pixels and then one at a time: the texel at
-// (u, v) times the light texel at column ex, row ey, both indices wrapped.
+// One row, in groups of four pixels and then one at a time (or every pixel
+// one at a time, with the same results): the texel at (u, v) times the light
+// texel at column ex, row ey, both indices wrapped.
 void fillDoubleTextureSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
-                           const uint32_t* texture);
+                           const uint32_t* texture, SpanPath path = SpanPath::Groups);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,40 +1,60 @@
 #include "multilayer/gouraud_texture.h"
 
-#include <utility>
-
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
+#include "raster/span_setup.h"
+#include "raster/triangle_scheme.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
+namespace {
+
+// Seven quantities on the plain scheme: x and depth, u, v, blue, green, red.
+using GouraudTextureEdges = FixedEdges<6>;
+enum : int { Depth, U, V, Blue, Green, Red };
+
+GouraudTextureEdges::Vertex vertexOf(const GouraudTextureCorner& c) {
+    return GouraudTextureEdges::Vertex{packedX(c.xy), packedY(c.xy), {c.depth, c.u, c.v, c.blue, c.green, c.red}};
+}
+
+GouraudTextureSpanEnd spanEnd(const GouraudTextureEdges::Edge& e) {
+    return GouraudTextureSpanEnd{e.attr[Red], e.attr[Green], e.attr[Blue], e.attr[V], e.attr[U], e.attr[Depth]};
+}
+
+}  // namespace
+
 void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
                             const uint32_t* texture) {
-    if (y < 0 || y >= FrameHeight || xA == xB) return;
-    if (xA > xB) {
-        std::swap(xA, xB);
-        std::swap(a, b);
-    }
-    if (xA >= FrameWidth || xB <= 0) return;
-    const int w = xB - xA;
-    const int32_t dr = (b.red - a.red) / w, dg = (b.green - a.green) / w, db = (b.blue - a.blue) / w;
-    const int32_t du = (b.u - a.u) / w, dv = (b.v - a.v) / w, dz = (b.depth - a.depth) / w;
-    int32_t r = a.red, g = a.green, bl = a.blue, u = a.u, v = a.v, z = a.depth;
-    if (xA < 0) {
-        const int32_t n = -xA;
-        r += dr * n, g += dg * n, bl += db * n, u += du * n, v += dv * n, z += dz * n;
-        xA = 0;
-    }
-    if (xB > FrameWidth) xB = FrameWidth;
-    uint32_t* pixels = FrameBuffer + y * FrameWidth;
-    int32_t* depths = reinterpret_cast<int32_t*>(DepthBuffer) + y * FrameWidth;
-    for (int x = xA; x < xB; ++x) {
-        if (z < depths[x]) {
-            depths[x] = z;
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    orderEnds(s.swapped, a, b);
+    const int32_t dr = spanStep(a.red, b.red, s.width), dg = spanStep(a.green, b.green, s.width);
+    const int32_t db = spanStep(a.blue, b.blue, s.width);
+    const int32_t du = spanStep(a.u, b.u, s.width), dv = spanStep(a.v, b.v, s.width);
+    const int32_t dz = spanStep(a.depth, b.depth, s.width);
+    int32_t r = clipAdvance(a.red, dr, s.skipped), g = clipAdvance(a.green, dg, s.skipped);
+    int32_t bl = clipAdvance(a.blue, db, s.skipped);
+    int32_t u = clipAdvance(a.u, du, s.skipped), v = clipAdvance(a.v, dv, s.skipped);
+    int32_t z = clipAdvance(a.depth, dz, s.skipped);
+    for (int32_t i = 0; i < s.count; ++i) {
+        const uint32_t index = uint32_t(s.first + i);
+        if (z < int32_t(DepthBuffer[index])) {
+            DepthBuffer[index] = uint32_t(z);
             const uint32_t texel = texture[(uint32_t(v >> 8) * MapSize + uint32_t(u >> 8)) & MapIndexMask];
-            pixels[x] = shadeTexel(texel, uint32_t(bl >> 8), uint32_t(g >> 8), uint32_t(r >> 8));
+            FrameBuffer[index] = shadeTexel(texel, uint32_t(bl >> 8), uint32_t(g >> 8), uint32_t(r >> 8));
         }
-        r += dr, g += dg, bl += db, u += du, v += dv, z += dz;
+        r = wrapAdd(r, dr), g = wrapAdd(g, dg), bl = wrapAdd(bl, db);
+        u = wrapAdd(u, du), v = wrapAdd(v, dv), z = wrapAdd(z, dz);
     }
+}
+
+void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
+                                const uint32_t* texture) {
+    scanTriangle<GouraudTextureEdges>(
+        vertexOf(a), vertexOf(b), vertexOf(c),
+        [texture](int y, int xA, int xB, const GouraudTextureEdges::Edge& ea, const GouraudTextureEdges::Edge& eb) {
+            fillGouraudTextureSpan(y, xA, xB, spanEnd(ea), spanEnd(eb), texture);
+        });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,53 @@
+// Face-loop steps of modes 4, 6, 7 and 8: each gathers the face's per-corner
+// inputs (position, depth, TexCoord, and EnvCoord or a ShadingMap colour from
+// the rotated normal) and draws the face.
+#include "lighting/light_maps.h"
+#include "lighting/procedural_textures.h"
+#include "mesh/mesh_state.h"
+#include "multilayer/bump.h"
+#include "multilayer/bump_texture.h"
+#include "multilayer/double_texture.h"
+#include "multilayer/gouraud_texture.h"
+#include "pipeline/mode_steps.h"
+#include "raster/env_coord.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+namespace {
+
+MapCorner mapCorner(const ProjectedCorner& c) {
+    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    const TexCoord t = mesh.texCoords[c.vertex];
+    return MapCorner{c.packed, c.depth, t.u, t.v, e.ex, e.ey};
+}
+
+// The corner's ShadingMap colour at column ex, row ey, as for mode 2; the
+// index is masked so that no normal can address outside the map.
+GouraudTextureCorner gouraudTextureCorner(const ProjectedCorner& c) {
+    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    const TexCoord t = mesh.texCoords[c.vertex];
+    const uint32_t texel = ShadingMap[(uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask];
+    return GouraudTextureCorner{c.packed, c.depth, int16_t(texel & 0xFF), int16_t((texel >> 8) & 0xFF),
+                                int16_t((texel >> 16) & 0xFF), t.u, t.v};
+}
+
+}  // namespace
+
+void stepBump(const ProjectedFace& f) {
+    drawBumpTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), EnvironmentMap, HeightMap);
+}
+
+void stepGouraudTexture(const ProjectedFace& f) {
+    drawGouraudTextureTriangle(gouraudTextureCorner(f.a), gouraudTextureCorner(f.b), gouraudTextureCorner(f.c),
+                               StripeTexture);
+}
+
+void stepDoubleTexture(const ProjectedFace& f) {
+    drawDoubleTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), EnvironmentMap, StripeTexture);
+}
+
+void stepBumpTexture(const ProjectedFace& f) {
+    drawBumpTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), EnvironmentMap, HeightMap, StripeTexture);
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

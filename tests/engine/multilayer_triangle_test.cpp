@@ -1,0 +1,105 @@
+// The edge stepping of the multi-layer modes on single triangles: the 255
+// scale of the map coordinates, and mode 8's narrowed lower edges.
+#include <vector>
+
+#include "multilayer/bump.h"
+#include "multilayer/bump_texture.h"
+#include "multilayer/double_texture.h"
+#include "multilayer/gouraud_texture.h"
+#include "multilayer/modulate.h"
+#include "pipeline/surfaces.h"
+#include "support/flavoured_test.h"
+
+using namespace vedrik;
+using namespace vedrik::VEDRIK_FLAVOUR;
+
+namespace {
+
+constexpr uint32_t Untouched = 0xDEADBEEFu;
+
+struct TriangleFixture : ::testing::Test {
+    std::vector<uint32_t> light = std::vector<uint32_t>(MapTexels);
+    std::vector<uint32_t> texture = std::vector<uint32_t>(MapTexels, 0xFFFFFFFFu);
+    std::vector<uint8_t> heights = std::vector<uint8_t>(MapTexels, 0);
+    void SetUp() override {
+        // Every light texel names its place; alpha kept non-zero so no texel is black.
+        for (int i = 0; i < MapTexels; ++i) light[i] = 0x80000000u | uint32_t(i);
+        for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = Untouched, DepthBuffer[i] = DepthClearInt;
+    }
+    static uint32_t pixel(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
+    static MapCorner corner(int x, int y, int u, int v, int ex, int ey) {
+        return MapCorner{packXY(int16_t(x), int16_t(y)), 10, int16_t(u), int16_t(v), int16_t(ex), int16_t(ey)};
+    }
+};
+
+using FLAVOURED(MultilayerTriangle) = TriangleFixture;
+
+}  // namespace
+
+// A flat-topped triangle whose left edge runs straight down column 10 for 10
+// rows while a map coordinate goes from 100 to 200: the step is 2550, so on
+// the last drawn row the coordinate's integer part is 189 (a 256 scale would
+// reach 190).
+TEST_F(FLAVOURED(MultilayerTriangle), MapCoordinatesStepByThe255Scale) {
+    const int y = 9, x = 10;
+    // Mode 4 on a flat height map: the light texel at row EX, column EY.
+    drawBumpTriangle(corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300), corner(10, 10, 50, 50, 200, 300),
+                     light.data(), heights.data());
+    EXPECT_EQ(pixel(x, y), light[189 * MapSize + 300]) << "mode 4, ex";
+    // Mode 8 likewise, through a white texel: each light byte times 255, >> 8.
+    SetUp();
+    drawBumpTextureTriangle(corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300),
+                            corner(10, 10, 50, 50, 200, 300), light.data(), heights.data(), texture.data());
+    EXPECT_EQ(pixel(x, y), modulate(light[189 * MapSize + 300], 0xFFFFFFFFu)) << "mode 8, ex";
+    // Mode 7: u goes from 100 to 200; only texture column 189 is white.
+    SetUp();
+    for (int i = 0; i < MapTexels; ++i) texture[i] = (i % MapSize) == 189 ? 0xFFFFFFFFu : 0u;
+    drawDoubleTextureTriangle(corner(10, 0, 100, 50, 5, 5), corner(50, 0, 100, 50, 5, 5), corner(10, 10, 200, 50, 5, 5),
+                              std::vector<uint32_t>(MapTexels, 0xFFFFFFFFu).data(), texture.data());
+    EXPECT_EQ(pixel(x, y), 0xFEFEFEFEu) << "mode 7, u";
+    EXPECT_EQ(pixel(x, y - 1), 0u) << "mode 7, u on row 8 is 180.something";
+}
+
+// Left edge from column 100 to 200 over 10 rows: mode 8 steps x by 2550, so
+// row 9 starts at column 189; the other modes step by 2560 and start at 190.
+TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureNarrowsTowardTheLowerVertex) {
+    const MapCorner a = corner(100, 0, 50, 50, 100, 100), b = corner(300, 0, 50, 50, 100, 100),
+                    c = corner(200, 10, 50, 50, 100, 100);
+    struct Mode {
+        const char* name;
+        void (*draw)(const TriangleFixture&, MapCorner, MapCorner, MapCorner);
+        int firstColumnOfRow9;
+    };
+    const Mode modes[] = {
+        {"mode 8",
+         [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
+             drawBumpTextureTriangle(p, q, r, f.light.data(), f.heights.data(), f.texture.data());
+         },
+         189},
+        {"mode 4",
+         [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
+             drawBumpTriangle(p, q, r, f.light.data(), f.heights.data());
+         },
+         190},
+        {"mode 7",
+         [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
+             drawDoubleTextureTriangle(p, q, r, f.light.data(), f.texture.data());
+         },
+         190},
+        {"mode 6",
+         [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
+             auto g = [](MapCorner m) { return GouraudTextureCorner{m.xy, m.depth, 9, 9, 9, m.u, m.v}; };
+             drawGouraudTextureTriangle(g(p), g(q), g(r), f.texture.data());
+         },
+         190},
+    };
+    for (const Mode& m : modes) {
+        SetUp();
+        m.draw(*this, a, b, c);
+        int first = -1;
+        for (int x = 0; x < FrameWidth && first < 0; ++x)
+            if (pixel(x, 9) != Untouched) first = x;
+        EXPECT_EQ(first, m.firstColumnOfRow9) << m.name;
+        for (int x = 0; x < FrameWidth; ++x) ASSERT_EQ(pixel(x, 10), Untouched) << m.name << ": bottom row drawn";
+    }
+}
