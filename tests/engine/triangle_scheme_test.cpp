@@ -1,0 +1,182 @@
+// The scan conversion shared by the triangle routines, on triangles small
+// enough to check every pixel.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "raster/flat_triangle.h"
+#include "raster/gouraud_triangle.h"
+#include "raster/textured_triangle.h"
+#include "support/surface_fixture.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+namespace {
+
+constexpr uint32_t Colour = 0xFF336699u;
+
+struct Point {
+    int x, y;
+};
+
+PackedXY at(Point p, Point offset = {0, 0}) {
+    return packXY(int16_t(p.x + offset.x), int16_t(p.y + offset.y));
+}
+
+void flat(Point a, Point b, Point c, Point o = {100, 100}, int16_t z = 100,
+          uint32_t colour = Colour) {
+    drawFlatTriangle(at(a, o), at(b, o), at(c, o), z, z, z, colour);
+}
+
+// A map whose texel tells where it was read: 0xFF000000 | row << 9 | column.
+const uint32_t* indexMap() {
+    static std::vector<uint32_t> map = [] {
+        std::vector<uint32_t> m(MapTexels);
+        for (uint32_t i = 0; i < MapTexels; ++i) m[i] = 0xFF000000u | i;
+        return m;
+    }();
+    return map.data();
+}
+
+struct TexturedTriangle {
+    Point p[3];
+    TexCoord t[3];
+    int16_t z[3];
+    void draw(Point o) const {
+        drawTexturedTriangle(TexturedCorner{at(p[0], o), t[0], z[0]},
+                             TexturedCorner{at(p[1], o), t[1], z[1]},
+                             TexturedCorner{at(p[2], o), t[2], z[2]}, indexMap());
+    }
+};
+
+using FLAVOURED(Scheme) = SurfaceTest;
+
+TEST_F(FLAVOURED(Scheme), TinyTrianglesPixelByPixel) {
+    struct Case {
+        const char* what;
+        Point a, b, c;
+        const char* want;  // the 6 x 6 window at the offset
+    };
+    const Case cases[] = {
+        {"flat top: lower half alone", {0, 0}, {4, 0}, {0, 4},
+         "####..\n###...\n##....\n#.....\n......\n......\n"},
+        {"flat bottom: upper half alone", {2, 0}, {0, 4}, {4, 4},
+         "......\n.#....\n.##...\n###...\n......\n......\n"},
+        {"middle vertex right: both halves, set B reloaded", {0, 0}, {4, 2}, {1, 4},
+         "......\n##....\n####..\n##....\n......\n......\n"},
+        {"all on one row", {0, 2}, {5, 2}, {3, 2}, "......\n......\n......\n......\n......\n......\n"},
+        {"all on one column", {2, 0}, {2, 5}, {2, 3}, "......\n......\n......\n......\n......\n......\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearSurfaces(DepthClearInt);
+        flat(c.a, c.b, c.c);
+        EXPECT_EQ(picture(100, 100, 6, 6), c.want);
+        EXPECT_EQ(drawnPixels(), int(std::count(c.want, c.want + 42, '#')));
+    }
+}
+
+TEST_F(FLAVOURED(Scheme), TrianglesSharingAnEdgeDrawItOnce) {
+    // A square cut along its diagonal, and a slanted quadrilateral likewise.
+    const std::array<Point, 4> quads[] = {
+        {Point{0, 0}, Point{6, 0}, Point{6, 6}, Point{0, 6}},
+        {Point{0, 0}, Point{9, 3}, Point{7, 13}, Point{-2, 8}},
+    };
+    for (const auto& q : quads) {
+        std::vector<uint32_t> first;
+        clearSurfaces(DepthClearInt);
+        flat(q[0], q[1], q[3]);
+        first.assign(FrameBuffer, FrameBuffer + FramePixels);
+        clearSurfaces(DepthClearInt);
+        flat(q[1], q[2], q[3]);
+        int both = 0, either = 0;
+        for (int i = 0; i < FramePixels; ++i) {
+            both += first[i] && FrameBuffer[i];
+            either += first[i] || FrameBuffer[i];
+        }
+        EXPECT_EQ(both, 0);
+        if (q[2].x == 6) EXPECT_EQ(either, 36);  // the square is covered exactly
+    }
+}
+
+TEST_F(FLAVOURED(Scheme), VertexOrderDoesNotMatter) {
+    const GouraudCorner shapes[][3] = {
+        {{0, 10, 20, 30, 100}, {0, 200, 40, 0, 140}, {0, 90, 250, 120, 80}},  // general
+        {{0, 10, 20, 30, 100}, {0, 200, 40, 0, 140}, {0, 90, 250, 120, 80}},  // flat top
+    };
+    const Point positions[][3] = {{{3, 1}, {29, 14}, {11, 37}}, {{2, 5}, {31, 5}, {17, 30}}};
+    for (int s = 0; s < 2; ++s) {
+        GouraudCorner v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = shapes[s][k];
+            v[k].packed = at(positions[s][k], {50, 50});
+        }
+        std::vector<uint32_t> frame, depths;
+        int order[3] = {0, 1, 2};
+        do {
+            clearSurfaces(DepthClearInt);
+            drawGouraudTriangle(v[order[0]], v[order[1]], v[order[2]]);
+            if (frame.empty()) {
+                frame.assign(FrameBuffer, FrameBuffer + FramePixels);
+                depths.assign(DepthBuffer, DepthBuffer + FramePixels);
+                EXPECT_GT(drawnPixels(), 300);
+                continue;
+            }
+            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), FrameBuffer))
+                << "order " << order[0] << order[1] << order[2];
+            EXPECT_TRUE(std::equal(depths.begin(), depths.end(), DepthBuffer));
+        } while (std::next_permutation(order, order + 3));
+    }
+}
+
+// Draws t at `ref` (wholly inside the frame) and at `ref + shift`, where the
+// frame's edges cut it; every pixel of the cut drawing must be the reference's
+// pixel at the same place of the triangle, texture coordinate and depth alike,
+// and nothing else may be drawn.
+void expectCutLikeShifted(const TexturedTriangle& t, Point ref, Point shift) {
+    SurfaceTest::clearSurfaces(DepthClearInt);
+    t.draw(ref);
+    const std::vector<uint32_t> frame(FrameBuffer, FrameBuffer + FramePixels);
+    const std::vector<uint32_t> depths(DepthBuffer, DepthBuffer + FramePixels);
+    SurfaceTest::clearSurfaces(DepthClearInt);
+    t.draw({ref.x + shift.x, ref.y + shift.y});
+    int mismatches = 0, drawn = 0;
+    for (int y = 0; y < FrameHeight; ++y)
+        for (int x = 0; x < FrameWidth; ++x) {
+            const int rx = x - shift.x, ry = y - shift.y;
+            const bool inside = rx >= 0 && rx < FrameWidth && ry >= 0 && ry < FrameHeight;
+            const int i = y * FrameWidth + x, r = ry * FrameWidth + rx;
+            const uint32_t wantPixel = inside ? frame[r] : 0;
+            const uint32_t wantDepth = inside ? depths[r] : DepthClearInt;
+            mismatches += FrameBuffer[i] != wantPixel || DepthBuffer[i] != wantDepth;
+            drawn += FrameBuffer[i] != 0;
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(drawn, 100);
+}
+
+TEST_F(FLAVOURED(Scheme), ClippedTrianglesMatchTheirUnclippedParts) {
+    const TexturedTriangle t{{{0, 0}, {57, 21}, {13, 49}},
+                             {{10, 400}, {300, 20}, {511, 511}},
+                             {900, 1100, 700}};
+    expectCutLikeShifted(t, {40, 40}, {-30, 0});    // left edge
+    expectCutLikeShifted(t, {40, 40}, {0, -35});    // top edge
+    expectCutLikeShifted(t, {40, 40}, {-45, -20});  // top-left corner
+    expectCutLikeShifted(t, {1100, 600}, {70, 0});  // right edge: no spill into the next row
+    expectCutLikeShifted(t, {1100, 600}, {0, 50});  // bottom edge
+    expectCutLikeShifted(t, {1100, 600}, {80, 60}); // bottom-right corner
+}
+
+TEST_F(FLAVOURED(Scheme), EqualDepthKeepsTheFirstFaceNearerReplacesIt) {
+    flat({0, 0}, {20, 3}, {5, 17}, {100, 100}, 300, 0xFF000001u);
+    flat({0, 0}, {20, 3}, {5, 17}, {100, 100}, 300, 0xFF000002u);
+    const int drawn = drawnPixels();
+    for (int i = 0; i < FramePixels; ++i)
+        if (FrameBuffer[i]) ASSERT_EQ(FrameBuffer[i], 0xFF000001u);
+    flat({0, 0}, {20, 3}, {5, 17}, {100, 100}, 299, 0xFF000003u);
+    for (int i = 0; i < FramePixels; ++i)
+        if (FrameBuffer[i]) ASSERT_EQ(FrameBuffer[i], 0xFF000003u);
+    EXPECT_EQ(drawnPixels(), drawn);
+}
+
+}  // namespace
+}  // namespace vedrik::VEDRIK_FLAVOUR
