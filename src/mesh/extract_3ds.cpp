@@ -79,6 +79,12 @@ ExtractResult failure(MeshError error, const char* format, auto... values) {
     return result;
 }
 
+// A list chunk too short to hold even its 16-bit record count.
+ExtractResult countCutOff(const char* list, uint32_t start) {
+    return failure(MeshError::RecordsPastChunk, "%s list at byte %u is too short to hold its count.", list,
+                   unsigned(start));
+}
+
 ExtractResult noMesh() { return failure(MeshError::Empty, "%s", "The file holds no triangle mesh."); }
 
 }  // namespace
@@ -136,12 +142,13 @@ ExtractResult extract3dsMesh() {
                 continue;
             }
             const uint32_t vertexRoom = vertexList.end - vertexList.start;
-            const uint32_t n = vertexRoom >= ListHeaderSize ? readU16(vertexList.start + HeaderSize) : 0;
-            if (vertexRoom < ListHeaderSize || ListHeaderSize + n * VertexRecordSize > vertexRoom)
+            if (vertexRoom < ListHeaderSize) return countCutOff("Vertex", vertexList.start);
+            const uint32_t n = readU16(vertexList.start + HeaderSize);
+            if (ListHeaderSize + n * VertexRecordSize > vertexRoom)
                 return failure(MeshError::RecordsPastChunk,
                                "Vertex list at byte %u claims %u vertices, but its chunk holds only %u.",
                                unsigned(vertexList.start), unsigned(n),
-                               unsigned(vertexRoom < ListHeaderSize ? 0 : (vertexRoom - ListHeaderSize) / VertexRecordSize));
+                               unsigned((vertexRoom - ListHeaderSize) / VertexRecordSize));
             // File (X, Y, Z) becomes (Y, Z, X), bit for bit. Stored past the
             // totals so far; they only count once the face list is found.
             q = vertexList.start + ListHeaderSize;
@@ -157,12 +164,13 @@ ExtractResult extract3dsMesh() {
                 continue;
             }
             const uint32_t faceRoom = faceList.end - faceList.start;
-            const uint32_t m = faceRoom >= ListHeaderSize ? readU16(faceList.start + HeaderSize) : 0;
-            if (faceRoom < ListHeaderSize || ListHeaderSize + m * FaceRecordSize > faceRoom)
+            if (faceRoom < ListHeaderSize) return countCutOff("Face", faceList.start);
+            const uint32_t m = readU16(faceList.start + HeaderSize);
+            if (ListHeaderSize + m * FaceRecordSize > faceRoom)
                 return failure(MeshError::RecordsPastChunk,
                                "Face list at byte %u claims %u faces, but its chunk holds only %u.",
                                unsigned(faceList.start), unsigned(m),
-                               unsigned(faceRoom < ListHeaderSize ? 0 : (faceRoom - ListHeaderSize) / FaceRecordSize));
+                               unsigned((faceRoom - ListHeaderSize) / FaceRecordSize));
             const uint32_t base = vertexTotal;
             q = faceList.start + ListHeaderSize;
             for (uint32_t k = 0; k < m; ++k, q += FaceRecordSize) {

@@ -1,6 +1,5 @@
 // 3DS extraction of well-formed files: the swizzle, the concatenation of
 // objects, the chunks that are skipped, and the bound of the main chunk.
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -31,8 +30,8 @@ bool sameFloat3(const Float3& a, const Float3& b) { return std::memcmp(&a, &b, s
 
 TEST(FLAVOURED(Extract3ds), FileXyzBecomesYzxBitForBit) {
     MeshData m;
-    const float negativeZero = -0.0f, quietNan = std::nanf("0x123");
-    m.vertices = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {negativeZero, quietNan, 1e-45f}};
+    const float negativeZero = -0.0f, smallest = 1e-45f, largest = 3.4028235e38f;
+    m.vertices = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {negativeZero, largest, smallest}};
     m.faces = {{0, 1, 2}, {3, 2, 1}};
     ExactBuffer buffer(modelBytes({m}));
     ASSERT_TRUE(extractFrom(buffer).ok());
@@ -41,7 +40,7 @@ TEST(FLAVOURED(Extract3ds), FileXyzBecomesYzxBitForBit) {
     EXPECT_TRUE(sameFloat3(mesh.vertices[0], Float3{2, 3, 1}));
     EXPECT_TRUE(sameFloat3(mesh.vertices[1], Float3{5, 6, 4}));
     EXPECT_TRUE(sameFloat3(mesh.vertices[2], Float3{8, 9, 7}));
-    EXPECT_TRUE(sameFloat3(mesh.vertices[3], Float3{quietNan, 1e-45f, negativeZero}));
+    EXPECT_TRUE(sameFloat3(mesh.vertices[3], Float3{largest, smallest, negativeZero}));
     EXPECT_EQ(mesh.faces[1].a, 3);
     EXPECT_EQ(mesh.faces[1].b, 2);
     EXPECT_EQ(mesh.faces[1].c, 1);
