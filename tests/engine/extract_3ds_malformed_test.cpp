@@ -22,32 +22,11 @@ using fixture::extractFrom;
 using Vertices = std::vector<std::array<float, 3>>;
 using Faces = std::vector<std::array<uint16_t, 3>>;
 
-// A vertex list; `claimed` overrides the count field.
-Bytes vertexList(const Vertices& vertices, int claimed = -1) {
-    Bytes body;
-    putU16(body, uint16_t(claimed < 0 ? int(vertices.size()) : claimed));
-    for (const auto& v : vertices)
-        for (float c : v) putF32(body, c);
-    return chunkBytes(id::VertexList, body);
-}
-
-Bytes faceList(const Faces& faces, int claimed = -1) {
-    Bytes body;
-    putU16(body, uint16_t(claimed < 0 ? int(faces.size()) : claimed));
-    for (const auto& f : faces) {
-        for (uint16_t i : f) putU16(body, i);
-        putU16(body, 0);
-    }
-    return chunkBytes(id::FaceList, body);
-}
-
+Bytes vertexList(const Vertices& vertices, int claimed = -1) { return vertexListChunk(vertices, claimed); }
+Bytes faceList(const Faces& faces, int claimed = -1) { return faceListChunk(faces, claimed); }
 Bytes object(const std::string& name, const Bytes& contents, bool zeroTerminated = true) {
-    Bytes body(name.begin(), name.end());
-    if (zeroTerminated) body.push_back(0);
-    body.insert(body.end(), contents.begin(), contents.end());
-    return chunkBytes(id::Object, body);
+    return objectChunk(name, contents, zeroTerminated);
 }
-
 Bytes triangleMesh(const Bytes& contents) { return chunkBytes(id::TriangleMesh, contents); }
 Bytes editor(const Bytes& contents) { return chunkBytes(id::Editor, contents); }
 Bytes model(const Bytes& editorContents) { return chunkBytes(id::Main, editor(editorContents)); }
@@ -292,8 +271,7 @@ TEST(FLAVOURED(Extract3dsMalformed), ObjectsThatAreSkippedWhole) {
 // The walk is flat, so depth costs nothing: chunks nested a thousand deep are
 // skipped in one step by the outermost length.
 TEST(FLAVOURED(Extract3dsMalformed), ChunksNestedAThousandDeep) {
-    Bytes unknown = Bytes{1, 2, 3};
-    for (int i = 0; i < 1000; ++i) unknown = chunkBytes(0x7000, unknown);
+    const Bytes unknown = nestedChunks(0x7000, 1000, Bytes{1, 2, 3});
     expectLoad(model(concat({unknown, first})), {MeshError::None, 3, 1});
 
     // Objects inside objects: the outer one holds no triangle mesh of its

@@ -41,6 +41,44 @@ Bytes concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+Bytes vertexListChunk(const std::vector<std::array<float, 3>>& vertices, int claimedCount) {
+    Bytes body;
+    putU16(body, uint16_t(claimedCount < 0 ? int(vertices.size()) : claimedCount));
+    for (const auto& v : vertices)
+        for (float c : v) putF32(body, c);
+    return chunkBytes(id::VertexList, body);
+}
+
+Bytes faceListChunk(const std::vector<std::array<uint16_t, 3>>& faces, int claimedCount) {
+    Bytes body;
+    putU16(body, uint16_t(claimedCount < 0 ? int(faces.size()) : claimedCount));
+    for (const auto& f : faces) {
+        for (uint16_t i : f) putU16(body, i);
+        putU16(body, 0);
+    }
+    return chunkBytes(id::FaceList, body);
+}
+
+Bytes objectChunk(const std::string& name, const Bytes& contents, bool zeroTerminated) {
+    Bytes body(name.begin(), name.end());
+    if (zeroTerminated) body.push_back(0);
+    body.insert(body.end(), contents.begin(), contents.end());
+    return chunkBytes(id::Object, body);
+}
+
+Bytes nestedChunks(uint16_t chunkId, int depth, const Bytes& inner) {
+    // Built from the outside in, so the work stays linear in the depth.
+    const size_t total = inner.size() + 6 * size_t(depth);
+    Bytes out;
+    out.reserve(total);
+    for (int level = 0; level < depth; ++level) {
+        putU16(out, chunkId);
+        putU32(out, uint32_t(total - 6 * size_t(level)));
+    }
+    out.insert(out.end(), inner.begin(), inner.end());
+    return out;
+}
+
 void ChunkWriter::begin(uint16_t chunkId) {
     open_.push_back(spans_.size());
     spans_.push_back(ChunkSpan{chunkId, data_.size(), data_.size()});

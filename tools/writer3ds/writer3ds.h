@@ -80,6 +80,15 @@ Bytes chunkBytes(uint16_t chunkId, const Bytes& body);
 Bytes chunkBytesWithLength(uint16_t chunkId, uint32_t length, const Bytes& body = {});
 Bytes concat(std::initializer_list<Bytes> parts);
 
+// Whole chunks for hand-made files. A claimed count below 0 writes the true
+// one; any other value goes into the count field whatever the records hold.
+Bytes vertexListChunk(const std::vector<std::array<float, 3>>& vertices, int claimedCount = -1);
+Bytes faceListChunk(const std::vector<std::array<uint16_t, 3>>& faces, int claimedCount = -1);
+// An object chunk: the name (with or without its zero byte), then contents.
+Bytes objectChunk(const std::string& name, const Bytes& contents, bool zeroTerminated = true);
+// `inner` wrapped in `depth` chunks of the given id, one inside the other.
+Bytes nestedChunks(uint16_t chunkId, int depth, const Bytes& inner);
+
 struct MeshData {
     std::string name = "object";
     std::vector<std::array<float, 3>> vertices;   // as the file holds them: X, Y, Z
