@@ -1,0 +1,71 @@
+#include "pipeline/clear_frame.h"
+
+#include <emmintrin.h>
+#if VEDRIK_HAS_AVX
+#include <immintrin.h>
+#endif
+
+#include <cstdint>
+#include <cstring>
+
+#include "pipeline/surfaces.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+namespace {
+
+// Fills a whole surface with one 32-bit value using aligned vector stores.
+void fillSurface(uint32_t* surface, uint32_t value) {
+#if VEDRIK_HAS_AVX
+    const __m256i v = _mm256_set1_epi32(int(value));
+    static_assert(FramePixels % 16 == 0);
+    for (int i = 0; i < FramePixels; i += 16) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(surface + i), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(surface + i + 8), v);
+    }
+#else
+    const __m128i v = _mm_set1_epi32(int(value));
+    static_assert(FramePixels % 16 == 0);
+    for (int i = 0; i < FramePixels; i += 16) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(surface + i), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(surface + i + 4), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(surface + i + 8), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(surface + i + 12), v);
+    }
+#endif
+}
+
+inline __m128i loadGroup(const uint32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+
+}  // namespace
+
+void fadeTrail() {
+    std::memset(FrameBuffer, 0, FrameWidth * sizeof(uint32_t));
+    const __m128i one = _mm_set1_epi8(1);
+    // In place, in storage order: "above" and "left" are read after they were
+    // replaced, "below" and "right" before. At the row ends "left" and "right"
+    // run on into the neighbouring rows.
+    const int end = 672 * FrameWidth;
+    for (int p = FrameWidth; p < end; p += 4) {
+        const __m128i below = loadGroup(FrameBuffer + p + FrameWidth);
+        const __m128i above = loadGroup(FrameBuffer + p - FrameWidth);
+        const __m128i left = loadGroup(FrameBuffer + p - 4);
+        const __m128i right = loadGroup(FrameBuffer + p + 4);
+        const __m128i vertical = _mm_avg_epu8(below, above);
+        const __m128i horizontal = _mm_avg_epu8(left, right);
+        const __m128i faded = _mm_subs_epu8(_mm_avg_epu8(vertical, horizontal), one);
+        _mm_store_si128(reinterpret_cast<__m128i*>(FrameBuffer + p), faded);
+    }
+    // Row 671 has read row 672 as it was; rows 673 and 674 keep what they hold.
+    std::memset(FrameBuffer + end, 0, FrameWidth * sizeof(uint32_t));
+}
+
+void clearFrame() {
+    if (view.trailEffect)
+        fadeTrail();
+    else
+        fillSurface(FrameBuffer, 0);
+    fillSurface(DepthBuffer, view.renderMode == 10 ? DepthClearFloatBits : DepthClearInt);
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

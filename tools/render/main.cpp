@@ -1,0 +1,103 @@
+// vedrik-render: the start-up sequence, key commands and frame loop of the
+// program without a window, writing the final frame as raw bytes or a PNG.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "flavours/flavours.h"
+#include "pipeline/surface_layout.h"
+#include "png_output.h"
+#include "render_options.h"
+
+using namespace vedrik;
+using namespace vedrik::render;
+
+namespace {
+
+int failArguments(const std::string& message) {
+    std::fprintf(stderr, "vedrik-render: %s\n", message.c_str());
+    return 2;
+}
+
+int failOutput(const std::string& message) {
+    std::fprintf(stderr, "vedrik-render: %s\n", message.c_str());
+    return 1;
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string writeRaw(const std::string& path, const uint32_t* words) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return "cannot write " + path + ": " + std::strerror(errno);
+    // The surfaces are little-endian in memory, as the raw format wants.
+    const size_t written = std::fwrite(words, sizeof(uint32_t), FramePixels, file);
+    const bool closed = std::fclose(file) == 0;
+    if (written != size_t(FramePixels) || !closed) return "cannot write " + path;
+    return {};
+}
+
+ExtractResult pressKey(const EngineApi& engine, Key key, const RenderOptions& o) {
+    switch (key) {
+        case Key::Space: engine.nextMode(); break;
+        case Key::Tab:
+            if (o.seed) engine.newRandomLightsSeeded(*o.seed);
+            else engine.newRandomLights();
+            break;
+        case Key::F1: engine.toggleTrail(); break;
+        case Key::F2: return engine.toggleBuiltInModel();
+        case Key::F3: engine.zoomIn(); break;
+        case Key::F4: engine.zoomOut(); break;
+    }
+    return ExtractResult{};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParseResult parsed = parseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return failArguments(parsed.error);
+    const RenderOptions& o = parsed.options;
+    if (o.help) {
+        std::fputs(RenderHelp, stdout);
+        return 0;
+    }
+
+    const EngineApi* engine = o.flavour.empty() ? &bestEngine() : engineByOption(o.flavour);
+    if (!flavourSupported(engine->flavour))
+        return failArguments(std::string("this processor cannot run the ") + engine->name + " engine");
+
+    // The bytes stay alive for the whole run: F2 extracts from them again.
+    std::vector<uint8_t> model;
+    if (o.builtIn) {
+        engine->startEngineBuiltIn();
+    } else {
+        if (!readWholeFile(o.modelPath, model) || model.size() < 2 || model[0] != 0x4D || model[1] != 0x4D)
+            return failArguments(o.modelPath + ": Not an 3ds file or read error.");
+        if (model.size() > UINT32_MAX) return failArguments(o.modelPath + ": file too large");
+        const ExtractResult loaded = engine->startEngine(model.data(), uint32_t(model.size()));
+        if (!loaded.ok()) return failArguments(o.modelPath + ": " + loaded.message);
+    }
+    engine->view->renderMode = RenderMode(o.mode);
+
+    for (Key key : o.keys) {
+        const ExtractResult result = pressKey(*engine, key, o);
+        if (!result.ok()) return failArguments(o.modelPath + ": " + result.message);
+    }
+    for (uint32_t frame = 0; frame < o.frames; ++frame) engine->renderAndAdvance();
+
+    std::string error;
+    if (!o.rawPath.empty() && !(error = writeRaw(o.rawPath, engine->frameBuffer)).empty()) return failOutput(error);
+    if (!o.depthPath.empty() && !(error = writeRaw(o.depthPath, engine->depthBuffer)).empty()) return failOutput(error);
+    if (!o.pngPath.empty() && !(error = writeFramePng(o.pngPath, engine->frameBuffer)).empty()) return failOutput(error);
+    return 0;
+}
