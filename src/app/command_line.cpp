@@ -1,0 +1,85 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "flavours/flavours.h"
+
+namespace vedrik {
+
+const char* programName(SimdFlavour flavour) {
+    switch (flavour) {
+        case SimdFlavour::SSE2: return "vedrik-sse2";
+        case SimdFlavour::SSE3: return "vedrik-sse3";
+        case SimdFlavour::SSE41: return "vedrik-sse4.1";
+        case SimdFlavour::AVX: return "vedrik-avx";
+    }
+    return "vedrik";
+}
+
+namespace {
+
+void printHelp(const char* program) {
+    std::printf(
+        "Usage: %s [--fps] [MODEL]\n"
+        "Spins a 3DS model in a window, drawn in software in thirteen render modes.\n"
+        "Without MODEL a file chooser asks for one.\n"
+        "\n"
+        "  --fps      print the frame rate every five seconds\n"
+        "  --help     show this text\n"
+        "  --version  show the version\n"
+        "\n"
+        "Keys: Space next mode, Tab new random lights, F1 trail on/off,\n"
+        "      F2 built-in object / loaded object, F3 zoom in, F4 zoom out, Esc quit.\n",
+        program);
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& options) {
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!optionsEnd && arg[0] == '-' && arg[1] != '\0') {
+            if (std::strcmp(arg, "--") == 0) {
+                optionsEnd = true;
+            } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                printHelp(program);
+                return 0;
+            } else if (std::strcmp(arg, "--version") == 0) {
+                std::printf("%s %s\n", program, VEDRIK_VERSION);
+                return 0;
+            } else if (std::strcmp(arg, "--fps") == 0) {
+                options.showFps = true;
+            } else {
+                std::fprintf(stderr, "%s: unknown option '%s'; see %s --help\n", program, arg, program);
+                return 2;
+            }
+            continue;
+        }
+        if (options.modelPath) {
+            std::fprintf(stderr, "%s: one model file at most; see %s --help\n", program, program);
+            return 2;
+        }
+        options.modelPath = arg;
+    }
+    return -1;
+}
+
+std::string missingFlavourLine(SimdFlavour flavour, bool (*supported)(SimdFlavour)) {
+    if (supported(flavour)) return {};
+    std::string line = std::string(programName(flavour)) + ": this processor lacks " + flavourName(flavour) +
+                       "; programs that run here:";
+    for (SimdFlavour f : {SimdFlavour::SSE2, SimdFlavour::SSE3, SimdFlavour::SSE41, SimdFlavour::AVX})
+        if (supported(f)) line += std::string(" ") + programName(f);
+    line += " vedrik";
+    return line;
+}
+
+void runProgram(const EngineApi& e, const ShellOptions& options) {
+    useEngine(e);
+    startUp(options);
+    runFrameLoop();
+}
+
+}  // namespace vedrik

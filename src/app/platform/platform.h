@@ -1,0 +1,51 @@
+#pragma once
+// The window system as the shell needs it: one window with a fixed client
+// area, a way to show the frame buffer, a line of text, a black strip, one
+// event at a time, a message box and the desktop's file chooser. Only the
+// files of this folder know that SDL2 exists.
+#include <cstdint>
+#include <string>
+
+namespace vedrik::platform {
+
+inline constexpr int ClientWidth = 1200;
+inline constexpr int ClientHeight = 705;
+inline constexpr int StripHeight = 30;
+
+// Creates and shows the window at (0, 0) with the given title; its WM_CLASS is
+// `vedrik`. The client area is painted with the background colour. On failure
+// returns false with the reason in `error`.
+bool createWindow(const char* title, std::string& error);
+void destroyWindow();
+bool windowExists();
+
+// Shows a 1200 x 675 image of 0xAARRGGBB pixels in the destination rectangle
+// at (x, y) of size w x h; rows that fall below the client area are not drawn.
+void present(const uint32_t* pixels, int sourceWidth, int sourceHeight, int x, int y, int w, int h);
+// Draws one line of text with its first character cell at (x, y): black on
+// white, one monospace cell per character.
+void drawText(int x, int y, const char* text, int length);
+// Fills a rectangle of the client area with black.
+void fillBlack(int x, int y, int w, int h);
+// Paints the whole client area with the window's background colour, as the
+// window system does when it repaints the window.
+void paintBackground();
+
+enum class EventKind { None, KeyDown, CloseRequest, Quit, Repaint, Other };
+struct Event {
+    EventKind kind = EventKind::None;
+    int virtualKey = 0;  // KeyDown: the key's virtual-key code, 0 when it has none
+};
+// Takes one waiting event, if any, without waiting.
+bool pollEvent(Event& event);
+// Lets the window system deliver its events without taking any (used while a
+// child dialog runs).
+void pumpEvents();
+// Drops every waiting key event.
+void dropKeyEvents();
+
+// A message box with one OK button, owned by the window when there is one;
+// returns when the user closes it.
+void messageBox(const char* text);
+
+}  // namespace vedrik::platform

@@ -1,0 +1,169 @@
+// The window, its presentation and its events, on SDL2's window surface: a
+// software surface that keeps its contents between updates, like a window's
+// drawing context.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/platform/caption_font.h"
+#include "app/platform/platform.h"
+#include "app/platform/virtual_keys.h"
+
+namespace vedrik::platform {
+
+namespace {
+
+// The background colour, as a desktop draws scroll bars: light grey.
+constexpr uint8_t BackgroundGrey = 0xC8;
+
+SDL_Window* window = nullptr;
+bool videoStarted = false;
+
+SDL_Surface* surface() { return window ? SDL_GetWindowSurface(window) : nullptr; }
+
+void update(int x, int y, int w, int h) {
+    SDL_Rect r{x, y, w, h};
+    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+}
+
+void fill(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    SDL_Surface* s = surface();
+    if (!s) return;
+    SDL_Rect rect{x, y, w, h};
+    SDL_FillRect(s, &rect, SDL_MapRGB(s->format, r, g, b));
+    update(x, y, w, h);
+}
+
+}  // namespace
+
+bool createWindow(const char* title, std::string& error) {
+    // The class name must be set before the video subsystem starts.
+    SDL_SetHint(SDL_HINT_APP_NAME, "vedrik");
+    setenv("SDL_VIDEO_X11_WMCLASS", "vedrik", 1);
+    // Without a display SDL would fall back to drawing off screen, which
+    // nobody sees; that fallback is only taken when asked for by name.
+    bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display (DISPLAY is not set)";
+        return false;
+    }
+    bool x11Only = !driverChosen && !std::getenv("WAYLAND_DISPLAY");
+    if (x11Only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = x11Only ? std::string("cannot open display ") + std::getenv("DISPLAY") : SDL_GetError();
+        return false;
+    }
+    videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = "no display could be opened";
+        destroyWindow();
+        return false;
+    }
+    window = SDL_CreateWindow(title, 0, 0, ClientWidth, ClientHeight, SDL_WINDOW_SHOWN);
+    if (!window || !SDL_GetWindowSurface(window)) {
+        error = SDL_GetError();
+        destroyWindow();
+        return false;
+    }
+    // Keys arrive as key-down events only; no text input is wanted.
+    SDL_StopTextInput();
+    paintBackground();
+    return true;
+}
+
+void destroyWindow() {
+    closeCaptionFont();
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (videoStarted) SDL_Quit();
+    videoStarted = false;
+}
+
+bool windowExists() { return window != nullptr; }
+
+void present(const uint32_t* pixels, int sourceWidth, int sourceHeight, int x, int y, int w, int h) {
+    SDL_Surface* s = surface();
+    if (!s) return;
+    // Nearest-row stretch, each destination row from the source row under its
+    // centre; rows and columns outside the client area are left out.
+    int rowEnd = std::min(y + h, s->h);
+    int colBegin = std::max(x, 0), colEnd = std::min(x + w, s->w);
+    if (rowEnd <= y || colEnd <= colBegin) return;
+    bool sameFormat = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int row = std::max(y, 0); row < rowEnd; ++row) {
+        int sourceRow = int((int64_t(row - y) * 2 + 1) * sourceHeight / (int64_t(h) * 2));
+        const uint32_t* from = pixels + size_t(sourceRow) * size_t(sourceWidth);
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(row) * size_t(s->pitch));
+        if (sameFormat && w == sourceWidth) {
+            std::memcpy(to + colBegin, from + (colBegin - x), size_t(colEnd - colBegin) * 4);
+            continue;
+        }
+        for (int col = colBegin; col < colEnd; ++col) {
+            uint32_t p = from[int64_t(col - x) * sourceWidth / w];
+            uint32_t mapped = SDL_MapRGB(s->format, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p));
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(row) * size_t(s->pitch) +
+                            size_t(col) * s->format->BytesPerPixel,
+                        &mapped, s->format->BytesPerPixel);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    update(colBegin, std::max(y, 0), colEnd - colBegin, rowEnd - std::max(y, 0));
+}
+
+void drawText(int x, int y, const char* text, int length) {
+    SDL_Surface* s = surface();
+    if (!s) return;
+    SDL_Surface* line = renderCaptionLine(text, length);
+    if (!line) return;
+    SDL_Rect to{x, y, line->w, line->h};
+    SDL_BlitSurface(line, nullptr, s, &to);
+    update(to.x, to.y, to.w, to.h);
+    SDL_FreeSurface(line);
+}
+
+void fillBlack(int x, int y, int w, int h) { fill(x, y, w, h, 0, 0, 0); }
+
+void paintBackground() { fill(0, 0, ClientWidth, ClientHeight, BackgroundGrey, BackgroundGrey, BackgroundGrey); }
+
+bool pollEvent(Event& event) {
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    event = Event{};
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            event.kind = EventKind::KeyDown;
+            event.virtualKey = virtualKeyFromSdl(e.key.keysym.sym);
+            break;
+        case SDL_QUIT: event.kind = EventKind::Quit; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                event.kind = EventKind::CloseRequest;
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                event.kind = EventKind::Repaint;
+            else
+                event.kind = EventKind::Other;
+            break;
+        default: event.kind = EventKind::Other; break;
+    }
+    return true;
+}
+
+void pumpEvents() {
+    if (videoStarted) SDL_PumpEvents();
+}
+
+void dropKeyEvents() {
+    if (!videoStarted) return;
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+}
+
+void messageBox(const char* text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, window);
+}
+
+}  // namespace vedrik::platform

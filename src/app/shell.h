@@ -1,0 +1,35 @@
+#pragma once
+// The application shell: the start-up sequence, the frame loop, the keyboard
+// commands and the model file, driving one engine through its EngineApi.
+#include <cstdint>
+
+#include "engine/engine_api.h"
+#include "pipeline/view_state.h"
+
+namespace vedrik {
+
+struct ShellOptions {
+    const char* modelPath = nullptr;  // given on the command line: no dialog
+    bool showFps = false;             // print the frame rate every five seconds
+};
+
+// The engine the shell drives; set once before anything else runs.
+void useEngine(const EngineApi& engine);
+const EngineApi& engine();
+// The engine's view variables, changed by the key commands between frames.
+inline ViewState& viewState() { return *engine().view; }
+
+// Creates and shows the window, loads the model and builds every table.
+// Returns only when the first frame can be drawn; a cancelled or unusable
+// model ends the process with exit code 0.
+void startUp(const ShellOptions& options);
+// Renders, presents and captions frames until the quit message; never returns.
+[[noreturn]] void runFrameLoop();
+
+// Posts the quit message: the frame loop leaves at its next message step.
+void postQuitMessage(int code);
+bool quitPosted();
+// Releases the window and ends the process with `code`.
+[[noreturn]] void quitPath(int code);
+
+}  // namespace vedrik

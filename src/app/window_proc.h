@@ -1,0 +1,29 @@
+#pragma once
+// The window procedure and the key commands.
+#include "app/platform/platform.h"
+
+namespace vedrik {
+
+// Virtual-key codes of the command keys.
+namespace VirtualKey {
+inline constexpr int Space = 0x20;
+inline constexpr int Tab = 0x09;
+inline constexpr int F1 = 0x70;
+inline constexpr int F2 = 0x71;
+inline constexpr int F3 = 0x72;
+inline constexpr int F4 = 0x73;
+inline constexpr int Escape = 0x1B;
+}  // namespace VirtualKey
+
+// Key-down: handleKey, consumed whatever the key. A close request destroys
+// the window's use and posts the quit message; so does the window system's
+// quit. Everything else gets the default handling.
+void windowProc(const platform::Event& event);
+// The command of the key table for `virtualKey`; other codes do nothing.
+void handleKey(int virtualKey);
+
+// Key commands are taken only once the frame loop runs; before that (while
+// the file dialog is open) they are dropped.
+void acceptKeys(bool accept);
+
+}  // namespace vedrik
