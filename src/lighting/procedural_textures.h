@@ -12,5 +12,8 @@ alignas(64) extern uint8_t HeightMap[MapTexels];
 
 void buildStripeTexture();
 void buildHeightMap();  // draws from rng, which must be at its start state
+// The two halves of buildHeightMap: one draw per texel, then four smoothing passes.
+void fillHeightNoise();
+void smoothHeightMap();
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,29 @@
+#include <cmath>
+
+#include "lighting/channel_max.h"
+#include "lighting/light_maps.h"
+#include "lighting/light_set.h"
+#include "mesh/vector_ops.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+alignas(64) uint32_t ShadingMap[MapTexels];
+
+void buildShadingMap() {
+    for (int r = 0; r < MapSize; ++r) {
+        for (int c = 0; c < MapSize; ++c) {
+            // A sphere facing the viewer inside the unit circle; beyond it the
+            // vector grows longer than 1.
+            double x = (c - 256) / 256.0, y = (r - 256) / 256.0;
+            Float3 n{float(x), float(y), float(-std::sqrt(std::fabs(x * x + y * y - 1.0)))};
+            uint32_t colour = 0;
+            for (const Light& light : lightSet.lights) {
+                double t = dot(light.direction, n);
+                if (t > 0.0 && t < 1.0) colour = maxChannels(colour, shadeLight(t, light));
+            }
+            ShadingMap[r * MapSize + c] = colour;
+        }
+    }
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,107 @@
+// shadeLight and the two light maps built from the light set.
+#include <cstdint>
+
+#include "lighting/light_maps.h"
+#include "lighting/light_set.h"
+#include "support/flavoured_test.h"
+
+using namespace vedrik;
+using namespace vedrik::VEDRIK_FLAVOUR;
+
+namespace {
+
+uint32_t texel(const uint32_t* map, int column, int row) { return map[row * MapSize + column]; }
+
+uint32_t packed(const uint16_t w[4]) { return w[Blue] | w[Green] << 8 | w[Red] << 16; }
+
+void buildInitialMaps() {
+    lightSet = initialLightSet();
+    normaliseLights();
+    buildShadingMap();
+    buildEnvironmentMap();
+}
+
+}  // namespace
+
+TEST(FLAVOURED(ShadeLight), EndPointsGiveSpecularAndScaledAmbient) {
+    lightSet = initialLightSet();
+    // At t = 0: A * S / (D + A + S) per channel, rounded.
+    const uint32_t atZero[3] = {0x010101u,   // 255/257, 255/257, 5/7
+                                0x010001u,   // 255/257, 255/511, 255/257
+                                0x371B10u};  // 1750/108, 7650/286, 17850/326
+    for (int i = 0; i < 3; ++i) {
+        const Light& l = lightSet.lights[i];
+        EXPECT_EQ(shadeLight(1.0, l), packed(l.specular)) << "light " << i;
+        EXPECT_EQ(shadeLight(0.0, l), atZero[i]) << "light " << i;
+    }
+}
+
+TEST(FLAVOURED(ShadeLight), HalvesRoundToEven) {
+    // Ambient only: values 0.5, 1.5 and 2.5 in blue, green and red.
+    Light l{};
+    const uint16_t weights[4] = {1, 3, 5, 0};
+    for (int k = 0; k < 4; ++k) l.ambient[k] = l.specular[k] = weights[k];
+    EXPECT_EQ(shadeLight(0.0, l), 0x020200u);
+}
+
+TEST(FLAVOURED(ShadeLight), SharpnessTwoFiftyFiveNarrowsTheHighlight) {
+    Light sharp = initialLightSet().lights[1];
+    Light soft = sharp;
+    sharp.sharpness = 255;
+    for (double t : {0.5, 0.9, 0.97}) {
+        uint32_t s = shadeLight(t, sharp), w = shadeLight(t, soft);
+        for (int shift = 0; shift < 24; shift += 8) EXPECT_LE((s >> shift) & 0xFF, (w >> shift) & 0xFF) << t;
+        EXPECT_LT((s >> 8) & 0xFF, (w >> 8) & 0xFF) << t;  // green: weights 255, 1, 255
+    }
+    EXPECT_EQ(shadeLight(1.0, sharp), shadeLight(1.0, soft));
+    EXPECT_EQ(shadeLight(0.0, sharp), shadeLight(0.0, soft));
+}
+
+TEST(FLAVOURED(LightMaps), TexelsOfTheInitialLights) {
+    buildInitialMaps();
+    struct Case {
+        const uint32_t* map;
+        int column, row;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {ShadingMap, 256, 256, 0x005F8234u},      // light 0 has t = 1 exactly and is left out
+        {ShadingMap, 257, 256, 0x005FFFFFu},      // light 0 passes just below 1
+        {ShadingMap, 0, 0, 0u},                   // no light strictly inside (0, 1)
+        {ShadingMap, 456, 256, 0x00644E14u},
+        {EnvironmentMap, 256, 256, 0xFF37FFFFu},  // light 0's spot centre, red from light 2
+        {EnvironmentMap, 0, 0, 0xFF011701u},      // ambient of light 0, light 1 far off
+        {EnvironmentMap, 456, 256, 0xFF381C12u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(texel(c.map, c.column, c.row), c.want)
+            << (c.map == ShadingMap ? "shading" : "environment") << " (" << c.column << ", " << c.row << ")";
+    }
+}
+
+TEST(FLAVOURED(LightMaps), TopByteIsZeroInShadingAndFullInEnvironment) {
+    buildInitialMaps();
+    for (int i = 0; i < MapTexels; ++i) {
+        ASSERT_EQ(ShadingMap[i] >> 24, 0u) << i;
+        ASSERT_EQ(EnvironmentMap[i] >> 24, 255u) << i;
+    }
+}
+
+TEST(FLAVOURED(LightMaps), ZeroDirectionLightsLeaveShadingBlackAndCentreTheirSpots) {
+    lightSet = initialLightSet();
+    for (Light& l : lightSet.lights) l = initialLightSet().lights[0];
+    for (Light& l : lightSet.lights) l.direction = Float3{0.0f, 0.0f, 0.0f};
+    normaliseLights();
+    buildShadingMap();
+    buildEnvironmentMap();
+    for (int i = 0; i < MapTexels; ++i) ASSERT_EQ(ShadingMap[i], 0u) << i;
+    EXPECT_EQ(texel(EnvironmentMap, 256, 256), 0xFF05FFFFu);  // specular 255, 255, 5
+    EXPECT_EQ(texel(EnvironmentMap, 0, 0), 0xFF010101u);      // beyond the circle: ambient
+    // The flat core reaches about 12.19 texels out; symmetric about the centre.
+    EXPECT_EQ(texel(EnvironmentMap, 256 + 12, 256), 0xFF05FFFFu);
+    EXPECT_NE(texel(EnvironmentMap, 256 + 13, 256), 0xFF05FFFFu);
+    for (int k = 1; k < 256; k += 17) {
+        EXPECT_EQ(texel(EnvironmentMap, 256 + k, 256), texel(EnvironmentMap, 256 - k, 256)) << k;
+        EXPECT_EQ(texel(EnvironmentMap, 256 + k, 256), texel(EnvironmentMap, 256, 256 + k)) << k;
+    }
+}
