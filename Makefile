@@ -3,6 +3,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+BENCH_ARGS ?=
 FUZZ_SECONDS ?= 600
 SOAK_FRAMES ?= 100000
 SOAK_SECONDS ?=
@@ -41,5 +43,12 @@ soak: deps-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vedrik-soak sample_model
 	$(BUILD)/tests/soak/vedrik-soak --model "$(MODEL)" $(if $(SOAK_SECONDS),--seconds $(SOAK_SECONDS),--frames $(SOAK_FRAMES))
 
+# `make bench BENCH_ARGS=--benchmark_filter=Clear`: the start-up tables and the
+# per-frame clear and transform of every flavour, in their own build folder.
+bench: deps-bench
+	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench
+	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -1,0 +1,101 @@
+// vedrik-startup-bench: the start-up cost of each table and the per-frame cost
+// of clearing and transforming, in every flavour this processor runs, with a
+// memset of the same bytes for comparison and a summary after the table.
+//   vedrik-startup-bench [Google Benchmark flags] [MODEL.3ds]
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flavours/flavours.h"
+#include "startup_benchmarks.h"
+
+using namespace vedrik;
+
+namespace {
+
+// The console table as usual, keeping each run's real time per iteration.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    explicit SummaryReporter(bool colour) : ConsoleReporter(colour ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Seconds per iteration, or a negative value when the run is missing.
+    double seconds(const std::string& name) const {
+        auto it = seconds_.find(name);
+        return it == seconds_.end() ? -1.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+// A cell of the summary: the value scaled, or "-" when that run was filtered out.
+std::string cell(double seconds, double scale, const char* format) {
+    if (seconds < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, seconds * scale);
+    return text;
+}
+
+void printSummary(const SummaryReporter& reporter) {
+    std::printf("\nSummary (targets: plain clear within 1.5x of memset; start-up below 100 ms)\n");
+    std::printf("%-8s %10s %10s %7s %10s %11s %12s\n", "flavour", "clear us", "memset us", "ratio", "trail us",
+                "transf. us", "start-up ms");
+    for (const EngineApi* engine : allEngines()) {
+        if (!flavourSupported(engine->flavour)) continue;
+        auto s = [&](const char* what) { return reporter.seconds(std::string(what) + "/" + engine->name); };
+        double clear = s("Clear"), memset = s("Memset"), startUp = s("StartUp");
+        double ratio = clear >= 0 && memset > 0 ? clear / memset : -1.0;
+        std::string ratioCell = cell(ratio, 1.0, "%.2f") + (ratio > 1.5 ? "!" : "");
+        std::string startCell = cell(startUp, 1e3, "%.2f") + (startUp >= 0.1 ? "!" : "");
+        std::printf("%-8s %10s %10s %7s %10s %11s %12s\n", engine->name, cell(clear, 1e6, "%.1f").c_str(),
+                    cell(memset, 1e6, "%.1f").c_str(), ratioCell.c_str(), cell(s("ClearTrail"), 1e6, "%.1f").c_str(),
+                    cell(s("Transform"), 1e6, "%.1f").c_str(), startCell.c_str());
+    }
+    std::printf("(! marks a figure over its target)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Colour only on a terminal, and never when asked not to.
+    bool colour = isatty(STDOUT_FILENO);
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--benchmark_color=false" || arg == "--benchmark_color=no") colour = false;
+    }
+    benchmark::Initialize(&argc, argv);
+    std::string path = argc > 1 ? argv[1] : std::string(VEDRIK_BINARY_DIR) + "/models/sample.3ds";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) model.clear();
+    if (model.size() < 2 || model[0] != 0x4D || model[1] != 0x4D) {
+        std::fprintf(stderr, "vedrik-startup-bench: cannot use model file %s\n", path.c_str());
+        return 2;
+    }
+    std::printf("Model: %s (%zu bytes)\n", path.c_str(), model.size());
+
+    const auto size = uint32_t(model.size());
+    if (flavourSupported(SimdFlavour::SSE2)) sse2::registerStartUpBenchmarks(model.data(), size);
+    if (flavourSupported(SimdFlavour::SSE3)) sse3::registerStartUpBenchmarks(model.data(), size);
+    if (flavourSupported(SimdFlavour::SSE41)) sse41::registerStartUpBenchmarks(model.data(), size);
+    if (flavourSupported(SimdFlavour::AVX)) avx::registerStartUpBenchmarks(model.data(), size);
+
+    SummaryReporter reporter(colour);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
