@@ -1,0 +1,116 @@
+// The desktop file chooser, run with stand-in chooser scripts on PATH that
+// record the arguments they were given and answer as the real ones would.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/platform/file_chooser.h"
+
+using namespace vedrik::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileChooser : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vedrik-chooser-" + std::to_string(getpid()));
+        fs::create_directories(dir_ / "args");
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        setenv("PATH", dir_.c_str(), 1);  // nothing but the stand-ins
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+
+    // A stand-in that stores each argument in args/<n>, prints `output` and
+    // exits with `status`.
+    void standIn(const std::string& name, const std::string& output, int status, bool slow = false) {
+        fs::path script = dir_ / name;
+        std::ofstream out(script);
+        out << "#!/bin/sh\n"
+            << "i=0\n"
+            << "for a in \"$@\"; do printf '%s' \"$a\" > '" << (dir_ / "args").string() << "/'$i; i=$((i+1)); done\n"
+            << (slow ? "/bin/sleep 0.3\n" : "") << "printf '%s' '" << output << "'\n"
+            << "exit " << status << "\n";
+        out.close();
+        chmod(script.c_str(), 0755);
+    }
+    std::vector<std::string> recordedArguments() const {
+        std::vector<std::string> args;
+        for (int i = 0;; ++i) {
+            std::ifstream in(dir_ / "args" / std::to_string(i), std::ios::binary);
+            if (!in) break;
+            args.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return args;
+    }
+
+    fs::path dir_;
+    std::string savedPath_;
+};
+
+TEST_F(FileChooser, ZenityGetsBothFiltersWithEveryCaseOfThe3dsExtension) {
+    std::vector<std::string> expected = {"zenity", "--file-selection",
+                                         "--file-filter=3ds objects (*.3ds) | *.3ds *.3dS *.3Ds *.3DS",
+                                         "--file-filter=All files (*.*) | *"};
+    EXPECT_EQ(chooserArguments(Chooser::Zenity), expected);
+
+    standIn("zenity", "/models/rock.3DS\n", 0);
+    ChooseResult r = chooseFile(nullptr);
+    EXPECT_EQ(r.status, ChooseStatus::Chosen);
+    EXPECT_EQ(r.path, "/models/rock.3DS");
+    std::vector<std::string> passed(expected.begin() + 1, expected.end());
+    EXPECT_EQ(recordedArguments(), passed);
+}
+
+TEST_F(FileChooser, PathWithBlanksAndQuotesComesBackAsItIs) {
+    // Single quotes cannot stand inside the stand-in's quoted output; the
+    // double quotes, blanks and a trailing blank can.
+    const std::string path = "/tmp/my models/the \"best\" rock .3ds ";
+    standIn("zenity", path + "\n", 0);
+    ChooseResult r = chooseFile(nullptr);
+    EXPECT_EQ(r.status, ChooseStatus::Chosen);
+    EXPECT_EQ(r.path, path);
+}
+
+TEST_F(FileChooser, CancelOrNoPathIsCancelled) {
+    standIn("zenity", "", 1);
+    EXPECT_EQ(chooseFile(nullptr).status, ChooseStatus::Cancelled);
+    standIn("zenity", "", 0);
+    EXPECT_EQ(chooseFile(nullptr).status, ChooseStatus::Cancelled);
+    standIn("zenity", "/some/file.3ds\n", 5);  // a failed dialog
+    EXPECT_EQ(chooseFile(nullptr).status, ChooseStatus::Cancelled);
+}
+
+TEST_F(FileChooser, KdialogStandsInWhereZenityIsMissing) {
+    standIn("kdialog", "/home/u/cube.3ds\n", 0);
+    ChooseResult r = chooseFile(nullptr);
+    EXPECT_EQ(r.status, ChooseStatus::Chosen);
+    EXPECT_EQ(r.path, "/home/u/cube.3ds");
+    std::vector<std::string> args = recordedArguments();
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[0], "--getopenfilename");
+    EXPECT_EQ(args[2], "*.3ds *.3dS *.3Ds *.3DS|3ds objects (*.3ds)\n*|All files (*.*)");
+}
+
+TEST_F(FileChooser, NoChooserOnPathIsReported) { EXPECT_EQ(chooseFile(nullptr).status, ChooseStatus::NoChooser); }
+
+TEST_F(FileChooser, WaitingKeepsCallingBack) {
+    standIn("zenity", "/a.3ds\n", 0, true);
+    int calls = 0;
+    ChooseResult r = chooseFile([&] { ++calls; });
+    EXPECT_EQ(r.path, "/a.3ds");
+    EXPECT_GE(calls, 5);  // 0.3 s of waiting at 20 ms per poll
+}
+
+}  // namespace
