@@ -44,11 +44,15 @@ soak: deps-build $(BUILD)/CMakeCache.txt
 	$(BUILD)/tests/soak/vedrik-soak --model "$(MODEL)" $(if $(SOAK_SECONDS),--seconds $(SOAK_SECONDS),--frames $(SOAK_FRAMES))
 
 # `make bench BENCH_ARGS=--benchmark_filter=Clear`: the start-up tables and the
-# per-frame clear and transform of every flavour, in their own build folder.
+# per-frame clear and transform of every flavour, in their own build folder;
+# then vedrik-bench, every mode in every flavour with its floor, also written
+# as CSV (`make bench VEDRIK_BENCH_ARGS="--modes 9-12 --frames 50"` for a quick run).
+VEDRIK_BENCH_ARGS ?=
 bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench sample_model
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
+	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv $(VEDRIK_BENCH_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
