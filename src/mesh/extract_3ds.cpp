@@ -149,8 +149,9 @@ ExtractResult extract3dsMesh() {
                                "Vertex list at byte %u claims %u vertices, but its chunk holds only %u.",
                                unsigned(vertexList.start), unsigned(n),
                                unsigned((vertexRoom - ListHeaderSize) / VertexRecordSize));
-            // File (X, Y, Z) becomes (Y, Z, X), bit for bit. Stored past the
-            // totals so far; they only count once the face list is found.
+            // File (X, Y, Z) becomes (Y, Z, X), bit for bit. Stored after the
+            // vertices counted so far; they count only once the object's face
+            // list is found.
             q = vertexList.start + ListHeaderSize;
             for (uint32_t k = 0; k < n; ++k, q += VertexRecordSize) {
                 if (vertexTotal + k >= uint32_t(MaxVertices)) continue;

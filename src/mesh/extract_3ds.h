@@ -7,7 +7,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 // Replaces vertices, faces and both counts of `mesh`. Never reads outside
 // modelBuffer; a model it cannot hold is reported and nothing past capacity
-// is stored.
+// is stored. On any error both counts are left at 0.
 ExtractResult extract3dsMesh();
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
