@@ -1,0 +1,295 @@
+// The frame pipeline: clearing and the trail pass, the rotation and its
+// precision per flavour, the projection's rounding, mode 0 dots and the face
+// loop around them.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/engine.h"
+#include "mesh/mesh_state.h"
+#include "pipeline/clear_frame.h"
+#include "pipeline/draw_dots.h"
+#include "pipeline/render_frame.h"
+#include "pipeline/transform.h"
+#include "support/surface_fixture.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+namespace {
+
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+float floatOf(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+class PipelineTest : public SurfaceTest {
+protected:
+    void SetUp() override {
+        SurfaceTest::SetUp();
+        view = ViewState{};
+    }
+    void TearDown() override {
+        mesh.vertexCount = 0;
+        mesh.faceCount = 0;
+    }
+    // Some pattern in every byte, different from pixel to pixel.
+    static void fillPattern() {
+        for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = uint32_t(i) * 2654435761u;
+    }
+};
+
+using FLAVOURED(FrameClear) = PipelineTest;
+
+TEST_F(FLAVOURED(FrameClear), SinglePixelSpreadsAsInOnePass) {
+    pixel(600, 300) = 0xFFFFFFFFu;
+    fadeTrail();
+    struct Expect { int x, y; uint32_t value; };
+    const Expect cases[] = {
+        {600, 300, 0x1F1F1F1F}, {600, 299, 0x3F3F3F3F}, {596, 300, 0x3F3F3F3F},
+        {604, 300, 0x0B0B0B0B}, {600, 301, 0x0B0B0B0B}, {604, 299, 0x0F0F0F0F},
+        {596, 301, 0x0F0F0F0F}, {604, 301, 0x05050505}, {599, 300, 0}, {601, 300, 0},
+    };
+    for (const Expect& e : cases) EXPECT_EQ(pixel(e.x, e.y), e.value) << e.x << "," << e.y;
+}
+
+TEST_F(FLAVOURED(FrameClear), BlackStaysBlackAndEdgeRowsFollowTheirRules) {
+    fadeTrail();
+    EXPECT_EQ(drawnPixels(), 0);
+
+    fillPattern();
+    std::vector<uint32_t> before(FrameBuffer, FrameBuffer + FramePixels);
+    fadeTrail();
+    for (int x = 0; x < FrameWidth; ++x) {
+        ASSERT_EQ(pixel(x, 0), 0u) << x;
+        ASSERT_EQ(pixel(x, 672), 0u) << x;
+        ASSERT_EQ(pixel(x, 673), before[673 * FrameWidth + x]) << x;
+        ASSERT_EQ(pixel(x, 674), before[674 * FrameWidth + x]) << x;
+    }
+}
+
+// Row ends: the leftmost group's left neighbour is the end of the row above
+// (already faded), the rightmost group's right neighbour the start of the row
+// below (not yet faded).
+TEST_F(FLAVOURED(FrameClear), HorizontalNeighboursRunAcrossRowEnds) {
+    pixel(0, 101) = 0x80808080u;     // right neighbour of (1196, 100), below of (0, 100)
+    fadeTrail();
+    // (1196, 100): avg(avg(0, 0), avg(0, 0x80)) - 1 = avg(0, 0x40) - 1 = 0x1F.
+    EXPECT_EQ(pixel(1196, 100), 0x1F1F1F1Fu);
+    // (0, 100): below 0x80 -> avg(0x40, avg(left (1196, 99) = 0, right 0)) - 1.
+    EXPECT_EQ(pixel(0, 100), 0x1F1F1F1Fu);
+}
+
+TEST_F(FLAVOURED(FrameClear), ClearValuesFollowTheMode) {
+    struct Case { int mode; uint32_t depthBits; };
+    const Case cases[] = {{0, 0x13880000u}, {1, 0x13880000u}, {10, 0x45BB80CDu}, {11, 0x13880000u}};
+    for (const Case& c : cases) {
+        fillPattern();
+        for (uint32_t& d : DepthBuffer) d = 0x12345678u;
+        view.renderMode = RenderMode(c.mode);
+        clearFrame();
+        EXPECT_EQ(drawnPixels(), 0) << c.mode;
+        int wrong = 0;
+        for (uint32_t d : DepthBuffer) wrong += d != c.depthBits;
+        EXPECT_EQ(wrong, 0) << c.mode;
+    }
+    EXPECT_EQ(floatOf(0x45BB80CDu), 6000.10009765625f);
+}
+
+TEST_F(FLAVOURED(FrameClear), TrailOnFadesInsteadOfClearing) {
+    fillPattern();
+    std::vector<uint32_t> copy(FrameBuffer, FrameBuffer + FramePixels);
+    view.trailEffect = 0xFF;
+    clearFrame();
+    std::vector<uint32_t> cleared(FrameBuffer, FrameBuffer + FramePixels);
+    std::memcpy(FrameBuffer, copy.data(), sizeof FrameBuffer);
+    fadeTrail();
+    EXPECT_EQ(std::memcmp(FrameBuffer, cleared.data(), sizeof FrameBuffer), 0);
+    EXPECT_GT(drawnPixels(), FramePixels / 2);
+}
+
+// Reference rotation of one element, written from the precision rules of the
+// two groups of flavours.
+Float3 referenceRotate(Float3 s, float cb, float sb, float ct, float st) {
+#if VEDRIK_HAS_SSE3
+    // Every product and every sum rounded to float.
+    const float y1 = s.y * cb + s.z * sb;
+    const float z1 = s.z * cb - s.y * sb;
+    return Float3{s.x * ct - z1 * st, y1, s.x * st + z1 * ct};
+#else
+    // Each output from its float inputs in double, rounded once.
+    const float y1 = float(double(s.y) * cb + double(s.z) * sb);
+    const float z1 = float(double(s.z) * cb - double(s.y) * sb);
+    return Float3{float(double(s.x) * ct - double(z1) * st), y1, float(double(s.x) * st + double(z1) * ct)};
+#endif
+}
+
+void randomMesh(int count, uint32_t seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    mesh.vertexCount = uint16_t(count);
+    for (int i = 0; i < count; ++i) {
+        mesh.vertices[i] = Float3{d(gen), d(gen), d(gen)};
+        mesh.vertexNormals[i] = Float3{d(gen), d(gen), d(gen)};
+    }
+}
+
+using FLAVOURED(Transform) = PipelineTest;
+
+TEST_F(FLAVOURED(Transform), FrameZeroCopiesTheMeshUnchanged) {
+    randomMesh(500, 1);
+    std::memset(mesh.transformedVertices, 0xAB, sizeof mesh.transformedVertices);
+    std::memset(mesh.transformedNormals, 0xAB, sizeof mesh.transformedNormals);
+    transformObject();
+    EXPECT_EQ(std::memcmp(mesh.transformedVertices, mesh.vertices, 500 * sizeof(Float3)), 0);
+    EXPECT_EQ(std::memcmp(mesh.transformedNormals, mesh.vertexNormals, 500 * sizeof(Float3)), 0);
+}
+
+TEST_F(FLAVOURED(Transform), RoundsAsThisFlavourPrescribes) {
+    randomMesh(400, 2);
+    const double step = double(floatOf(0x3CC90FDAu));
+    for (uint8_t builtIn : {uint8_t(0), uint8_t(0xFF)}) {
+        for (uint32_t frame : {1u, 37u, 64u, 128u, 200u, 255u}) {
+            view.frameCounter = frame;
+            view.builtInModel = builtIn;
+            transformObject();
+            const double theta = frame * step;
+            const float ct = float(std::cos(theta)), st = float(std::sin(theta));
+            const float cb = builtIn ? floatOf(0x3F7C1C5Cu) : float(std::cos(2 * theta));
+            const float sb = builtIn ? floatOf(0x3E31D0D4u) : float(std::sin(2 * theta));
+            int wrong = 0;
+            for (int i = 0; i < 400; ++i) {
+                const Float3 v = referenceRotate(mesh.vertices[i], cb, sb, ct, st);
+                const Float3 n = referenceRotate(mesh.vertexNormals[i], cb, sb, ct, st);
+                wrong += std::memcmp(&v, &mesh.transformedVertices[i], sizeof v) != 0;
+                wrong += std::memcmp(&n, &mesh.transformedNormals[i], sizeof n) != 0;
+            }
+            EXPECT_EQ(wrong, 0) << "frame " << frame << " builtIn " << int(builtIn);
+        }
+    }
+}
+
+TEST(FLAVOURED(Projection), RoundsHalfToEvenInDoubleAndMapsOverflowToMinimum) {
+    const float above05 = std::nextafter(0.5f, 1.0f);
+    struct Case { Float3 t; float s; int x, y, depth; };
+    const Case cases[] = {
+        {{0, 0, 0}, 337.0f, 600, 337, 1000},
+        {{0.5f, 0.5f, 0.5f}, 1.0f, 600, 338, 1000},        // 600.5, 337.5, 1000.5
+        {{1.5f, 1.5f, 1.5f}, 1.0f, 602, 338, 1002},        // 601.5, 338.5, 1001.5
+        {{-0.5f, -1.5f, -0.5f}, 1.0f, 600, 336, 1000},     // 599.5, 335.5, 999.5
+        // In float, 600 + 0.50000006 would round to 600.5 and then to 600.
+        {{above05, 0, 0}, 1.0f, 601, 337, 1000},
+        {{1, 0, 0}, 32167.0f, 32767, 337, 1000},
+        {{1, 0, 0}, 32168.0f, -32768, 337, 1000},
+        {{32167.5f, 0, 0}, 1.0f, -32768, 337, 1000},       // 32767.5 rounds to 32768
+        {{-1, 0, 0}, 33368.0f, -32768, 337, 1000},         // exactly -32768
+        {{-1, -1, -1}, 1e9f, -32768, -32768, -32768},
+        {{0, 1, 0}, 32430.0f, 600, 32767, 1000},
+        {{0, 0, -1}, 33768.0f, 600, 337, -32768},
+    };
+    for (const Case& c : cases) {
+        const ProjectedCorner p = projectCorner(c.t, c.s, 7);
+        EXPECT_EQ(p.x, c.x) << c.t.x << " * " << c.s;
+        EXPECT_EQ(p.y, c.y) << c.t.y << " * " << c.s;
+        EXPECT_EQ(p.depth, c.depth) << c.t.z << " * " << c.s;
+        EXPECT_EQ(p.packed, packXY(p.x, p.y));
+        EXPECT_EQ(p.vertex, 7);
+    }
+    EXPECT_EQ(bitsOf(projectCorner({0, 0, 0}, 337.0f, 0).depthF), bitsOf(1000.0f));
+    // depthF keeps the fraction, rounded once to float.
+    EXPECT_EQ(projectCorner({0, 0, 0.25f}, 1.0f, 0).depthF, 1000.25f);
+    EXPECT_EQ(bitsOf(projectCorner({0, 0, 1e-4f}, 3.0f, 0).depthF), bitsOf(float(double(1e-4f) * 3.0 + 1000.0)));
+}
+
+ProjectedCorner corner(int x, int y) {
+    ProjectedCorner c{};
+    c.x = int16_t(x);
+    c.y = int16_t(y);
+    c.packed = packXY(c.x, c.y);
+    return c;
+}
+
+using FLAVOURED(Dots) = PipelineTest;
+
+TEST_F(FLAVOURED(Dots), CornersUpToTheFirstOneOutsideAreDrawn) {
+    struct Case {
+        const char* what;
+        int ax, ay, bx, by, cx, cy;
+        int drawn;  // how many of a, b, c in order get a dot
+    };
+    const Case cases[] = {
+        {"all inside", 10, 10, 20, 20, 1199, 674, 3},
+        {"a at column 0", 0, 10, 20, 20, 30, 30, 0},
+        {"a at row 675", 10, 675, 20, 20, 30, 30, 0},
+        {"a at row 0", 10, 0, 20, 20, 30, 30, 0},
+        {"a negative", -5, 10, 20, 20, 30, 30, 0},
+        {"b at column 1200", 10, 10, 1200, 20, 30, 30, 1},
+        {"c alone outside", 10, 10, 20, 20, 30, -32768, 2},
+    };
+    for (const Case& c : cases) {
+        clearSurfaces(DepthClearInt);
+        drawDots(ProjectedFace{corner(c.ax, c.ay), corner(c.bx, c.by), corner(c.cx, c.cy)});
+        EXPECT_EQ(drawnPixels(), c.drawn) << c.what;
+        const int xs[] = {c.ax, c.bx, c.cx}, ys[] = {c.ay, c.by, c.cy};
+        for (int i = 0; i < c.drawn; ++i) EXPECT_EQ(pixel(xs[i], ys[i]), 0xFFFFFFFFu) << c.what << " corner " << i;
+    }
+    for (uint32_t d : DepthBuffer) ASSERT_EQ(d, DepthClearInt);
+}
+
+using FLAVOURED(FaceLoop) = PipelineTest;
+
+TEST_F(FLAVOURED(FaceLoop), ProjectsEachFaceInOrderAndDotsIt) {
+    mesh.vertexCount = 3;
+    mesh.vertices[0] = Float3{0, 0, 0};          // (600, 337)
+    mesh.vertices[1] = Float3{0.5f, 0.25f, 0};   // (768.5 -> 768, 421.25 -> 421)
+    mesh.vertices[2] = Float3{-2, 0, 0};         // column -74: outside
+    for (int i = 0; i < 3; ++i) mesh.vertexNormals[i] = Float3{0, 0, -1};
+    mesh.faceCount = 2;
+    mesh.faces[0] = Face{0, 1, 2};   // a and b drawn
+    mesh.faces[1] = Face{2, 0, 1};   // stops at a
+    pixel(5, 5) = 0xFFu;             // cleared first
+    renderFrame();
+    EXPECT_EQ(drawnPixels(), 2);
+    EXPECT_EQ(pixel(600, 337), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(768, 421), 0xFFFFFFFFu);
+}
+
+TEST_F(FLAVOURED(FaceLoop), EmptyMeshDrawsNothingAndReadsNoFaces) {
+    // Faces that name vertices far beyond every array: reading them would be
+    // caught by the sanitizer build.
+    for (int i = 0; i < 4; ++i) mesh.faces[i] = Face{60000, 60001, 60002};
+    struct Case { int vertices, faces; };
+    for (const Case c : {Case{0, 4}, Case{3, 0}, Case{0, 0}}) {
+        mesh.vertexCount = uint16_t(c.vertices);
+        mesh.faceCount = uint16_t(c.faces);
+        for (int mode = 0; mode < RenderModeCount; ++mode) {
+            view.renderMode = RenderMode(mode);
+            pixel(1, 1) = 0xFFu;
+            renderFrame();
+            ASSERT_EQ(drawnPixels(), 0) << c.vertices << " " << c.faces << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(FLAVOURED(FaceLoop), ValuesOutsideTheTableDrawAsMode2) {
+    startEngineBuiltIn();
+    view.frameCounter = 20;
+    view.renderMode = 2;
+    renderFrame();
+    std::vector<uint32_t> gouraud(FrameBuffer, FrameBuffer + FramePixels);
+    ASSERT_GT(drawnPixels(), 1000);
+    for (int mode : {13, 200, 255}) {
+        view.renderMode = RenderMode(mode);
+        renderFrame();
+        EXPECT_EQ(std::memcmp(FrameBuffer, gouraud.data(), sizeof FrameBuffer), 0) << mode;
+    }
+}
+
+}  // namespace
+}  // namespace vedrik::VEDRIK_FLAVOUR
