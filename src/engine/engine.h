@@ -10,7 +10,8 @@
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // Back to the state at program start: view defaults, initial lights,
-// generator state 0, empty mesh, no model buffer. Surfaces and maps are zeroed.
+// generator state 0, empty mesh, no model buffer, both surfaces zeroed. The
+// maps are left as they are: the start-up functions rebuild them all.
 void resetEngine();
 
 // Start-up steps 1 and 3 to 12 on the model file's bytes, which must stay
