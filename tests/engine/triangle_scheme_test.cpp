@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
 #include "raster/gouraud_triangle.h"
 #include "raster/textured_triangle.h"
@@ -176,6 +177,34 @@ TEST_F(FLAVOURED(Scheme), EqualDepthKeepsTheFirstFaceNearerReplacesIt) {
     for (int i = 0; i < FramePixels; ++i)
         if (FrameBuffer[i]) ASSERT_EQ(FrameBuffer[i], 0xFF000003u);
     EXPECT_EQ(drawnPixels(), drawn);
+}
+
+TEST_F(FLAVOURED(Scheme), PositionsAnywhereInTheSixteenBitRangeStayInsideTheSurfaces) {
+    // Differences of such positions wrap in 16 bits; whatever the routines
+    // then draw, they must draw it inside the frame (the sanitizer build
+    // checks every write). Half the corners sit near the ends of the range.
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    auto coordinate = [&]() -> int16_t {
+        const uint32_t r = next();
+        if (r & 1) return int16_t(r >> 16);
+        return int16_t((r & 2 ? 32767 : -32768) + (r & 2 ? -1 : 1) * int((r >> 8) & 63));
+    };
+    auto corner = [&] { return packXY(coordinate(), coordinate()); };
+    auto depth = [&] { return int16_t(next() >> 16); };
+    auto byte = [&] { return int16_t(next() >> 24); };
+    auto tex = [&] { return TexCoord{int16_t((next() >> 8) & 511), int16_t((next() >> 8) & 511)}; };
+    for (int k = 0; k < 150; ++k) {
+        drawFlatTriangle(corner(), corner(), corner(), depth(), depth(), depth(), Colour);
+        drawGouraudTriangle({corner(), byte(), byte(), byte(), depth()},
+                            {corner(), byte(), byte(), byte(), depth()},
+                            {corner(), byte(), byte(), byte(), depth()});
+        drawTexturedTriangle({corner(), tex(), depth()}, {corner(), tex(), depth()},
+                             {corner(), tex(), depth()}, indexMap());
+        drawFlatTriangleFloatDepth(corner(), corner(), corner(), float(depth()) * 1e3f,
+                                   float(depth()), float(depth()) * 1e-3f, Colour);
+        if (k % 16 == 0) clearSurfaces(DepthClearInt);
+    }
 }
 
 }  // namespace
