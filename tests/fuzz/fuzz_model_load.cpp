@@ -1,8 +1,8 @@
 // libFuzzer entry point: arbitrary bytes go the way a chosen model file goes,
 // the signature check, extract3dsMesh and the coordinate check, the
 // completing steps (centreAndScale, normals, spherical texture coordinates),
-// then one frame in a render mode picked from the input. Maps and textures
-// are built once.
+// then one frame in a render mode and at a zoom picked from the input. Maps
+// and textures are built once.
 #include <cstddef>
 #include <cstdint>
 
@@ -30,12 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExtractResult result = toggleBuiltInModel();
     if (!result.ok()) return 0;  // the shell shows the message and ends
 
-    // The last byte picks the mode and the spin angle; odd sizes add the trail.
-    uint8_t pick = data[size - 1];
+    // The last byte picks the mode and the zoom (from far away, where faces
+    // shrink to dots, to close up, where every routine clips), the middle
+    // byte the spin angle; odd sizes add the trail.
+    constexpr float Scales[] = {337.0f, 42.0f, 1011.0f, 13480.0f};
+    const uint8_t pick = data[size - 1];
     view.renderMode = RenderMode(pick % RenderModeCount);
-    view.frameCounter = pick;
+    view.projectionScale = Scales[(pick / RenderModeCount) % 4];
+    view.frameCounter = data[size / 2];
     view.trailEffect = (size & 1) ? 0xFF : 0;
-    view.projectionScale = 337.0f;
     renderFrame();
     return 0;
 }
