@@ -153,7 +153,19 @@ bool pollEvent(Event& event) {
 }
 
 void pumpEvents() {
-    if (videoStarted) SDL_PumpEvents();
+    if (!videoStarted) return;
+    SDL_PumpEvents();
+    // Repaint requests are served at once, as a modal dialog's loop would;
+    // everything else waits in the queue for the frame loop.
+    SDL_Event waiting[32];
+    int n = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    bool exposed = false;
+    for (int i = 0; i < n; ++i) exposed |= waiting[i].window.event == SDL_WINDOWEVENT_EXPOSED;
+    if (!exposed) return;
+    SDL_FilterEvents(
+        [](void*, SDL_Event* e) { return int(e->type != SDL_WINDOWEVENT || e->window.event != SDL_WINDOWEVENT_EXPOSED); },
+        nullptr);
+    paintBackground();
 }
 
 void dropKeyEvents() {
