@@ -12,11 +12,25 @@ using namespace vedrik;
 
 namespace {
 
+// Field by field: a Light has two padding bytes, whose contents memcmp
+// would compare too (they differ between builds of the same assignment).
+bool sameLights(const LightSet& a, const LightSet& b) {
+    for (int i = 0; i < 3; ++i) {
+        const Light &p = a.lights[i], &q = b.lights[i];
+        if (std::memcmp(&p.direction, &q.direction, sizeof p.direction) != 0 ||
+            std::memcmp(p.diffuse, q.diffuse, sizeof p.diffuse) != 0 ||
+            std::memcmp(p.ambient, q.ambient, sizeof p.ambient) != 0 ||
+            std::memcmp(p.specular, q.specular, sizeof p.specular) != 0 || p.sharpness != q.sharpness)
+            return false;
+    }
+    return true;
+}
+
 void expectSameTables(const char* when) {
     const EngineApi& ref = *allEngines()[0];
     for (const EngineApi* e : allEngines()) {
         SCOPED_TRACE(std::string(e->name) + " " + when);
-        EXPECT_EQ(std::memcmp(e->lightSet, ref.lightSet, sizeof(LightSet)), 0);
+        EXPECT_TRUE(sameLights(*e->lightSet, *ref.lightSet));
         EXPECT_EQ(std::memcmp(e->shadingMap, ref.shadingMap, MapTexels * 4), 0);
         EXPECT_EQ(std::memcmp(e->environmentMap, ref.environmentMap, MapTexels * 4), 0);
         EXPECT_EQ(std::memcmp(e->stripeTexture, ref.stripeTexture, MapTexels * 4), 0);
