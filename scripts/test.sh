@@ -8,11 +8,13 @@ set -uo pipefail
 build=${1:-build}; asan=${2:-build-asan}; jobs=${3:-$(nproc)}
 fuzz=${4:-build-fuzz}; fuzz_seconds=${5:-60}
 
-# End-to-end tests drive the real program under a virtual display and are
-# too slow under the sanitizers; the sanitizer build runs everything else.
-asan_exclude_labels=e2e
+# The end-to-end tests (label e2e) drive the real programs under a virtual
+# display; fontconfig, Xlib and the SDL video drivers keep blocks until exit
+# that LeakSanitizer reports as leaks. In the sanitizer build they run in a
+# second ctest pass with leak detection off; everything else runs with it on.
+e2e_label=e2e
 
-rm -f "$build/ctest.log" "$asan/ctest.log"
+rm -f "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log"
 summaries=()
 failed=0
 stage() {  # stage <name> <command...>: runs a stage, remembers its result
@@ -34,19 +36,25 @@ normal() {
 
 sanitized() {
   cmake -S . -B "$asan" -DVEDRIK_SANITIZE=ON >/dev/null && cmake --build "$asan" -j "$jobs" &&
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-      run_ctest "$asan" "$asan/ctest.log" -LE "$asan_exclude_labels"
+    {
+      local status=0
+      ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_ctest "$asan" "$asan/ctest.log" -LE "$e2e_label" || status=1
+      ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_ctest "$asan" "$asan/ctest-e2e.log" -L "$e2e_label" || status=1
+      return "$status"
+    }
 }
 
 fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }
 
 stage "normal build and tests ($build)" normal
-stage "ASan+UBSan build and tests ($asan, without label $asan_exclude_labels)" sanitized
+stage "ASan+UBSan build and tests ($asan; label $e2e_label without leak detection)" sanitized
 stage "fuzz run, ${fuzz_seconds} s ($fuzz)" fuzzing
 
 echo
 echo "=== summary"
-for log in "$build/ctest.log" "$asan/ctest.log"; do
+for log in "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log"; do
   if [ -f "$log" ]; then
     echo "$log:"
     grep -E 'tests passed|tests failed|Total Test time' "$log" | sed 's/^/  /'
