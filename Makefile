@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 MODEL      ?= $(BUILD)/models/sample.3ds
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-unit test-asan fuzz soak bench deps-build deps-run deps-test deps-bench clean
+.PHONY: all build run test test-unit test-asan fuzz soak bench bench-peers deps-build deps-run deps-test deps-bench clean
 
 all: build
 
@@ -53,6 +53,14 @@ bench: deps-bench
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench sample_model
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
 	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv $(VEDRIK_BENCH_ARGS)
+
+# `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
+# Mesa's llvmpipe (one thread and all) and softpipe on the same work.
+PEER_FRAMES ?= 300
+bench-peers: deps-bench
+	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-peer sample_model
+	scripts/bench-peers.sh $(BENCH_BUILD) $(PEER_FRAMES)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -82,7 +82,7 @@ Options parse(int argc, char** argv) {
 int envCoord(float n) { return int(std::nearbyint(float(float(n * 255.0f) + 255.0f))); }
 
 struct GlVertex {
-    float x, y, z;     // rotated model position
+    float x, y, z;     // column, row and depth as the engine projects them
     float r, g, b;     // colour, 0 to 1
     float u, v;        // texture coordinate, 0 to 1
 };
@@ -93,8 +93,16 @@ void setColour(GlVertex& gv, uint32_t texel) {
     gv.b = float(texel & 255) / 255.0f;
 }
 
+// The engine's projection of one rotated coordinate: t * s + offset in double,
+// rounded to the nearest integer (ties to even); outside 16 bits, -32768.
+float projected(float t, float s, double offset) {
+    const double r = std::nearbyint(double(t) * double(s) + offset);
+    return (r >= -32768.0 && r <= 32767.0) ? float(r) : -32768.0f;
+}
+
 // The per-vertex inputs of one frame, as the engine's face loop derives them.
 void buildVertices(const EngineApi& e, Variant variant, std::vector<GlVertex>& out) {
+    const float s = e.view->projectionScale;
     const MeshStore& m = *e.mesh;
     out.resize(size_t(m.faceCount) * 3);
     for (int j = 0; j < m.faceCount; ++j) {
@@ -112,9 +120,9 @@ void buildVertices(const EngineApi& e, Variant variant, std::vector<GlVertex>& o
         for (int k = 0; k < 3; ++k) {
             const uint16_t i = idx[k];
             GlVertex& gv = out[size_t(j) * 3 + k];
-            gv.x = m.transformedVertices[i].x;
-            gv.y = m.transformedVertices[i].y;
-            gv.z = m.transformedVertices[i].z;
+            gv.x = projected(m.transformedVertices[i].x, s, 600.0);
+            gv.y = projected(m.transformedVertices[i].y, s, 337.0);
+            gv.z = projected(m.transformedVertices[i].z, s, 1000.0);
             const int ex = envCoord(m.transformedNormals[i].x), ey = envCoord(m.transformedNormals[i].y);
             gv.u = gv.v = 0;
             gv.r = gv.g = gv.b = 1;
@@ -138,16 +146,12 @@ const char* vertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 colour;
 layout(location = 2) in vec2 texCoord;
-uniform float scale;
 out vec3 vColour;
 out vec2 vTexCoord;
 void main() {
-    // The engine's projection: column x*s + 600, row y*s + 337 (row 0 at the
-    // top), depth z*s + 1000, smaller nearer.
-    float column = position.x * scale + 600.0;
-    float row = position.y * scale + 337.0;
-    float depth = position.z * scale;
-    gl_Position = vec4(column / 600.0 - 1.0, 1.0 - row / 337.5, depth / 40000.0, 1.0);
+    // position: the engine's integer column, row (row 0 at the top) and 16-bit
+    // depth (smaller nearer), mapped onto the 1200 x 675 viewport.
+    gl_Position = vec4(position.x / 600.0 - 1.0, 1.0 - position.y / 337.5, position.z / 32768.0, 1.0);
     vColour = colour;
     vTexCoord = texCoord;
 })";
@@ -257,7 +261,6 @@ int main(int argc, char** argv) {
     glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader));
     glLinkProgram(program);
     glUseProgram(program);
-    glUniform1f(glGetUniformLocation(program, "scale"), o.scale);
     const bool textured = o.variant == Variant::Environment || o.variant == Variant::Texture;
     glUniform1i(glGetUniformLocation(program, "textured"), textured ? 1 : 0);
     glUniform1i(glGetUniformLocation(program, "map"), 0);
