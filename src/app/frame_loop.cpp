@@ -11,8 +11,6 @@
 
 namespace vedrik {
 
-const ShellOptions& startOptions();
-
 namespace {
 
 bool quitMessage = false;

@@ -23,6 +23,8 @@ inline ViewState& viewState() { return *engine().view; }
 // Returns only when the first frame can be drawn; a cancelled or unusable
 // model ends the process with exit code 0.
 void startUp(const ShellOptions& options);
+// The options startUp was given.
+const ShellOptions& startOptions();
 // Renders, presents and captions frames until the quit message; never returns.
 [[noreturn]] void runFrameLoop();
 

@@ -31,8 +31,8 @@ void startUp(const ShellOptions& options) {
         std::exit(1);
     }
 
-    // Step 1 is part of the engine's start (projectionScale 337.0); step 2 is
-    // the shell's: the model file, kept for the whole run.
+    // Step 1 (startEngine sets the view up again with the same value), then
+    // step 2: the model file, kept for the whole run.
     viewState().projectionScale = 337.0f;
     ModelFile file = loadModelFile(options.modelPath);
 

@@ -15,9 +15,10 @@ inline constexpr int F4 = 0x73;
 inline constexpr int Escape = 0x1B;
 }  // namespace VirtualKey
 
-// Key-down: handleKey, consumed whatever the key. A close request destroys
-// the window's use and posts the quit message; so does the window system's
-// quit. Everything else gets the default handling.
+// Key-down: handleKey, consumed whatever the key. A close request (the
+// window's close button, its menu, the desktop's shortcut) and the window
+// system's quit post the quit message. A repaint request paints the
+// background, as the default handling does; other events are ignored.
 void windowProc(const platform::Event& event);
 // The command of the key table for `virtualKey`; other codes do nothing.
 void handleKey(int virtualKey);

@@ -9,6 +9,7 @@
 
 #include "app/platform/caption_font.h"
 #include "app/platform/platform.h"
+#include "app/platform/stretch_rows.h"
 #include "app/platform/virtual_keys.h"
 
 namespace vedrik::platform {
@@ -87,15 +88,14 @@ bool windowExists() { return window != nullptr; }
 void present(const uint32_t* pixels, int sourceWidth, int sourceHeight, int x, int y, int w, int h) {
     SDL_Surface* s = surface();
     if (!s) return;
-    // Nearest-row stretch, each destination row from the source row under its
-    // centre; rows and columns outside the client area are left out.
+    // Rows and columns outside the client area are left out.
     int rowEnd = std::min(y + h, s->h);
     int colBegin = std::max(x, 0), colEnd = std::min(x + w, s->w);
     if (rowEnd <= y || colEnd <= colBegin) return;
     bool sameFormat = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     for (int row = std::max(y, 0); row < rowEnd; ++row) {
-        int sourceRow = int((int64_t(row - y) * 2 + 1) * sourceHeight / (int64_t(h) * 2));
+        int sourceRow = stretchSourceRow(row - y, sourceHeight, h);
         const uint32_t* from = pixels + size_t(sourceRow) * size_t(sourceWidth);
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(row) * size_t(s->pitch));
         if (sameFormat && w == sourceWidth) {
