@@ -5,6 +5,7 @@
 #   unusable      a non-3DS file, a 3DS file without a mesh, no file chooser:
 #                 a message box each, Return dismisses it, exit code 0
 #   cancel        a cancelled file chooser ends it with 0 and no message box
+#   early-keys    keys pressed while the file chooser is open are dropped
 #   zenity        the real zenity: the path typed into the dialog loads the model
 #   nodisplay     no display: one line on stderr, exit code 1
 # Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR and VEDRIK_E2E_OUT.
@@ -162,6 +163,31 @@ case_cancel() {
   [ "$app_rc" -eq 0 ] || fail "cancelled chooser: exit code $app_rc"
 }
 
+case_early_keys() {
+  start_display
+  mkdir -p "$work/bin"
+  # A chooser that answers after a second, while keys go to the main window.
+  printf '#!/bin/sh\n/bin/sleep 2\nprintf "%%s\\n" "%s"\n' "$model" >"$work/bin/zenity"
+  chmod +x "$work/bin/zenity"
+  start_app env PATH="$work/bin:$PATH" "$VEDRIK_APP_DIR/vedrik"
+  window=$(find_window 'Tessivar .*') || fail "no window appeared"
+  sleep 0.5  # a window just mapped takes no keys yet
+  xdotool windowfocus "$window"
+  key space space
+  # The first frames: mode 0 on the grey strip; a while later, still so.
+  wait_for first-frame 10 '[ "$S_strip" = c8c8c8 ] && ((S_captionWhite > 2000 && S_captionDark > 100 && S_lit > 200))'
+  local mode0=$S_caption
+  sleep 0.5
+  shot later
+  [ "$S_strip" = c8c8c8 ] && [ "$S_caption" = "$mode0" ] || fail "a key pressed before the first frame was taken"
+  xdotool windowfocus "$window"
+  key space
+  wait_for mode-1 5 '[ "$S_strip" = 000000 ] && [ "$S_caption" != "$mode0" ]'
+  key Escape
+  wait_exit 2
+  [ "$app_rc" -eq 0 ] || fail "exit code $app_rc"
+}
+
 case_zenity() {
   command -v zenity >/dev/null && command -v xclip >/dev/null || { echo "zenity or xclip missing"; exit 77; }
   start_display
@@ -202,6 +228,7 @@ case $case_name in
   close) case_close ;;
   unusable) case_unusable ;;
   cancel) case_cancel ;;
+  early-keys) case_early_keys ;;
   zenity) case_zenity ;;
   nodisplay) case_nodisplay ;;
   *) echo "unknown case $case_name"; exit 2 ;;
