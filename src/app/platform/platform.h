@@ -17,7 +17,6 @@ inline constexpr int StripHeight = 30;
 // returns false with the reason in `error`.
 bool createWindow(const char* title, std::string& error);
 void destroyWindow();
-bool windowExists();
 
 // Shows a 1200 x 675 image of 0xAARRGGBB pixels in the destination rectangle
 // at (x, y) of size w x h; rows that fall below the client area are not drawn.
