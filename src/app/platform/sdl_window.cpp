@@ -83,7 +83,6 @@ void destroyWindow() {
     videoStarted = false;
 }
 
-
 void present(const uint32_t* pixels, int sourceWidth, int sourceHeight, int x, int y, int w, int h) {
     SDL_Surface* s = surface();
     if (!s) return;
