@@ -14,6 +14,8 @@ constexpr int CaptionPixelSize = 14;
 
 TTF_Font* font = nullptr;
 bool fontTried = false;
+std::string lastText;
+SDL_Surface* lastLine = nullptr;
 
 std::string monospaceFontFile() {
     std::string file;
@@ -47,10 +49,17 @@ SDL_Surface* renderCaptionLine(const char* text, int length) {
     TTF_Font* f = captionFont();
     if (!f) return nullptr;
     std::string line(text, size_t(length));
-    return TTF_RenderUTF8_Shaded(f, line.c_str(), SDL_Color{0, 0, 0, 255}, SDL_Color{255, 255, 255, 255});
+    if (lastLine && line == lastText) return lastLine;
+    if (lastLine) SDL_FreeSurface(lastLine);
+    lastLine = TTF_RenderUTF8_Shaded(f, line.c_str(), SDL_Color{0, 0, 0, 255}, SDL_Color{255, 255, 255, 255});
+    lastText = line;
+    return lastLine;
 }
 
 void closeCaptionFont() {
+    if (lastLine) SDL_FreeSurface(lastLine);
+    lastLine = nullptr;
+    lastText.clear();
     if (font) TTF_CloseFont(font);
     font = nullptr;
     if (fontTried && TTF_WasInit()) TTF_Quit();

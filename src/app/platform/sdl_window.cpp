@@ -42,6 +42,9 @@ void fill(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 bool createWindow(const char* title, std::string& error) {
     // The class name must be set before the video subsystem starts.
     SDL_SetHint(SDL_HINT_APP_NAME, "vedrik");
+    // The window surface is plain memory shown by the window system, not a
+    // texture of a (perhaps software) OpenGL renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     setenv("SDL_VIDEO_X11_WMCLASS", "vedrik", 1);
     // Without a display SDL would fall back to drawing off screen, which
     // nobody sees; that fallback is only taken when asked for by name.
@@ -120,7 +123,6 @@ void drawText(int x, int y, const char* text, int length) {
     SDL_Rect to{x, y, line->w, line->h};
     SDL_BlitSurface(line, nullptr, s, &to);
     update(to.x, to.y, to.w, to.h);
-    SDL_FreeSurface(line);
 }
 
 void fillBlack(int x, int y, int w, int h) { fill(x, y, w, h, 0, 0, 0); }
