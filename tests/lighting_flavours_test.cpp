@@ -7,6 +7,7 @@
 #include "engine/engine_api.h"
 #include "flavours/flavours.h"
 #include "pipeline/surface_layout.h"
+#include "support/engine_runs.h"
 
 using namespace vedrik;
 
@@ -27,8 +28,9 @@ bool sameLights(const LightSet& a, const LightSet& b) {
 }
 
 void expectSameTables(const char* when) {
-    const EngineApi& ref = *allEngines()[0];
-    for (const EngineApi* e : allEngines()) {
+    const auto engines = test::supportedEngines();
+    const EngineApi& ref = *engines[0];
+    for (const EngineApi* e : engines) {
         SCOPED_TRACE(std::string(e->name) + " " + when);
         EXPECT_TRUE(sameLights(*e->lightSet, *ref.lightSet));
         EXPECT_EQ(std::memcmp(e->shadingMap, ref.shadingMap, MapTexels * 4), 0);
@@ -41,8 +43,8 @@ void expectSameTables(const char* when) {
 }  // namespace
 
 TEST(LightingFlavours, TablesAgreeAtStartAndAfterSeededRandomLights) {
-    for (const EngineApi* e : allEngines()) e->startEngineBuiltIn();
+    for (const EngineApi* e : test::supportedEngines()) e->startEngineBuiltIn();
     expectSameTables("at start");
-    for (const EngineApi* e : allEngines()) e->newRandomLightsSeeded(0x1234);
+    for (const EngineApi* e : test::supportedEngines()) e->newRandomLightsSeeded(0x1234);
     expectSameTables("after random lights");
 }
