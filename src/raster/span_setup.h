@@ -9,6 +9,7 @@
 #include "flavour.h"
 #include "pipeline/surface_layout.h"
 #include "raster/triangle_scheme.h"
+#include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -44,6 +45,12 @@ inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
 // truncating toward zero; the difference wraps in 32 bits.
 inline int32_t spanStep(int32_t left, int32_t right, int32_t width) {
     return wrapSub(right, left) / width;
+}
+
+// The same step with the width given as exactDivisor(width), for spans that
+// divide several attributes by their one width.
+inline int32_t spanStep(int32_t left, int32_t right, ExactDivisor width) {
+    return exactQuotient(wrapSub(right, left), width);
 }
 
 // The left value advanced past the clipped columns: left + step * skipped.

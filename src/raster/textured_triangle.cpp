@@ -90,9 +90,10 @@ void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, in
     orderEnds(s.swapped, vA, vB);
     orderEnds(s.swapped, zA, zB);
     const int32_t left[3] = {uA, vA, zA}, right[3] = {uB, vB, zB};
+    const ExactDivisor width = exactDivisor(s.width);
     int32_t start[3], d[3];
     for (int k = 0; k < 3; ++k) {
-        d[k] = spanStep(left[k], right[k], s.width);
+        d[k] = spanStep(left[k], right[k], width);
         start[k] = clipAdvance(left[k], d[k], s.skipped);
     }
     TexturedKernel kernel(map, start, d);

@@ -40,6 +40,7 @@
 
 #include "flavour.h"
 #include "pipeline/projected_face.h"
+#include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -55,6 +56,12 @@ inline int32_t delta16(int32_t from, int32_t to) { return int16_t(uint16_t(to - 
 // the delta taken in 16 bits; shift 8 gives 24.8, shift 16 gives 16.16.
 inline int32_t fixedEdgeStep(int32_t from, int32_t to, int32_t dy, int shift = 8) {
     return int32_t(int64_t(delta16(from, to)) * (int64_t(1) << shift) / dy);
+}
+
+// The same step with dy given as exactDivisor(dy), for an edge that divides
+// several quantities by its one height. The shifted delta fits 32 bits.
+inline int32_t fixedEdgeStep(int32_t from, int32_t to, ExactDivisor dy, int shift = 8) {
+    return exactQuotient(int32_t(int64_t(delta16(from, to)) * (int64_t(1) << shift)), dy);
 }
 
 template <class Edges, class Span>
@@ -111,9 +118,10 @@ struct FixedEdges {
         return e;
     }
     static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
+        const ExactDivisor d = exactDivisor(dy);
         Edge e{};
-        e.x = fixedEdgeStep(from.x, to.x, dy);
-        for (int i = 0; i < N; ++i) e.attr[i] = fixedEdgeStep(from.attr[i], to.attr[i], dy, Shift);
+        e.x = fixedEdgeStep(from.x, to.x, d);
+        for (int i = 0; i < N; ++i) e.attr[i] = fixedEdgeStep(from.attr[i], to.attr[i], d, Shift);
         return e;
     }
     static void advance(Edge& acc, const Edge& s) {

@@ -1,0 +1,49 @@
+#pragma once
+// Exact truncating division of 32-bit integers by a shared positive divisor,
+// through one double reciprocal: the routines divide several quantities by
+// the same edge height or span width, so one division serves them all.
+//
+// Why it is exact: the reciprocal below is 1/d times (1 + e), and n * r is
+// n/d times (1 + e') with e' between 5 and 11 units of 2^-53 after all three
+// roundings. For |n| <= 2^31 that moves n/d up by less than 2^-20 / d, short
+// of the next integer (a non-integer quotient is at least 1/d from it), and
+// an exact quotient comes out just above its integer; so truncation gives
+// trunc(n / d), the C++ integer quotient, for every positive d. -2^31 / 1
+// lands just below -2^31, where the conversion's out-of-range answer
+// 0x80000000 is that quotient.
+#include <emmintrin.h>
+#if VEDRIK_HAS_AVX
+#include <immintrin.h>
+#endif
+
+#include <cstdint>
+
+#include "flavour.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// A positive divisor d held as its reciprocal 1/d, nudged up by 2^-50 of itself.
+struct ExactDivisor {
+    double reciprocal;
+};
+
+inline ExactDivisor exactDivisor(int32_t d) { return ExactDivisor{(1.0 / double(d)) * (1.0 + 0x1p-50)}; }
+
+// trunc(n / d).
+inline int32_t exactQuotient(int32_t n, ExactDivisor d) {
+    return _mm_cvttsd_si32(_mm_set_sd(double(n) * d.reciprocal));
+}
+
+// Four quotients at once: lane k is trunc(n_k / d).
+inline __m128i exactQuotients(__m128i n, ExactDivisor d) {
+#if VEDRIK_HAS_AVX
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(d.reciprocal)));
+#else
+    const __m128d r = _mm_set1_pd(d.reciprocal);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(n), r));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(n, n)), r));
+    return _mm_unpacklo_epi64(lo, hi);
+#endif
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
