@@ -6,10 +6,14 @@
 #include <smmintrin.h>
 #endif
 
+#include <utility>
+
 #include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
+#include "simd/exact_divide.h"
+#include "simd/lane_setup.h"
 #include "simd/masked_store.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -29,13 +33,24 @@ inline uint32_t texelIndex(int32_t u, int32_t v) {
     return ((uint32_t(v >> 8) << 9) + uint32_t(u >> 8)) & MapIndexMask;
 }
 
+// The values of a span end in one vector: the column in 24.8 (unused by the
+// span), u, v and depth, as the edge holds them.
+inline __m128i spanEnd(const TexturedEdges::Edge& e) {
+    static_assert(sizeof(TexturedEdges::Edge) == 16);
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
+}
+
 class TexturedKernel {
 public:
-    TexturedKernel(const uint32_t* map, const int32_t (&left)[3], const int32_t (&d)[3])
-        : map_(map), l_{left[0], left[1], left[2]}, d_{d[0], d[1], d[2]},
-          uLanes_(laneStarts(left[0], d[0])), uStep_(groupStep(d[0])),
-          vLanes_(laneStarts(left[1], d[1])), vStep_(groupStep(d[1])),
-          zLanes_(laneStarts(left[2], d[2])), zStep_(groupStep(d[2])) {}
+    // start: the values at pixel 0, d: the steps per pixel, both as spanEnd.
+    TexturedKernel(const uint32_t* map, __m128i start, __m128i d)
+        : map_(map), start_(start), d_(d),
+          uLanes_(laneRamp(broadcastLane<1>(start), broadcastLane<1>(d))),
+          uStep_(_mm_slli_epi32(broadcastLane<1>(d), 2)),
+          vLanes_(laneRamp(broadcastLane<2>(start), broadcastLane<2>(d))),
+          vStep_(_mm_slli_epi32(broadcastLane<2>(d), 2)),
+          zLanes_(laneRamp(broadcastLane<3>(start), broadcastLane<3>(d))),
+          zStep_(_mm_slli_epi32(broadcastLane<3>(d), 2)) {}
 
     void group(uint32_t index) {
         const __m128i pass = depthPasses(zLanes_, DepthBuffer + index);
@@ -48,11 +63,12 @@ public:
         zLanes_ = _mm_add_epi32(zLanes_, zStep_);
     }
     void single(uint32_t index, int32_t i) {
-        const int32_t z = wrapAdd(l_[2], wrapMul(d_[2], i));
+        // u, v and depth of pixel i at once.
+        const __m128i at = _mm_add_epi32(start_, mulLanes(d_, i));
+        const int32_t z = laneValue<3>(at);
         if (z < int32_t(DepthBuffer[index])) {
             DepthBuffer[index] = uint32_t(z);
-            FrameBuffer[index] = map_[texelIndex(wrapAdd(l_[0], wrapMul(d_[0], i)),
-                                                 wrapAdd(l_[1], wrapMul(d_[1], i)))];
+            FrameBuffer[index] = map_[texelIndex(laneValue<1>(at), laneValue<2>(at))];
         }
     }
 
@@ -76,28 +92,27 @@ private:
     }
 
     const uint32_t* map_;
-    int32_t l_[3], d_[3];  // u, v, depth: value at pixel 0 and step
+    __m128i start_, d_;
     __m128i uLanes_, uStep_, vLanes_, vStep_, zLanes_, zStep_;
 };
+
+// The span between ends a and b (as spanEnd) on row y.
+inline void texturedSpan(int y, int xA, int xB, const uint32_t* map, __m128i a, __m128i b,
+                         SpanPath path) {
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    if (s.swapped) std::swap(a, b);
+    const __m128i d = exactQuotients(_mm_sub_epi32(b, a), exactDivisor(s.width));
+    TexturedKernel kernel(map, _mm_add_epi32(a, mulLanes(d, s.skipped)), d);
+    fillSpanPixels(kernel, s, path);
+}
 
 }  // namespace
 
 void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
                       int32_t zA, int32_t uB, int32_t vB, int32_t zB, SpanPath path) {
-    SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
-    orderEnds(s.swapped, uA, uB);
-    orderEnds(s.swapped, vA, vB);
-    orderEnds(s.swapped, zA, zB);
-    const int32_t left[3] = {uA, vA, zA}, right[3] = {uB, vB, zB};
-    const ExactDivisor width = exactDivisor(s.width);
-    int32_t start[3], d[3];
-    for (int k = 0; k < 3; ++k) {
-        d[k] = spanStep(left[k], right[k], width);
-        start[k] = clipAdvance(left[k], d[k], s.skipped);
-    }
-    TexturedKernel kernel(map, start, d);
-    fillSpanPixels(kernel, s, path);
+    texturedSpan(y, xA, xB, map, spanEnd(TexturedEdges::Edge{0, {uA, vA, zA}}),
+                 spanEnd(TexturedEdges::Edge{0, {uB, vB, zB}}), path);
 }
 
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
@@ -107,8 +122,7 @@ void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
         texturedVertex(a), texturedVertex(b), texturedVertex(c),
         [map](int y, int xA, int xB, const TexturedEdges::Edge& ea,
               const TexturedEdges::Edge& eb) {
-            fillTexturedSpan(y, xA, xB, map, ea.attr[0], ea.attr[1], ea.attr[2], eb.attr[0],
-                             eb.attr[1], eb.attr[2]);
+            texturedSpan(y, xA, xB, map, spanEnd(ea), spanEnd(eb), SpanPath::Groups);
         });
 }
 
