@@ -30,24 +30,29 @@ fail() {
   exit 1
 }
 
-# A display of its own: each case starts at its own number (from its name),
-# so that cases running side by side do not race for the same one.
+# A display of its own. Cases (and other test runs on the same machine) start
+# side by side, so each tries its own numbers, and a display counts as ours
+# only when its lock file names our Xvfb.
 start_display() {
   local n attempt i
-  n=$(( 100 + $(printf '%s' "$case_name" | cksum | cut -d' ' -f1) % 400 ))
+  n=$(( 100 + ($(printf '%s' "$case_name" | cksum | cut -d' ' -f1) + $$) % 800 ))
   for attempt in $(seq 20); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
       Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp 2>"$work/xvfb.log" &
       xvfb_pid=$!
       for i in $(seq 100); do
         kill -0 "$xvfb_pid" 2>/dev/null || break
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
+        if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
+           xdpyinfo -display ":$n" >/dev/null 2>&1; then
+          export DISPLAY=":$n"
+          return 0
+        fi
         sleep 0.05
       done
       kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
       xvfb_pid=""
     fi
-    n=$((n + 1))
+    n=$(( (n - 100 + 1) % 800 + 100 ))
   done
   fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
