@@ -29,7 +29,9 @@ GouraudEdges::Vertex gouraudVertex(const GouraudCorner& c) {
 // red in 24.8 with their fraction bits clear (the channels reach the span as
 // integers).
 inline __m128i spanEnd(const int32_t (&attr)[4]) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(attr));
+    // Built from the four values, not loaded from memory: they were just
+    // stored one by one, and a wide load of narrow stores stalls.
+    const __m128i v = _mm_setr_epi32(attr[0], attr[1], attr[2], attr[3]);
     return _mm_and_si128(v, _mm_setr_epi32(-1, ~0xFF, ~0xFF, ~0xFF));
 }
 
