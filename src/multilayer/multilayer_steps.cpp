@@ -9,6 +9,7 @@
 #include "multilayer/double_texture.h"
 #include "multilayer/gouraud_texture.h"
 #include "pipeline/mode_steps.h"
+#include "pipeline/vertex_shades.h"
 #include "raster/env_coord.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -21,12 +22,11 @@ MapCorner mapCorner(const ProjectedCorner& c) {
     return MapCorner{c.packed, c.depth, t.u, t.v, e.ex, e.ey};
 }
 
-// The corner's ShadingMap colour at column ex, row ey, as for mode 2; the
-// index is masked so that no normal can address outside the map.
+// The corner's ShadingMap colour at column ex, row ey, as for mode 2 (looked
+// up by shadeVertices before the face loop, the index masked there).
 GouraudTextureCorner gouraudTextureCorner(const ProjectedCorner& c) {
-    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
     const TexCoord t = mesh.texCoords[c.vertex];
-    const uint32_t texel = ShadingMap[(uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask];
+    const uint32_t texel = VertexShades[c.vertex];
     return GouraudTextureCorner{c.packed, c.depth, int16_t(texel & 0xFF), int16_t((texel >> 8) & 0xFF),
                                 int16_t((texel >> 16) & 0xFF), t.u, t.v};
 }

@@ -9,6 +9,7 @@
 #include "pipeline/mode_steps.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
+#include "pipeline/vertex_shades.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -60,6 +61,7 @@ void renderFrame() {
 
     // Mode 2's step stands in for any value outside the table.
     const FaceStep step = view.renderMode < RenderModeCount ? ModeSteps[view.renderMode] : stepGouraud;
+    if (step == stepGouraud || step == stepGouraudTexture) shadeVertices(mesh.vertexCount);
     const float s = view.projectionScale;
     const Float3* t = mesh.transformedVertices;
     const int faceCount = mesh.faceCount;

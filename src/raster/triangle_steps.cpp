@@ -6,6 +6,7 @@
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
+#include "pipeline/vertex_shades.h"
 #include "raster/env_coord.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
@@ -21,10 +22,10 @@ uint32_t faceColour(const ProjectedFace& f) {
                           mesh.transformedNormals[f.c.vertex]);
 }
 
-// The ShadingMap colour of a corner, looked up at row ey, column ex.
+// The ShadingMap colour of a corner, looked up at row ey, column ex of its
+// EnvCoord (by shadeVertices, before the face loop).
 GouraudCorner shadedCorner(const ProjectedCorner& c) {
-    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
-    const uint32_t texel = ShadingMap[e.ey * MapSize + e.ex];
+    const uint32_t texel = VertexShades[c.vertex];
     return GouraudCorner{c.packed, int16_t(texel & 0xFF), int16_t((texel >> 8) & 0xFF),
                          int16_t((texel >> 16) & 0xFF), c.depth};
 }

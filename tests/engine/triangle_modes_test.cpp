@@ -8,6 +8,7 @@
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
+#include "pipeline/vertex_shades.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
 #include "raster/gouraud_triangle.h"
@@ -106,7 +107,9 @@ TEST_F(FLAVOURED(TriangleModes), FaceStepsLookUpTheirCornersMaps) {
     const Case cases[] = {{{0, 0, 1}, 255, 255}, {{1, 0, 0}, 510, 255}, {{0, 1, 0}, 255, 510}};
     for (const Case& c : cases) {
         const uint32_t index = c.row * 512 + c.column;
-        stepGouraud(face(c.n, c.n, c.n));
+        const ProjectedFace f = face(c.n, c.n, c.n);
+        shadeVertices(3);  // the frame's vertex pass that mode 2's corners read
+        stepGouraud(f);
         EXPECT_EQ(onlyColour(), 0xFF000000u | index);  // alpha dropped, then 0xFF
         clearSurfaces(DepthClearInt);
         stepEnvironment(face(c.n, c.n, c.n));

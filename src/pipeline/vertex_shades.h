@@ -1,0 +1,20 @@
+#pragma once
+// The ShadingMap colour of every rotated vertex normal, looked up once per
+// frame before the face loop of the modes that shade corners by it (2 and 6):
+// each vertex is a corner of several faces, and the map is too large to stay
+// in cache, so one pass of independent lookups beats one lookup per corner.
+#include <cstdint>
+
+#include "flavour.h"
+#include "mesh/mesh_store.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// VertexShades[i]: ShadingMap at row ey, column ex of the EnvCoord of
+// transformed normal i.
+extern uint32_t VertexShades[MaxVertices];
+
+// Fills VertexShades for vertices 0 .. count-1 (count at most MaxVertices).
+void shadeVertices(int count);
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
