@@ -18,9 +18,10 @@ rm -f "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log"
 summaries=()
 failed=0
 stage() {  # stage <name> <command...>: runs a stage, remembers its result
-  local name=$1; shift
+  local name=$1 start=$SECONDS; shift
   echo "=== $name"
   if "$@"; then summaries+=("$name: passed"); else summaries+=("$name: FAILED"); failed=1; fi
+  summaries[-1]+=" in $((SECONDS - start)) s"
 }
 
 run_ctest() {  # run_ctest <build-dir> <log> [ctest args...]
