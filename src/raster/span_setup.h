@@ -82,8 +82,9 @@ namespace vedrik::VEDRIK_FLAVOUR {
 //                                          advances its lanes by one group
 //   void single(uint32_t index, int32_t i) pixel number i of the span
 // and both give pixel i the values left + i * step.
+// Always inlined, so that the kernel's lanes stay in registers.
 template <class Kernel>
-inline void fillSpanPixels(Kernel& kernel, const SpanExtent& s, SpanPath path) {
+[[gnu::always_inline]] inline void fillSpanPixels(Kernel& kernel, const SpanExtent& s, SpanPath path) {
     int32_t i = 0;
     if (path == SpanPath::Groups)
         for (; i + 4 <= s.count; i += 4) kernel.group(uint32_t(s.first + i));
