@@ -9,23 +9,11 @@
 #include "flavours/flavours.h"
 #include "pipeline/surface_layout.h"
 #include "support/engine_runs.h"
-#include "support/paths.h"
 
 using namespace vedrik;
 using vedrik::test::supportedEngines;
 
 namespace {
-
-const std::vector<uint8_t>& felsBytes() {
-    static const std::vector<uint8_t> bytes = test::readFileBytes(test::modelPath("fels.3ds"));
-    return bytes;
-}
-
-void startFels(const EngineApi& e) {
-    const std::vector<uint8_t>& bytes = felsBytes();
-    ASSERT_GT(bytes.size(), 2u);
-    ASSERT_TRUE(e.startEngine(bytes.data(), uint32_t(bytes.size())).ok());
-}
 
 // The parts of the mesh that start-up and F2 build (not the per-frame arrays).
 struct MeshSnapshot {
@@ -49,7 +37,7 @@ struct MeshSnapshot {
 TEST(EngineCommands, StartUpStateAndFrameCounterWrap) {
     for (const EngineApi* e : supportedEngines()) {
         SCOPED_TRACE(e->name);
-        startFels(*e);
+        ASSERT_TRUE(test::startEngineOn(*e, "fels.3ds"));
         EXPECT_EQ(e->view->frameCounter, 0u);
         EXPECT_EQ(e->view->renderMode, 0);
         EXPECT_EQ(e->view->trailEffect, 0);
@@ -96,7 +84,7 @@ TEST(EngineCommands, ZoomRoundsEachProductToFloat) {
 TEST(EngineCommands, F1AndF2ComplementAllBits) {
     for (const EngineApi* e : supportedEngines()) {
         SCOPED_TRACE(e->name);
-        startFels(*e);
+        ASSERT_TRUE(test::startEngineOn(*e, "fels.3ds"));
         e->toggleTrail();
         EXPECT_EQ(e->view->trailEffect, 0xFF);
         e->toggleTrail();
@@ -113,7 +101,7 @@ TEST(EngineCommands, F1AndF2ComplementAllBits) {
 TEST(EngineCommands, F2TwiceRebuildsTheStartUpMeshAndLeavesTheMapsAlone) {
     for (const EngineApi* e : supportedEngines()) {
         SCOPED_TRACE(e->name);
-        startFels(*e);
+        ASSERT_TRUE(test::startEngineOn(*e, "fels.3ds"));
         const MeshSnapshot atStart(*e->mesh);
         const std::vector<uint32_t> shading(e->shadingMap, e->shadingMap + MapTexels);
         // Frames in between overwrite the per-frame arrays only.

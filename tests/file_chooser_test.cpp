@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,16 +11,18 @@
 #include <vector>
 
 #include "app/platform/file_chooser.h"
+#include "support/temp_folder_test.h"
 
 using namespace vedrik::platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileChooser : public testing::Test {
+class FileChooser : public vedrik::test::TempFolderTest {
 protected:
+    FileChooser() : TempFolderTest("chooser") {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vedrik-chooser-" + std::to_string(getpid()));
+        TempFolderTest::SetUp();
         fs::create_directories(dir_ / "args");
         const char* path = std::getenv("PATH");
         savedPath_ = path ? path : "";
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", savedPath_.c_str(), 1);
-        fs::remove_all(dir_);
+        TempFolderTest::TearDown();
     }
 
     // A stand-in that stores each argument in args/<n>, prints `output` and
@@ -55,7 +56,6 @@ protected:
         return args;
     }
 
-    fs::path dir_;
     std::string savedPath_;
 };
 

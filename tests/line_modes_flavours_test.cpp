@@ -6,66 +6,26 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "flavours/flavours.h"
-#include "pipeline/surface_layout.h"
-#include "support/paths.h"
+#include "support/engine_runs.h"
+#include "support/frame_capture.h"
 
 using namespace vedrik;
+using namespace vedrik::test;
 
 namespace {
 
-struct Frame {
-    std::vector<uint32_t> pixels, depths;
-};
-
-// The model bytes must outlive the engines, which read them again on F2.
-const std::vector<uint8_t>& modelBytes(const std::string& path) {
-    static std::vector<std::pair<std::string, std::vector<uint8_t>>> loaded;
-    for (const auto& [p, bytes] : loaded)
-        if (p == path) return bytes;
-    std::ifstream in(path, std::ios::binary);
-    loaded.emplace_back(path, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    return loaded.back().second;
-}
-
-// model "" is the built-in object.
-void start(const EngineApi& e, const std::string& model) {
-    if (model.empty()) {
-        e.startEngineBuiltIn();
-        return;
-    }
-    const std::vector<uint8_t>& bytes = modelBytes(test::modelPath(model));
-    ASSERT_FALSE(bytes.empty()) << model;
-    ASSERT_TRUE(e.startEngine(bytes.data(), uint32_t(bytes.size())).ok()) << model;
-}
-
-// zoom > 0 presses F3 after start-up, < 0 presses F4.
+// Back to the start-up scale, then zoom > 0 presses F3, < 0 presses F4.
 Frame render(const EngineApi& e, int mode, int zoom, uint32_t frame) {
     e.view->projectionScale = 337.0f;
-    for (int i = 0; i < zoom; ++i) e.zoomIn();
-    for (int i = 0; i < -zoom; ++i) e.zoomOut();
+    pressZoomKeys(e, zoom);
     while (e.view->renderMode != mode) e.nextMode();
     e.view->frameCounter = frame;
     e.renderFrame();
-    return Frame{std::vector<uint32_t>(e.frameBuffer, e.frameBuffer + FramePixels),
-                 std::vector<uint32_t>(e.depthBuffer, e.depthBuffer + FramePixels)};
-}
-
-int differingPixels(const Frame& a, const Frame& b) {
-    int n = 0;
-    for (int i = 0; i < FramePixels; ++i) n += a.pixels[i] != b.pixels[i] || a.depths[i] != b.depths[i];
-    return n;
-}
-
-int drawnPixels(const Frame& f) {
-    int n = 0;
-    for (uint32_t d : f.depths) n += d != DepthClearInt;
-    return n;
+    return captureFrame(e);
 }
 
 }  // namespace
@@ -74,15 +34,13 @@ TEST(LineModeFlavours, SameFramesInEveryFlavourButRareSse2TransformBits) {
     const std::string models[] = {"", "fels.3ds", "test1.3ds"};
     const int zooms[] = {0, 3, -2};
     const uint32_t frames[] = {0, 37, 128, 201};
-    std::vector<const EngineApi*> engines;
-    for (const EngineApi* e : allEngines())
-        if (flavourSupported(e->flavour)) engines.push_back(e);
+    const std::vector<const EngineApi*> engines = supportedEngines();
     ASSERT_GE(engines.size(), 2u);
 
     long drawn = 0, sse2Differing = 0;
     int views = 0, sse2DifferingViews = 0, emptyViews = 0;
     for (const std::string& model : models) {
-        for (const EngineApi* e : engines) start(*e, model);
+        ASSERT_TRUE(startEnginesOn(engines, model));
         for (int mode : {9, 11, 12}) {
             for (int zoom : zooms) {
                 for (uint32_t frame : frames) {
@@ -91,13 +49,13 @@ TEST(LineModeFlavours, SameFramesInEveryFlavourButRareSse2TransformBits) {
                     // engines[0] is SSE2; the others use the vector transform and must agree exactly.
                     const Frame sse2 = render(*engines[0], mode, zoom, frame);
                     const Frame reference = render(*engines[1], mode, zoom, frame);
-                    if (drawnPixels(reference) == 0) ++emptyViews;
+                    if (drawnPixels(reference, mode) == 0) ++emptyViews;
                     for (size_t k = 2; k < engines.size(); ++k) {
                         EXPECT_EQ(differingPixels(render(*engines[k], mode, zoom, frame), reference), 0)
                             << engines[k]->name << " against " << engines[1]->name;
                     }
                     const int d = differingPixels(sse2, reference);
-                    drawn += drawnPixels(reference);
+                    drawn += drawnPixels(reference, mode);
                     sse2Differing += d;
                     ++views;
                     sse2DifferingViews += d != 0;

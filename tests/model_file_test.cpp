@@ -2,8 +2,6 @@
 // starts with the 3DS signature, whatever its name.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,19 +10,16 @@
 
 #include "app/model_file.h"
 #include "support/paths.h"
+#include "support/temp_folder_test.h"
 
 using namespace vedrik;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ModelFileTest : public testing::Test {
+class ModelFileTest : public test::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vedrik-model-file-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ModelFileTest() : TempFolderTest("model-file") {}
 
     std::string write(const std::string& name, const std::string& bytes) {
         fs::path p = dir_ / name;
@@ -36,8 +31,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     static void release(ModelFile& f) { std::free(const_cast<uint8_t*>(f.bytes)); }
-
-    fs::path dir_;
 };
 
 TEST_F(ModelFileTest, UnusableFilesGiveTheError) {

@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "flavours/flavours.h"
 #include "pipeline/surface_layout.h"
 #include "support/engine_runs.h"
-#include "support/paths.h"
+#include "support/frame_capture.h"
 
 using namespace vedrik;
 
@@ -56,34 +57,29 @@ double maxScaledUlps(const Rotated& a, const Rotated& b) {
     return worst;
 }
 
-std::vector<uint32_t> frameOf(const EngineApi& e) { return {e.frameBuffer, e.frameBuffer + FramePixels}; }
-
-void compareOverOneTurn(const char* what, const std::vector<uint8_t>* file) {
+// model "" is the built-in object.
+void compareOverOneTurn(const std::string& model) {
     const std::vector<const EngineApi*> engines = test::supportedEngines();
     ASSERT_EQ(engines[0]->flavour, SimdFlavour::SSE2);
-    for (const EngineApi* e : engines) {
-        if (file)
-            ASSERT_TRUE(e->startEngine(file->data(), uint32_t(file->size())).ok()) << what;
-        else
-            e->startEngineBuiltIn();
-    }
+    ASSERT_TRUE(test::startEnginesOn(engines, model));
+    const char* what = model.empty() ? "built-in object" : model.c_str();
     const EngineApi& sse2 = *engines[0];
     int sse2Differs = 0, framesDiffer = 0;
     double worstUlps = 0;
     long litPixels = 0;
     for (int frame = 0; frame < 256; ++frame) {
         for (const EngineApi* e : engines) e->renderAndAdvance();
-        const std::vector<uint32_t> sse2Frame = frameOf(sse2);
+        const std::vector<uint32_t> sse2Frame = test::framePixels(sse2);
         const Rotated sse2Rotated = rotated(sse2);
         for (uint32_t p : sse2Frame) litPixels += p != 0;
         if (engines.size() < 2) continue;
 
         const EngineApi& ref = *engines[1];
-        const std::vector<uint32_t> refFrame = frameOf(ref);
+        const std::vector<uint32_t> refFrame = test::framePixels(ref);
         const Rotated refRotated = rotated(ref);
         for (size_t k = 2; k < engines.size(); ++k) {
             ASSERT_TRUE(sameBits(rotated(*engines[k]), refRotated)) << what << " frame " << frame << " " << engines[k]->name;
-            ASSERT_TRUE(frameOf(*engines[k]) == refFrame) << what << " frame " << frame << " " << engines[k]->name;
+            ASSERT_TRUE(test::framePixels(*engines[k]) == refFrame) << what << " frame " << frame << " " << engines[k]->name;
         }
         if (sameBits(sse2Rotated, refRotated)) {
             ASSERT_TRUE(sse2Frame == refFrame) << what << " frame " << frame;
@@ -94,7 +90,7 @@ void compareOverOneTurn(const char* what, const std::vector<uint8_t>* file) {
             // The same SSE2 frame drawn again.
             sse2.view->frameCounter = uint32_t(frame);
             sse2.renderAndAdvance();
-            ASSERT_TRUE(frameOf(sse2) == sse2Frame) << what << " frame " << frame;
+            ASSERT_TRUE(test::framePixels(sse2) == sse2Frame) << what << " frame " << frame;
         }
     }
     // SSE2 rounds each output once (half a unit); the float form rounds two
@@ -107,10 +103,8 @@ void compareOverOneTurn(const char* what, const std::vector<uint8_t>* file) {
 }
 
 TEST(PipelineFlavours, ModeZeroFramesMatchOverOneTurn) {
-    compareOverOneTurn("built-in object", nullptr);
-    const std::vector<uint8_t> fels = test::readFileBytes(test::modelPath("fels.3ds"));
-    ASSERT_GT(fels.size(), 2u);
-    compareOverOneTurn("fels.3ds", &fels);
+    compareOverOneTurn("");
+    compareOverOneTurn("fels.3ds");
 }
 
 }  // namespace

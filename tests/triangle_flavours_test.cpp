@@ -7,34 +7,18 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "flavours/flavours.h"
 #include "pipeline/surface_layout.h"
-#include "support/paths.h"
+#include "support/engine_runs.h"
+#include "support/frame_capture.h"
 
 using namespace vedrik;
+using namespace vedrik::test;
 
 namespace {
-
-struct Frame {
-    std::vector<uint32_t> pixels, depths;
-};
-
-Frame capture(const EngineApi& e) {
-    return Frame{std::vector<uint32_t>(e.frameBuffer, e.frameBuffer + FramePixels),
-                 std::vector<uint32_t>(e.depthBuffer, e.depthBuffer + FramePixels)};
-}
-
-int drawnPixels(const Frame& f, RenderMode mode) {
-    const uint32_t clear = mode == 10 ? DepthClearFloatBits : DepthClearInt;
-    int n = 0;
-    for (uint32_t d : f.depths) n += d != clear;
-    return n;
-}
 
 // Pixels whose colour differs; those whose depth alone differs, separately.
 struct Difference {
@@ -51,71 +35,29 @@ Difference compare(const Frame& a, const Frame& b) {
     return d;
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Source {
-    const char* name;
-    const char* file;  // null: the built-in object
-};
-
-struct Zoom {
-    const char* name;
-    int in, out;  // F3 and F4 presses after start-up
-};
-
-std::vector<const EngineApi*> supportedEngines() {
-    std::vector<const EngineApi*> engines;
-    for (const EngineApi* e : allEngines())
-        if (flavourSupported(e->flavour)) engines.push_back(e);
-    return engines;
-}
-
-void start(const EngineApi& e, const Source& source, const std::vector<uint8_t>& bytes) {
-    if (source.file)
-        ASSERT_TRUE(e.startEngine(bytes.data(), uint32_t(bytes.size())).ok()) << source.name;
-    else
-        e.startEngineBuiltIn();
-}
-
-const Source Sources[] = {{"built-in", nullptr}, {"fels.3ds", "fels.3ds"}, {"test1.3ds", "test1.3ds"}};
+const std::string Models[] = {"", "fels.3ds", "test1.3ds"};  // "": the built-in object
 const RenderMode Modes[] = {1, 2, 3, 5, 10};
 
 }  // namespace
 
 TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
-    const Zoom zooms[] = {{"start-up", 0, 0}, {"F3 x 3", 3, 0}, {"F3 x 12", 12, 0}, {"F4 x 2", 0, 2}};
+    const int zooms[] = {0, 3, 12, -2};  // F3 presses after start-up, F4 where negative
     const uint32_t frames[] = {0, 37, 201};
     const std::vector<const EngineApi*> engines = supportedEngines();
     ASSERT_GE(engines.size(), 2u) << "needs SSE2 and at least one other flavour";
 
     long sse2Differing = 0, sse2DepthOnly = 0, avxDiffering = 0, avxDepthOnly = 0, drawnTotal = 0, mode10Drawn = 0;
-    for (const Source& source : Sources) {
-        const std::vector<uint8_t> bytes =
-            source.file ? readFile(test::modelPath(source.file)) : std::vector<uint8_t>{};
-        if (source.file) ASSERT_FALSE(bytes.empty()) << source.file;
-        for (const Zoom& zoom : zooms) {
-            for (const EngineApi* e : engines) {
-                start(*e, source, bytes);
-                for (int k = 0; k < zoom.in; ++k) e->zoomIn();
-                for (int k = 0; k < zoom.out; ++k) e->zoomOut();
-            }
+    for (const std::string& model : Models) {
+        for (int zoom : zooms) {
+            ASSERT_TRUE(startEnginesOn(engines, model, zoom));
             for (RenderMode mode : Modes) {
                 for (uint32_t frame : frames) {
-                    SCOPED_TRACE(std::string(source.name) + ", zoom " + zoom.name + ", mode " +
+                    SCOPED_TRACE(modelLabel(model) + ", zoom " + zoomLabel(zoom) + ", mode " +
                                  std::to_string(mode) + ", frame " + std::to_string(frame));
-                    std::vector<Frame> drawn;
-                    for (const EngineApi* e : engines) {
-                        e->view->renderMode = mode;
-                        e->view->frameCounter = frame;
-                        e->renderFrame();
-                        drawn.push_back(capture(*e));
-                    }
+                    const std::vector<Frame> drawn = renderFrames(engines, mode, frame);
                     const int count = drawnPixels(drawn[1], mode);
                     // Zoomed in twelve times mode 1 loses what lies beyond depth 5000.
-                    if (!(mode == 1 && zoom.in == 12)) ASSERT_GT(count, 500);
+                    if (!(mode == 1 && zoom == 12)) ASSERT_GT(count, 500);
                     for (size_t k = 2; k < drawn.size(); ++k) {
                         const Difference d = compare(drawn[1], drawn[k]);
                         if (mode == 10 && engines[k]->flavour == SimdFlavour::AVX) {
@@ -126,7 +68,7 @@ TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
                         ASSERT_EQ(d.colour + d.depthOnly, 0) << engines[k]->name << " vs SSE3";
                     }
                     const Difference d = compare(drawn[0], drawn[1]);
-                    if (source.file && frame == 0)
+                    if (!model.empty() && frame == 0)
                         ASSERT_EQ(d.colour + d.depthOnly, 0) << "SSE2 vs SSE3 where the rotation is exact";
                     sse2Differing += d.colour;
                     sse2DepthOnly += d.depthOnly;
@@ -154,28 +96,15 @@ TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
 TEST(TriangleFlavours, FarZoomInAndOutDrawsInsideTheSurfaces) {
     // The sanitizer build checks every write; here each mode must also leave
     // the surfaces in a state every flavour agrees on.
-    const Zoom zooms[] = {{"F3 x 50", 50, 0}, {"F3 x 25", 25, 0}, {"F4 x 60", 0, 60}};
+    const int zooms[] = {50, 25, -60};
     const std::vector<const EngineApi*> engines = supportedEngines();
-    for (const Source& source : Sources) {
-        const std::vector<uint8_t> bytes =
-            source.file ? readFile(test::modelPath(source.file)) : std::vector<uint8_t>{};
-        for (const Zoom& zoom : zooms) {
-            for (const EngineApi* e : engines) {
-                start(*e, source, bytes);
-                for (int k = 0; k < zoom.in; ++k) e->zoomIn();
-                for (int k = 0; k < zoom.out; ++k) e->zoomOut();
-            }
+    for (const std::string& model : Models) {
+        for (int zoom : zooms) {
+            ASSERT_TRUE(startEnginesOn(engines, model, zoom));
             for (RenderMode mode : Modes)
                 for (uint32_t frame : {3u, 90u}) {
-                    SCOPED_TRACE(std::string(source.name) + ", zoom " + zoom.name + ", mode " +
-                                 std::to_string(mode));
-                    std::vector<Frame> drawn;
-                    for (const EngineApi* e : engines) {
-                        e->view->renderMode = mode;
-                        e->view->frameCounter = frame;
-                        e->renderFrame();
-                        drawn.push_back(capture(*e));
-                    }
+                    SCOPED_TRACE(modelLabel(model) + ", zoom " + zoomLabel(zoom) + ", mode " + std::to_string(mode));
+                    const std::vector<Frame> drawn = renderFrames(engines, mode, frame);
                     for (size_t k = 2; k < drawn.size(); ++k) {
                         if (mode == 10 && engines[k]->flavour == SimdFlavour::AVX) continue;
                         const Difference d = compare(drawn[1], drawn[k]);

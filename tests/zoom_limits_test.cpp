@@ -10,6 +10,7 @@
 
 #include "flavours/flavours.h"
 #include "pipeline/surface_layout.h"
+#include "support/engine_runs.h"
 
 using namespace vedrik;
 
@@ -61,8 +62,7 @@ int pressUntil(Press press, Done done) {
 }  // namespace
 
 TEST(ZoomLimits, ScaleOverflowedToInfinityDrawsEveryMode) {
-    for (const EngineApi* e : allEngines()) {
-        if (!flavourSupported(e->flavour)) continue;
+    for (const EngineApi* e : test::supportedEngines()) {
         SCOPED_TRACE(e->name);
         e->startEngineBuiltIn();
         int presses = pressUntil(e->zoomIn, [&] { return std::isinf(e->view->projectionScale); });
@@ -84,8 +84,7 @@ TEST(ZoomLimits, ScaleOverflowedToInfinityDrawsEveryMode) {
 // floor and at an exact zero, where all corners land on the frame's centre.
 TEST(ZoomLimits, ScaleShrunkToItsFloorOrZeroDrawsNothingAwayFromTheCentre) {
     const float floorScale = std::ldexp(1.0f, -148);
-    for (const EngineApi* e : allEngines()) {
-        if (!flavourSupported(e->flavour)) continue;
+    for (const EngineApi* e : test::supportedEngines()) {
         SCOPED_TRACE(e->name);
         e->startEngineBuiltIn();
         float before = -1.0f;
