@@ -20,11 +20,13 @@ int32_t integerQuotient(int32_t n, int32_t d) {
 void expectQuotient(int32_t n, int32_t d) {
     const ExactDivisor e = exactDivisor(d);
     ASSERT_EQ(exactQuotient(n, e), integerQuotient(n, d)) << n << " / " << d;
+    // -n wraps for INT32_MIN (and is 0 for 0); negated through unsigned to stay defined.
+    const int32_t minus = int32_t(0u - uint32_t(n));
     alignas(16) int32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
-                    exactQuotients(_mm_setr_epi32(n, -n == n ? 0 : -n, n / 2, 1), e));
+                    exactQuotients(_mm_setr_epi32(n, minus == n ? 0 : minus, n / 2, 1), e));
     ASSERT_EQ(lanes[0], integerQuotient(n, d)) << n << " / " << d << " in lane 0";
-    if (-n != n) ASSERT_EQ(lanes[1], integerQuotient(-n, d)) << -n << " / " << d << " in lane 1";
+    if (minus != n) ASSERT_EQ(lanes[1], integerQuotient(minus, d)) << minus << " / " << d << " in lane 1";
     ASSERT_EQ(lanes[2], integerQuotient(n / 2, d)) << n / 2 << " / " << d << " in lane 2";
 }
 
