@@ -50,8 +50,9 @@ soak: deps-build $(BUILD)/CMakeCache.txt
 VEDRIK_BENCH_ARGS ?=
 bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench sample_model
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench vedrik-span-bench sample_model
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
+	$(BENCH_BUILD)/bench/spans/vedrik-span-bench --benchmark_filter='/64$$'
 	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv $(VEDRIK_BENCH_ARGS)
 
 # `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
