@@ -61,7 +61,8 @@ void renderFrame() {
 
     // Mode 2's step stands in for any value outside the table.
     const FaceStep step = view.renderMode < RenderModeCount ? ModeSteps[view.renderMode] : stepGouraud;
-    if (step == stepGouraud || step == stepGouraudTexture) shadeVertices(mesh.vertexCount);
+    if (step == stepGouraud || step == stepGouraudTexture || step == stepGouraudLine)
+        shadeVertices(mesh.vertexCount);
     const float s = view.projectionScale;
     const Float3* t = mesh.transformedVertices;
     const int faceCount = mesh.faceCount;

@@ -1,6 +1,6 @@
 #pragma once
 // The ShadingMap colour of every rotated vertex normal, looked up once per
-// frame before the face loop of the modes that shade corners by it (2 and 6):
+// frame before the face loop of the modes that shade corners by it (2, 6, 9):
 // each vertex is a corner of several faces, and the map is too large to stay
 // in cache, so one pass of independent lookups beats one lookup per corner.
 #include <cstdint>

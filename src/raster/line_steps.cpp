@@ -6,6 +6,7 @@
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
+#include "pipeline/vertex_shades.h"
 #include "raster/env_coord.h"
 #include "raster/gouraud_line.h"
 #include "raster/textured_line.h"
@@ -14,9 +15,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
+// The ShadingMap colour at row ey, column ex of the corner's EnvCoord, looked
+// up by shadeVertices before the face loop.
 GouraudLineEndpoint shadedEndpoint(const ProjectedCorner& c) {
-    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
-    const uint32_t texel = ShadingMap[e.ey * MapSize + e.ex];
+    const uint32_t texel = VertexShades[c.vertex];
     return GouraudLineEndpoint{swapHalves(c.packed), c.depth, int16_t((texel >> 16) & 0xFF),
                                int16_t((texel >> 8) & 0xFF), int16_t(texel & 0xFF)};
 }

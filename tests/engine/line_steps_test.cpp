@@ -11,6 +11,7 @@
 #include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/surfaces.h"
+#include "pipeline/vertex_shades.h"
 #include "raster/env_coord.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -63,6 +64,7 @@ private:
 TEST_F(FLAVOURED(LineSteps), GouraudLineShadesFromCornerAToB) {
     const TexelOverride atA(ShadingMap, 510, 255, 0xFF000000u);
     const TexelOverride atB(ShadingMap, 255, 510, 0xFF640A00u);  // red 100, green 10
+    shadeVertices(9);  // the frame's vertex pass that mode 9's endpoints read
     stepGouraudLine(face());
     ASSERT_EQ(drawnCount(), 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(pixelAt(10 + i, 20), uint32_t(10 * i) << 16 | uint32_t(i) << 8);
