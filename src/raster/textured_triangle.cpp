@@ -73,23 +73,19 @@ public:
     }
 
 private:
-    // The four texel numbers at once, then the four texels one by one.
+    // The four texel numbers at once, moved out two per 64-bit register, then
+    // the four texels one by one, put back together by unpacking.
     __m128i texels() const {
         const __m128i rows = _mm_slli_epi32(_mm_srai_epi32(vLanes_, 8), 9);
         const __m128i index = _mm_and_si128(_mm_add_epi32(rows, _mm_srai_epi32(uLanes_, 8)),
                                             _mm_set1_epi32(int32_t(MapIndexMask)));
-#if VEDRIK_HAS_SSE41
-        __m128i t = _mm_cvtsi32_si128(int32_t(map_[_mm_cvtsi128_si32(index)]));
-        t = _mm_insert_epi32(t, int32_t(map_[_mm_extract_epi32(index, 1)]), 1);
-        t = _mm_insert_epi32(t, int32_t(map_[_mm_extract_epi32(index, 2)]), 2);
-        return _mm_insert_epi32(t, int32_t(map_[_mm_extract_epi32(index, 3)]), 3);
-#else
-        alignas(16) uint32_t scratch[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(scratch), index);
-        for (uint32_t& s : scratch) s = map_[s];
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(scratch));
-#endif
+        const uint64_t low = uint64_t(_mm_cvtsi128_si64(index));
+        const uint64_t high = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+        const __m128i t01 = _mm_unpacklo_epi32(texel(uint32_t(low)), texel(uint32_t(low >> 32)));
+        const __m128i t23 = _mm_unpacklo_epi32(texel(uint32_t(high)), texel(uint32_t(high >> 32)));
+        return _mm_unpacklo_epi64(t01, t23);
     }
+    __m128i texel(uint32_t index) const { return _mm_cvtsi32_si128(int32_t(map_[index])); }
 
     const uint32_t* map_;
     __m128i start_, d_;
