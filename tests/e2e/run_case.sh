@@ -166,14 +166,18 @@ case_cancel() {
 case_early_keys() {
   start_display
   mkdir -p "$work/bin"
-  # A chooser that answers after a second, while keys go to the main window.
-  printf '#!/bin/sh\n/bin/sleep 2\nprintf "%%s\\n" "%s"\n' "$model" >"$work/bin/zenity"
+  # A chooser that answers only once the keys have gone to the main window
+  # (the test touches keys-sent), so a slow machine cannot reorder the two.
+  printf '#!/bin/sh\nfor i in $(seq 200); do [ -e "%s/keys-sent" ] && break; /bin/sleep 0.1; done\nprintf "%%s\\n" "%s"\n' \
+    "$work" "$model" >"$work/bin/zenity"
   chmod +x "$work/bin/zenity"
   start_app env PATH="$work/bin:$PATH" "$VEDRIK_APP_DIR/vedrik"
   window=$(find_window 'Tessivar .*') || fail "no window appeared"
   sleep 0.5  # a window just mapped takes no keys yet
   xdotool windowfocus "$window"
   key space space
+  sleep 0.2  # let the server deliver them before the chooser answers
+  touch "$work/keys-sent"
   # The first frames: mode 0 on the grey strip; a while later, still so.
   wait_for first-frame 10 '[ "$S_strip" = c8c8c8 ] && ((S_captionWhite > 2000 && S_captionDark > 100 && S_lit > 200))'
   local mode0=$S_caption
