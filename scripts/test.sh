@@ -55,11 +55,21 @@ stage "fuzz run, ${fuzz_seconds} s ($fuzz)" fuzzing
 
 echo
 echo "=== summary"
+for s in "${summaries[@]}"; do echo "$s"; done
+# CTest's closing lines of each run, then one line with the totals.
+passed_total=0; failed_total=0
 for log in "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log"; do
   if [ -f "$log" ]; then
     echo "$log:"
-    grep -E 'tests passed|tests failed|Total Test time' "$log" | sed 's/^/  /'
+    grep -E 'tests passed|tests failed|Total Test time' "$log"
+    line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+    if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+      failed_total=$((failed_total + BASH_REMATCH[1]))
+      passed_total=$((passed_total + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    fi
   fi
 done
-for s in "${summaries[@]}"; do echo "$s"; done
+# A stage that failed before its tests ran counts as one failure.
+if [ "$failed" -ne 0 ] && [ "$failed_total" -eq 0 ]; then failed_total=1; fi
+echo "$passed_total passed, $failed_total failed"
 exit "$failed"
