@@ -27,7 +27,26 @@ struct ExactDivisor {
     double reciprocal;
 };
 
-inline ExactDivisor exactDivisor(int32_t d) { return ExactDivisor{(1.0 / double(d)) * (1.0 + 0x1p-50)}; }
+constexpr double nudgedReciprocal(int32_t d) { return (1.0 / double(d)) * (1.0 + 0x1p-50); }
+
+// The reciprocals of the divisors below TabledDivisors, worked out by the
+// compiler (its arithmetic rounds exactly as the processor's does): edge
+// heights and span widths are nearly always small, and a load is much
+// cheaper than a division.
+inline constexpr int32_t TabledDivisors = 2048;
+struct ReciprocalTable {
+    double of[TabledDivisors];
+};
+constexpr ReciprocalTable makeReciprocalTable() {
+    ReciprocalTable t{};
+    for (int32_t d = 1; d < TabledDivisors; ++d) t.of[d] = nudgedReciprocal(d);
+    return t;
+}
+alignas(64) inline constexpr ReciprocalTable Reciprocals = makeReciprocalTable();
+
+inline ExactDivisor exactDivisor(int32_t d) {
+    return ExactDivisor{d > 0 && d < TabledDivisors ? Reciprocals.of[d] : nudgedReciprocal(d)};
+}
 
 // trunc(n / d).
 inline int32_t exactQuotient(int32_t n, ExactDivisor d) {

@@ -60,5 +60,17 @@ TEST(FLAVOURED(ExactDivide), EdgeAndSpanRanges) {
     }
 }
 
+TEST(FLAVOURED(ExactDivide), TabledReciprocalsMatchTheProcessorsDivision) {
+    // The table is worked out by the compiler; each entry must be the very
+    // double this processor's division and product give, and the divisors
+    // either side of the table's end must agree with the computed form.
+    for (int32_t d = 1; d < TabledDivisors + 2; ++d) {
+        volatile double one = 1.0, nudge = 1.0 + 0x1p-50;
+        volatile double divisor = double(d);
+        const double computed = (one / divisor) * nudge;
+        ASSERT_EQ(exactDivisor(d).reciprocal, computed) << d;
+    }
+}
+
 }  // namespace
 }  // namespace vedrik::VEDRIK_FLAVOUR
