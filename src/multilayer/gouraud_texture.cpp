@@ -28,10 +28,12 @@ void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, Gour
     SpanExtent s;
     if (!spanExtent(y, xA, xB, s)) return;
     orderEnds(s.swapped, a, b);
-    const int32_t dr = spanStep(a.red, b.red, s.width), dg = spanStep(a.green, b.green, s.width);
-    const int32_t db = spanStep(a.blue, b.blue, s.width);
-    const int32_t du = spanStep(a.u, b.u, s.width), dv = spanStep(a.v, b.v, s.width);
-    const int32_t dz = spanStep(a.depth, b.depth, s.width);
+    // Six steps over one width: one reciprocal serves them all.
+    const ExactDivisor w = exactDivisor(s.width);
+    const int32_t dr = spanStep(a.red, b.red, w), dg = spanStep(a.green, b.green, w);
+    const int32_t db = spanStep(a.blue, b.blue, w);
+    const int32_t du = spanStep(a.u, b.u, w), dv = spanStep(a.v, b.v, w);
+    const int32_t dz = spanStep(a.depth, b.depth, w);
     int32_t r = clipAdvance(a.red, dr, s.skipped), g = clipAdvance(a.green, dg, s.skipped);
     int32_t bl = clipAdvance(a.blue, db, s.skipped);
     int32_t u = clipAdvance(a.u, du, s.skipped), v = clipAdvance(a.v, dv, s.skipped);
