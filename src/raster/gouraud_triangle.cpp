@@ -17,8 +17,41 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// Attributes: depth, blue, green, red.
-using GouraudEdges = FixedEdges<4>;
+// The plain edge rule for x and four attributes (depth, blue, green, red, all
+// 24.8), the attributes stepped four lanes at a time.
+struct GouraudEdges {
+    struct Vertex {
+        int16_t x, y;
+        int16_t attr[4];
+    };
+    struct Edge {
+        int32_t x;
+        __m128i attr;
+    };
+    static __m128i lanes(const Vertex& v) {
+        return _mm_setr_epi32(v.attr[0], v.attr[1], v.attr[2], v.attr[3]);
+    }
+    static Edge start(const Vertex& v) {
+        Edge e{};
+        e.x = int32_t(v.x) * 256;
+        e.attr = _mm_slli_epi32(lanes(v), 8);
+        return e;
+    }
+    static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
+        const ExactDivisor d = exactDivisor(dy);
+        Edge e{};
+        e.x = fixedEdgeStep(from.x, to.x, d);
+        // fixedEdgeStep per lane: the difference taken in 16 bits, times 256.
+        const __m128i delta = _mm_sub_epi32(lanes(to), lanes(from));
+        const __m128i delta16 = _mm_srai_epi32(_mm_slli_epi32(delta, 16), 16);
+        e.attr = exactQuotients(_mm_slli_epi32(delta16, 8), d);
+        return e;
+    }
+    static void advance(Edge& acc, const Edge& s) {
+        acc.x = wrapAdd(acc.x, s.x);
+        acc.attr = _mm_add_epi32(acc.attr, s.attr);
+    }
+};
 
 GouraudEdges::Vertex gouraudVertex(const GouraudCorner& c) {
     return GouraudEdges::Vertex{packedX(c.packed), packedY(c.packed),
@@ -28,11 +61,8 @@ GouraudEdges::Vertex gouraudVertex(const GouraudCorner& c) {
 // The four attributes of a span end in one vector: depth, then blue, green and
 // red in 24.8 with their fraction bits clear (the channels reach the span as
 // integers).
-inline __m128i spanEnd(const int32_t (&attr)[4]) {
-    // Built from the four values, not loaded from memory: they were just
-    // stored one by one, and a wide load of narrow stores stalls.
-    const __m128i v = _mm_setr_epi32(attr[0], attr[1], attr[2], attr[3]);
-    return _mm_and_si128(v, _mm_setr_epi32(-1, ~0xFF, ~0xFF, ~0xFF));
+inline __m128i spanEnd(__m128i attr) {
+    return _mm_and_si128(attr, _mm_setr_epi32(-1, ~0xFF, ~0xFF, ~0xFF));
 }
 
 // Lanes of depth, blue, green and red: each channel shifted to its integer
@@ -111,8 +141,8 @@ inline void gouraudSpan(int y, int xA, int xB, __m128i a, __m128i b, SpanPath pa
 
 void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, int32_t gA,
                      int32_t bA, int32_t rB, int32_t gB, int32_t bB, SpanPath path) {
-    const int32_t a[4] = {zA, wrapMul(bA, 256), wrapMul(gA, 256), wrapMul(rA, 256)};
-    const int32_t b[4] = {zB, wrapMul(bB, 256), wrapMul(gB, 256), wrapMul(rB, 256)};
+    const __m128i a = _mm_setr_epi32(zA, wrapMul(bA, 256), wrapMul(gA, 256), wrapMul(rA, 256));
+    const __m128i b = _mm_setr_epi32(zB, wrapMul(bB, 256), wrapMul(gB, 256), wrapMul(rB, 256));
     gouraudSpan(y, xA, xB, spanEnd(a), spanEnd(b), path);
 }
 
