@@ -20,8 +20,39 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// Attributes: u, v, depth.
-using TexturedEdges = FixedEdges<3>;
+// The plain edge rule for x and three attributes (u, v, depth, all 24.8), the
+// attributes stepped as lanes 1 to 3 of one vector (lane 0 stays 0).
+struct TexturedEdges {
+    struct Vertex {
+        int16_t x, y;
+        int16_t attr[3];
+    };
+    struct Edge {
+        int32_t x;
+        __m128i attr;
+    };
+    static __m128i lanes(const Vertex& v) { return _mm_setr_epi32(0, v.attr[0], v.attr[1], v.attr[2]); }
+    static Edge start(const Vertex& v) {
+        Edge e{};
+        e.x = int32_t(v.x) * 256;
+        e.attr = _mm_slli_epi32(lanes(v), 8);
+        return e;
+    }
+    static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
+        const ExactDivisor d = exactDivisor(dy);
+        Edge e{};
+        e.x = fixedEdgeStep(from.x, to.x, d);
+        // fixedEdgeStep per lane: the difference taken in 16 bits, times 256.
+        const __m128i delta = _mm_sub_epi32(lanes(to), lanes(from));
+        const __m128i delta16 = _mm_srai_epi32(_mm_slli_epi32(delta, 16), 16);
+        e.attr = exactQuotients(_mm_slli_epi32(delta16, 8), d);
+        return e;
+    }
+    static void advance(Edge& acc, const Edge& s) {
+        acc.x = wrapAdd(acc.x, s.x);
+        acc.attr = _mm_add_epi32(acc.attr, s.attr);
+    }
+};
 
 TexturedEdges::Vertex texturedVertex(const TexturedCorner& c) {
     return TexturedEdges::Vertex{packedX(c.packed), packedY(c.packed), {c.uv.u, c.uv.v, c.depth}};
@@ -33,12 +64,9 @@ inline uint32_t texelIndex(int32_t u, int32_t v) {
     return ((uint32_t(v >> 8) << 9) + uint32_t(u >> 8)) & MapIndexMask;
 }
 
-// The values of a span end in one vector: the column in 24.8 (unused by the
-// span), u, v and depth, as the edge holds them.
-inline __m128i spanEnd(const TexturedEdges::Edge& e) {
-    static_assert(sizeof(TexturedEdges::Edge) == 16);
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&e));
-}
+// The values of a span end in one vector: 0 (unused by the span), u, v and
+// depth, as the edge holds them.
+inline __m128i spanEnd(const TexturedEdges::Edge& e) { return e.attr; }
 
 class TexturedKernel {
 public:
@@ -107,8 +135,7 @@ inline void texturedSpan(int y, int xA, int xB, const uint32_t* map, __m128i a, 
 
 void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
                       int32_t zA, int32_t uB, int32_t vB, int32_t zB, SpanPath path) {
-    texturedSpan(y, xA, xB, map, spanEnd(TexturedEdges::Edge{0, {uA, vA, zA}}),
-                 spanEnd(TexturedEdges::Edge{0, {uB, vB, zB}}), path);
+    texturedSpan(y, xA, xB, map, _mm_setr_epi32(0, uA, vA, zA), _mm_setr_epi32(0, uB, vB, zB), path);
 }
 
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
