@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "pipeline/surfaces.h"
+#include "raster/lane_edges.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
 #include "simd/exact_divide.h"
@@ -17,45 +18,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// The plain edge rule for x and four attributes (depth, blue, green, red, all
-// 24.8), the attributes stepped four lanes at a time.
-struct GouraudEdges {
-    struct Vertex {
-        int16_t x, y;
-        int16_t attr[4];
-    };
-    struct Edge {
-        int32_t x;
-        __m128i attr;
-    };
-    static __m128i lanes(const Vertex& v) {
-        return _mm_setr_epi32(v.attr[0], v.attr[1], v.attr[2], v.attr[3]);
-    }
-    static Edge start(const Vertex& v) {
-        Edge e{};
-        e.x = int32_t(v.x) * 256;
-        e.attr = _mm_slli_epi32(lanes(v), 8);
-        return e;
-    }
-    static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
-        const ExactDivisor d = exactDivisor(dy);
-        Edge e{};
-        e.x = fixedEdgeStep(from.x, to.x, d);
-        // fixedEdgeStep per lane: the difference taken in 16 bits, times 256.
-        const __m128i delta = _mm_sub_epi32(lanes(to), lanes(from));
-        const __m128i delta16 = _mm_srai_epi32(_mm_slli_epi32(delta, 16), 16);
-        e.attr = exactQuotients(_mm_slli_epi32(delta16, 8), d);
-        return e;
-    }
-    static void advance(Edge& acc, const Edge& s) {
-        acc.x = wrapAdd(acc.x, s.x);
-        acc.attr = _mm_add_epi32(acc.attr, s.attr);
-    }
-};
-
-GouraudEdges::Vertex gouraudVertex(const GouraudCorner& c) {
-    return GouraudEdges::Vertex{packedX(c.packed), packedY(c.packed),
-                                {c.depth, c.blue, c.green, c.red}};
+// Depth, blue, green and red in lanes 0 to 3.
+LaneEdges::Vertex gouraudVertex(const GouraudCorner& c) {
+    return LaneEdges::Vertex{packedX(c.packed), packedY(c.packed),
+                             {c.depth, c.blue, c.green, c.red}};
 }
 
 // The four attributes of a span end in one vector: depth, then blue, green and
@@ -147,9 +113,9 @@ void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, 
 }
 
 void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c) {
-    scanTriangle<GouraudEdges>(
+    scanTriangle<LaneEdges>(
         gouraudVertex(a), gouraudVertex(b), gouraudVertex(c),
-        [](int y, int xA, int xB, const GouraudEdges::Edge& ea, const GouraudEdges::Edge& eb) {
+        [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
             gouraudSpan(y, xA, xB, spanEnd(ea.attr), spanEnd(eb.attr), SpanPath::Groups);
         });
 }

@@ -10,6 +10,7 @@
 
 #include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
+#include "raster/lane_edges.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
 #include "simd/exact_divide.h"
@@ -20,42 +21,9 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// The plain edge rule for x and three attributes (u, v, depth, all 24.8), the
-// attributes stepped as lanes 1 to 3 of one vector (lane 0 stays 0).
-struct TexturedEdges {
-    struct Vertex {
-        int16_t x, y;
-        int16_t attr[3];
-    };
-    struct Edge {
-        int32_t x;
-        __m128i attr;
-    };
-    static __m128i lanes(const Vertex& v) { return _mm_setr_epi32(0, v.attr[0], v.attr[1], v.attr[2]); }
-    static Edge start(const Vertex& v) {
-        Edge e{};
-        e.x = int32_t(v.x) * 256;
-        e.attr = _mm_slli_epi32(lanes(v), 8);
-        return e;
-    }
-    static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
-        const ExactDivisor d = exactDivisor(dy);
-        Edge e{};
-        e.x = fixedEdgeStep(from.x, to.x, d);
-        // fixedEdgeStep per lane: the difference taken in 16 bits, times 256.
-        const __m128i delta = _mm_sub_epi32(lanes(to), lanes(from));
-        const __m128i delta16 = _mm_srai_epi32(_mm_slli_epi32(delta, 16), 16);
-        e.attr = exactQuotients(_mm_slli_epi32(delta16, 8), d);
-        return e;
-    }
-    static void advance(Edge& acc, const Edge& s) {
-        acc.x = wrapAdd(acc.x, s.x);
-        acc.attr = _mm_add_epi32(acc.attr, s.attr);
-    }
-};
-
-TexturedEdges::Vertex texturedVertex(const TexturedCorner& c) {
-    return TexturedEdges::Vertex{packedX(c.packed), packedY(c.packed), {c.uv.u, c.uv.v, c.depth}};
+// u, v and depth in lanes 1 to 3; lane 0 stays 0.
+LaneEdges::Vertex texturedVertex(const TexturedCorner& c) {
+    return LaneEdges::Vertex{packedX(c.packed), packedY(c.packed), {0, c.uv.u, c.uv.v, c.depth}};
 }
 
 bool insideMap(TexCoord t) { return t.u >= 0 && t.u < MapSize && t.v >= 0 && t.v < MapSize; }
@@ -66,7 +34,7 @@ inline uint32_t texelIndex(int32_t u, int32_t v) {
 
 // The values of a span end in one vector: 0 (unused by the span), u, v and
 // depth, as the edge holds them.
-inline __m128i spanEnd(const TexturedEdges::Edge& e) { return e.attr; }
+inline __m128i spanEnd(const LaneEdges::Edge& e) { return e.attr; }
 
 class TexturedKernel {
 public:
@@ -141,10 +109,10 @@ void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, in
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
     if (!insideMap(a.uv) || !insideMap(b.uv) || !insideMap(c.uv)) return;
-    scanTriangle<TexturedEdges>(
+    scanTriangle<LaneEdges>(
         texturedVertex(a), texturedVertex(b), texturedVertex(c),
-        [map](int y, int xA, int xB, const TexturedEdges::Edge& ea,
-              const TexturedEdges::Edge& eb) {
+        [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
+              const LaneEdges::Edge& eb) {
             texturedSpan(y, xA, xB, map, spanEnd(ea), spanEnd(eb), SpanPath::Groups);
         });
 }
