@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flavours/flavours.h"
 
 namespace vedrik {
 
@@ -17,16 +18,6 @@ const char* programName(SimdFlavour flavour) {
 }
 
 namespace {
-
-const char* instructionSet(SimdFlavour flavour) {
-    switch (flavour) {
-        case SimdFlavour::SSE2: return "SSE2";
-        case SimdFlavour::SSE3: return "SSE3";
-        case SimdFlavour::SSE41: return "SSE4.1";
-        case SimdFlavour::AVX: return "AVX";
-    }
-    return "?";
-}
 
 void printHelp(const char* program) {
     std::printf(
@@ -77,7 +68,7 @@ int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& o
 
 std::string missingFlavourLine(SimdFlavour flavour, bool (*supported)(SimdFlavour)) {
     if (supported(flavour)) return {};
-    std::string line = std::string(programName(flavour)) + ": this processor lacks " + instructionSet(flavour) +
+    std::string line = std::string(programName(flavour)) + ": this processor lacks " + flavourName(flavour) +
                        "; programs that run here:";
     for (SimdFlavour f : {SimdFlavour::SSE2, SimdFlavour::SSE3, SimdFlavour::SSE41, SimdFlavour::AVX})
         if (supported(f)) line += std::string(" ") + programName(f);

@@ -14,10 +14,7 @@ void fillBumpSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint3
     if (!spanExtent(y, xA, xB, s)) return;
     orderEnds(s.swapped, a, b);
     alignas(16) int32_t step[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(step),
-                    roundedSpanSteps(_mm_setr_epi32(wrapSub(b.u, a.u), wrapSub(b.v, a.v), wrapSub(b.ex, a.ex),
-                                                    wrapSub(b.ey, a.ey)),
-                                     s.width));
+    _mm_store_si128(reinterpret_cast<__m128i*>(step), mapSpanSteps(a, b, s.width));
     const int32_t dz = spanStep(a.depth, b.depth, s.width);
     int32_t u = clipAdvance(a.u, step[0], s.skipped), v = clipAdvance(a.v, step[1], s.skipped);
     int32_t ex = clipAdvance(a.ex, step[2], s.skipped), ey = clipAdvance(a.ey, step[3], s.skipped);

@@ -68,10 +68,7 @@ void fillBumpTextureSpan(int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextur
     if (!spanExtent(y, xA, xB, s)) return;
     orderEnds(s.swapped, a, b);
     alignas(16) int32_t step[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(step),
-                    roundedSpanSteps(_mm_setr_epi32(wrapSub(b.u, a.u), wrapSub(b.v, a.v), wrapSub(b.ex, a.ex),
-                                                    wrapSub(b.ey, a.ey)),
-                                     s.width));
+    _mm_store_si128(reinterpret_cast<__m128i*>(step), mapSpanSteps(a, b, s.width));
     _mm_store_si128(reinterpret_cast<__m128i*>(step + 4),
                     roundedSpanSteps(_mm_setr_epi32(wrapSub(b.tu, a.tu), wrapSub(b.tv, a.tv), wrapSub(b.depth, a.depth), 0),
                                      s.width));

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "flavour.h"
+#include "raster/triangle_scheme.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -36,6 +37,14 @@ inline __m128i roundedSpanSteps(__m128i differences, int32_t w) {
 }
 
 // Scalar forms of the same rules, lane 0 of the vector forms.
+// The rounded per-pixel steps of u, v, ex and ey across a span of width w,
+// in that lane order, for any span end that carries those four values.
+template <class End>
+inline __m128i mapSpanSteps(const End& a, const End& b, int32_t w) {
+    return roundedSpanSteps(
+        _mm_setr_epi32(wrapSub(b.u, a.u), wrapSub(b.v, a.v), wrapSub(b.ex, a.ex), wrapSub(b.ey, a.ey)), w);
+}
+
 inline int32_t mapEdgeStep(int32_t delta, int32_t dy) {
     return _mm_cvtsi128_si32(mapEdgeSteps(_mm_cvtsi32_si128(delta), dy));
 }
