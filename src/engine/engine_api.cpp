@@ -36,6 +36,7 @@ const EngineApi engineApi = {
     startEngine,
     startEngineBuiltIn,
     renderFrame,
+    renderFrameObserved,
     transformObject,
     clearFrame,
     renderAndAdvance,

@@ -7,6 +7,7 @@
 #include "lighting/light_types.h"
 #include "mesh/extract_result.h"
 #include "mesh/mesh_store.h"
+#include "pipeline/projected_face.h"
 #include "pipeline/view_state.h"
 
 namespace vedrik {
@@ -33,6 +34,7 @@ struct EngineApi {
     ExtractResult (*startEngine)(const uint8_t* bytes, uint32_t size);
     void (*startEngineBuiltIn)();
     void (*renderFrame)();
+    void (*renderFrameObserved)(const FaceObserver& observer);
     void (*transformObject)();  // the rotation step of renderFrame alone
     void (*clearFrame)();       // the clearing step of renderFrame alone
     void (*renderAndAdvance)();

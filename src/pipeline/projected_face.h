@@ -26,6 +26,15 @@ struct ProjectedCorner {
 
 struct ProjectedFace {
     ProjectedCorner a, b, c;
+    int32_t face;      // index of the face in the mesh's face list
+};
+
+// Lets a tool watch the face loop: `before` and `after` are called around the
+// drawing of every face, with the face as the loop hands it to its mode.
+struct FaceObserver {
+    void (*before)(void* context, const ProjectedFace& face);
+    void (*after)(void* context, const ProjectedFace& face);
+    void* context;
 };
 
 }  // namespace vedrik

@@ -6,6 +6,7 @@
 
 #include "mesh/mesh_state.h"
 #include "pipeline/clear_frame.h"
+#include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
@@ -53,7 +54,13 @@ ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex) {
     return c;
 }
 
-void renderFrame() {
+namespace {
+
+// Rotation, the per-frame passes the mode's steps read, then every face in
+// stored order, each projecting its own three corners. `around(f, draw)`
+// draws face f by calling draw().
+template <class Around>
+[[gnu::always_inline]] inline void drawFrame(Around&& around) {
     clearFrame();
     transformObject();
     // An empty mesh draws nothing.
@@ -63,6 +70,7 @@ void renderFrame() {
     const FaceStep step = view.renderMode < RenderModeCount ? ModeSteps[view.renderMode] : stepGouraud;
     if (step == stepGouraud || step == stepGouraudTexture || step == stepGouraudLine)
         shadeVertices(mesh.vertexCount);
+    if (step == stepFlat || step == stepFlatFloatDepth) shadeFaces(mesh.faceCount);
     const float s = view.projectionScale;
     const Float3* t = mesh.transformedVertices;
     const int faceCount = mesh.faceCount;
@@ -72,8 +80,23 @@ void renderFrame() {
         f.a = projectCorner(t[face.a], s, face.a);
         f.b = projectCorner(t[face.b], s, face.b);
         f.c = projectCorner(t[face.c], s, face.c);
-        step(f);
+        f.face = j;
+        around(f, [&] { step(f); });
     }
+}
+
+}  // namespace
+
+void renderFrame() {
+    drawFrame([](const ProjectedFace&, auto&& draw) { draw(); });
+}
+
+void renderFrameObserved(const FaceObserver& observer) {
+    drawFrame([&observer](const ProjectedFace& f, auto&& draw) {
+        if (observer.before) observer.before(observer.context, f);
+        draw();
+        if (observer.after) observer.after(observer.context, f);
+    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -7,6 +7,9 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 // clearFrame, transformObject, then every face through the current mode's step.
 void renderFrame();
+// The same frame, with `observer` called around the drawing of every face
+// (for tools that measure what each face does; renderFrame does not pay for it).
+void renderFrameObserved(const FaceObserver& observer);
 // Projects one rotated vertex with projectionScale s.
 ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex);
 

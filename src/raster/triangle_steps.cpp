@@ -5,6 +5,7 @@
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
+#include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
 #include "raster/env_coord.h"
@@ -17,10 +18,8 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-uint32_t faceColour(const ProjectedFace& f) {
-    return flatFaceColour(mesh.transformedNormals[f.a.vertex], mesh.transformedNormals[f.b.vertex],
-                          mesh.transformedNormals[f.c.vertex]);
-}
+// The face's colour, looked up by shadeFaces before the face loop.
+uint32_t faceColour(const ProjectedFace& f) { return FaceShades[f.face]; }
 
 // The ShadingMap colour of a corner, looked up at row ey, column ex of its
 // EnvCoord (by shadeVertices, before the face loop).

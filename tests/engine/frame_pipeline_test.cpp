@@ -234,7 +234,7 @@ TEST_F(FLAVOURED(Dots), CornersUpToTheFirstOneOutsideAreDrawn) {
     };
     for (const Case& c : cases) {
         clearSurfaces(DepthClearInt);
-        drawDots(ProjectedFace{corner(c.ax, c.ay), corner(c.bx, c.by), corner(c.cx, c.cy)});
+        drawDots(ProjectedFace{corner(c.ax, c.ay), corner(c.bx, c.by), corner(c.cx, c.cy), 0});
         EXPECT_EQ(drawnPixels(), c.drawn) << c.what;
         const int xs[] = {c.ax, c.bx, c.cx}, ys[] = {c.ay, c.by, c.cy};
         for (int i = 0; i < c.drawn; ++i) EXPECT_EQ(pixel(xs[i], ys[i]), 0xFFFFFFFFu) << c.what << " corner " << i;

@@ -48,7 +48,7 @@ protected:
         const auto corner = [](int16_t x, int16_t y, uint16_t vertex) {
             return ProjectedCorner{x, y, packXY(x, y), 50, 50.0f, vertex};
         };
-        return ProjectedFace{corner(10, 20, 3), corner(20, 20, 8), corner(15, 200, 5)};
+        return ProjectedFace{corner(10, 20, 3), corner(20, 20, 8), corner(15, 200, 5), 0};
     }
     static uint32_t pixelAt(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
     static int drawnCount() {

@@ -7,6 +7,7 @@
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
+#include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
 #include "raster/flat_float_depth_triangle.h"
@@ -30,6 +31,7 @@ protected:
         saved_.insert(saved_.end(), StripeTexture, StripeTexture + MapTexels);
         std::memcpy(normals_, mesh.transformedNormals, sizeof normals_);
         std::memcpy(tex_, mesh.texCoords, sizeof tex_);
+        face_ = mesh.faces[0];
         for (uint32_t i = 0; i < MapTexels; ++i) {
             ShadingMap[i] = 0x01000000u | i;
             EnvironmentMap[i] = 0x02000000u | i;
@@ -42,16 +44,19 @@ protected:
         std::memcpy(StripeTexture, saved_.data() + 2 * MapTexels, sizeof StripeTexture);
         std::memcpy(mesh.transformedNormals, normals_, sizeof normals_);
         std::memcpy(mesh.texCoords, tex_, sizeof tex_);
+        mesh.faces[0] = face_;
     }
 
     static ProjectedFace face(Float3 na, Float3 nb, Float3 nc) {
         mesh.transformedNormals[0] = na;
         mesh.transformedNormals[1] = nb;
         mesh.transformedNormals[2] = nc;
+        mesh.faces[0] = Face{0, 1, 2};
+        shadeFaces(1);  // the frame's face pass that modes 1 and 10 read
         auto corner = [](int16_t x, int16_t y, uint16_t v) {
             return ProjectedCorner{x, y, packXY(x, y), 1000, 1000.0f, v};
         };
-        return ProjectedFace{corner(100, 100, 0), corner(140, 110, 1), corner(110, 150, 2)};
+        return ProjectedFace{corner(100, 100, 0), corner(140, 110, 1), corner(110, 150, 2), 0};
     }
 
     // The one value every drawn pixel has, 0 when none or several.
@@ -69,6 +74,7 @@ private:
     std::vector<uint32_t> saved_;
     Float3 normals_[3];
     TexCoord tex_[3];
+    Face face_;
 };
 
 using FLAVOURED(TriangleModes) = TriangleModes;
