@@ -36,7 +36,6 @@
 // (set A) and the top-middle edge (set B); set B is reloaded from vertex 1 and
 // rows y1 .. y2-1 walk the middle-bottom edge. Row y2 is never drawn.
 #include <cstdint>
-#include <utility>
 
 #include "flavour.h"
 #include "pipeline/projected_face.h"
@@ -64,18 +63,34 @@ inline int32_t fixedEdgeStep(int32_t from, int32_t to, ExactDivisor dy, int shif
     return exactQuotient(int32_t(int64_t(delta16(from, to)) * (int64_t(1) << shift)), dy);
 }
 
+// Sorts three vertices by row, ascending, keeping vertices of equal row in
+// their input order. The restarting bubble sort (swap neighbours only when
+// strictly greater) produces exactly this stable order; so do three
+// compare-exchanges of neighbours, which here pick indices without branches,
+// the rows of small faces being in no order a branch could predict.
+template <class Vertex>
+inline void sortByRow(Vertex& v0, Vertex& v1, Vertex& v2) {
+    const Vertex v[3] = {v0, v1, v2};
+    int i0 = 0, i1 = 1, i2 = 2;
+    auto exchange = [&v](int& first, int& second) {
+        const bool greater = v[first].y > v[second].y;
+        const int low = greater ? second : first;
+        second = greater ? first : second;
+        first = low;
+    };
+    exchange(i0, i1);
+    exchange(i1, i2);
+    exchange(i0, i1);
+    v0 = v[i0];
+    v1 = v[i1];
+    v2 = v[i2];
+}
+
 template <class Edges, class Span>
 inline void scanTriangle(typename Edges::Vertex v0, typename Edges::Vertex v1,
                          typename Edges::Vertex v2, Span&& span) {
     using Edge = typename Edges::Edge;
-    for (;;) {
-        if (v0.y > v1.y) std::swap(v0, v1);
-        if (v1.y > v2.y) {
-            std::swap(v1, v2);
-            continue;
-        }
-        break;
-    }
+    sortByRow(v0, v1, v2);
     if ((v0.x & v1.x & v2.x) < 0) return;
     if ((v0.y & v1.y & v2.y) < 0) return;
 
@@ -84,18 +99,19 @@ inline void scanTriangle(typename Edges::Vertex v0, typename Edges::Vertex v1,
     const Edge topBottom = y2 != y0 ? Edges::step(v0, v2, y2 - y0) : Edge{};
     const Edge middleBottom = y2 != y1 ? Edges::step(v1, v2, y2 - y1) : Edge{};
 
+    // One row loop for both halves, so that the span routine is inlined once:
+    // at row y1 set B is reloaded from vertex 1 and takes the lower edge.
     Edge a = Edges::start(v0);
     Edge b = a;
-    for (int32_t y = y0; y < y1; ++y) {
+    Edge bStep = topMiddle;
+    for (int32_t y = y0; y < y2; ++y) {
+        if (y == y1) {
+            b = Edges::start(v1);
+            bStep = middleBottom;
+        }
         span(int(y), int(a.x >> 8), int(b.x >> 8), a, b);
         Edges::advance(a, topBottom);
-        Edges::advance(b, topMiddle);
-    }
-    b = Edges::start(v1);
-    for (int32_t y = y1; y < y2; ++y) {
-        span(int(y), int(a.x >> 8), int(b.x >> 8), a, b);
-        Edges::advance(a, topBottom);
-        Edges::advance(b, middleBottom);
+        Edges::advance(b, bStep);
     }
 }
 

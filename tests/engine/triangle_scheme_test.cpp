@@ -2,12 +2,14 @@
 // enough to check every pixel.
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
 #include "raster/gouraud_triangle.h"
 #include "raster/textured_triangle.h"
+#include "raster/triangle_scheme.h"
 #include "support/surface_fixture.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -50,6 +52,33 @@ struct TexturedTriangle {
 };
 
 using FLAVOURED(Scheme) = SurfaceTest;
+
+TEST(FLAVOURED(SchemeSort), MatchesTheRestartingBubbleSortWithTiesInInputOrder) {
+    // Every assignment of rows from {-1, 0, 1} to three vertices, ties
+    // included; x tells the vertices apart.
+    struct V {
+        int16_t x, y;
+    };
+    const int16_t rows[] = {-1, 0, 1};
+    for (int16_t r0 : rows)
+        for (int16_t r1 : rows)
+            for (int16_t r2 : rows) {
+                V want[3] = {{0, r0}, {1, r1}, {2, r2}};
+                for (;;) {
+                    if (want[0].y > want[1].y) std::swap(want[0], want[1]);
+                    if (want[1].y > want[2].y) {
+                        std::swap(want[1], want[2]);
+                        continue;
+                    }
+                    break;
+                }
+                V v0{0, r0}, v1{1, r1}, v2{2, r2};
+                sortByRow(v0, v1, v2);
+                EXPECT_EQ((std::array<int, 3>{v0.x, v1.x, v2.x}),
+                          (std::array<int, 3>{want[0].x, want[1].x, want[2].x}))
+                    << r0 << " " << r1 << " " << r2;
+            }
+}
 
 TEST_F(FLAVOURED(Scheme), TinyTrianglesPixelByPixel) {
     struct Case {
