@@ -26,8 +26,9 @@ run_peer() {  # driver threads-env args...
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
-printf '%-4s %-11s %5s | %9s %9s %9s %9s %9s | %7s %7s %7s | %9s %9s %10s\n' \
-  mode model scale vedrik llvmpipe1 llvmpipeN softpipe floor "v/lp1" "v/lpN" "v/floor" "v-pixels" "gl-pixels" "gl-samples"
+printf '%-4s %-11s %5s | %9s %9s %9s %9s %9s | %7s %7s %7s | %9s %9s %9s %10s\n' \
+  mode model scale vedrik llvmpipe1 llvmpipeN softpipe floor "v/lp1" "v/lpN" "v/floor" "v-pixels" "gl-pixels" \
+  "v-passes" "gl-samples"
 for model in "${models[@]}"; do
   for scale in 337 1000; do
     for variant in flat:1 gouraud:2 env:3 texture:5; do
@@ -38,14 +39,15 @@ for model in "${models[@]}"; do
       soft=$(run_peer softpipe default "${args[@]}")
       v=$(value vedrik_ms "$one"); l1=$(value gl_ms "$one"); ln=$(value gl_ms "$all"); sp=$(value gl_ms "$soft")
       fl=$(value floor_ms "$one")
-      printf '%-4s %-11s %5s | %9s %9s %9s %9s %9s | %7s %7s %7s | %9s %9s %10s\n' \
+      printf '%-4s %-11s %5s | %9s %9s %9s %9s %9s | %7s %7s %7s | %9s %9s %9s %10s\n' \
         "$mode" "$(basename "$model" .3ds)" "$scale" "$v" "$l1" "$ln" "$sp" "$fl" \
         "$(ratio "$v" "$l1")" "$(ratio "$v" "$ln")" "$(ratio "$v" "$fl")" \
         "$(value vedrik_covered_frame0 "$one")" "$(value gl_covered_frame0 "$one")" \
-        "$(value gl_samples_frame0 "$one")"
+        "$(value vedrik_passes_frame0 "$one")" "$(value gl_samples_frame0 "$one")"
     done
   done
 done
 echo "Times are median ms per frame over $frames frames after a warm-up; v-pixels, gl-pixels: pixels vedrik and"
-echo "llvmpipe covered in frame 0; gl-samples: samples that passed llvmpipe's depth test in frame 0 (occlusion"
-echo "query, overdraw included)."
+echo "llvmpipe covered in frame 0; v-passes: pixels that passed vedrik's depth test in frame 0, counted face by"
+echo "face; gl-samples: samples that passed llvmpipe's depth test in frame 0 (occlusion query); both count"
+echo "overdraw. floor: the machine's floor for vedrik's frame-0 passes."

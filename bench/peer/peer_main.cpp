@@ -21,6 +21,7 @@
 
 #include "flavours/flavours.h"
 #include "machine_floor.h"
+#include "pass_counter.h"
 #include "pipeline/surface_layout.h"
 
 using namespace vedrik;
@@ -46,7 +47,9 @@ struct Options {
                  "Draws the model with OSMesa (driver from GALLIUM_DRIVER, threads from LP_NUM_THREADS)\n"
                  "and prints the median ms per frame over N frames after the warm-up, the samples that\n"
                  "passed the depth test in frame 0 (occlusion query) and the pixels covered in frame 0.\n"
-                 "--vedrik also times the engine's matching mode (best flavour) on the same work.\n");
+                 "--vedrik also times the engine's matching mode (best flavour) on the same work and\n"
+                 "prints its depth-test passes and covered pixels in frame 0, counted in an untimed\n"
+                 "pass, and the machine's floor for that many passes.\n");
     std::exit(code);
 }
 
@@ -320,19 +323,21 @@ int main(int argc, char** argv) {
         e.view->renderMode = RenderMode(o.variant);
         e.view->trailEffect = 0;
         std::vector<double> vt;
-        long long covered = 0;
         for (int f = 0; f < o.warmup + o.frames; ++f) {
             const int frame = f < o.warmup ? f : f - o.warmup;
             e.view->frameCounter = uint32_t(frame & 255);
             const auto t0 = Clock::now();
             e.renderFrame();
             if (f >= o.warmup) vt.push_back(msSince(t0));
-            if (f == 0)
-                covered = std::count_if(e.depthBuffer, e.depthBuffer + FramePixels,
-                                        [](uint32_t d) { return d != DepthClearInt; });
         }
-        std::printf("vedrik_flavour=%s\nvedrik_ms=%.4f\nvedrik_covered_frame0=%lld\n", e.name, median(vt), covered);
-        std::printf("floor_ms=%.4f\n", bench::machineFloorMs(covered));
+        // Frame 0 again, untimed, each face watched.
+        e.view->frameCounter = 0;
+        passes::PassCounter counter;
+        const long long passed = counter.renderCounting(e);
+        const long long covered = passes::coveredPixels(e);
+        std::printf("vedrik_flavour=%s\nvedrik_ms=%.4f\nvedrik_passes_frame0=%lld\nvedrik_covered_frame0=%lld\n",
+                    e.name, median(vt), passed, covered);
+        std::printf("floor_ms=%.4f\n", bench::machineFloorMs(passed));
     }
     OSMesaDestroyContext(ctx);
     return 0;

@@ -1,6 +1,6 @@
 // vedrik-bench: the median time per frame of renderFrame, and of the clear
-// alone, for every mode and flavour, with the pixels each mode draws and the
-// machine's floor for the same work. See --help.
+// alone, for every mode and flavour, with the depth-test passes of each mode
+// and the machine's floor for the same work. See --help.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "bench_options.h"
 #include "flavours/flavours.h"
 #include "machine_floor.h"
+#include "pass_counter.h"
 #include "pipeline/surface_layout.h"
 
 using namespace vedrik;
@@ -22,12 +23,13 @@ using namespace vedrik::bench;
 
 namespace {
 
-constexpr int FloatDepthMode = 10;
 constexpr int DotsMode = 0;
 constexpr uint32_t FramesPerTurn = 256;
 
 struct Cell {  // one mode in one flavour
-    double renderMs = 0, clearMs = 0, drawnPerFrame = 0;
+    double renderMs = 0, clearMs = 0;
+    double drawnPerFrame = 0;    // depth-test passes; lit dots in mode 0
+    double coveredPerFrame = 0;  // pixels drawn at least once
 };
 
 struct Row {  // one mode of one model at one zoom
@@ -62,15 +64,9 @@ std::string modeName(int mode) {
     return s;
 }
 
-// Pixels the frame drew: depth entries off the clear value, or lit dots in mode 0.
-long countDrawn(const EngineApi& e, int mode) {
+long litPixels(const EngineApi& e) {
     long n = 0;
-    if (mode == DotsMode) {
-        for (int i = 0; i < FramePixels; ++i) n += e.frameBuffer[i] != 0;
-    } else {
-        const uint32_t clear = mode == FloatDepthMode ? DepthClearFloatBits : DepthClearInt;
-        for (int i = 0; i < FramePixels; ++i) n += e.depthBuffer[i] != clear;
-    }
+    for (int i = 0; i < FramePixels; ++i) n += e.frameBuffer[i] != 0;
     return n;
 }
 
@@ -96,14 +92,23 @@ Cell measure(const EngineApi& e, int mode, const BenchOptions& o) {
     c.renderMs = median(times);
     for (int i = 0; i < o.frames; ++i) times[i] = timeMs(e.clearFrame);
     c.clearMs = median(times);
-    // Counting pass, untimed.
-    double drawn = 0;
+    // Counting pass, untimed: the same frames again, each face watched.
+    static passes::PassCounter counter;
+    double drawn = 0, covered = 0;
     for (int i = 0; i < o.frames; ++i) {
         e.view->frameCounter = frameAt(i, o.frames);
-        e.renderFrame();
-        drawn += double(countDrawn(e, mode));
+        if (mode == DotsMode) {
+            e.renderFrame();
+            const long lit = litPixels(e);
+            drawn += double(lit);
+            covered += double(lit);
+        } else {
+            drawn += double(counter.renderCounting(e));
+            covered += double(passes::coveredPixels(e));
+        }
     }
     c.drawnPerFrame = drawn / o.frames;
+    c.coveredPerFrame = covered / o.frames;
     return c;
 }
 
@@ -132,12 +137,13 @@ void printBlock(const std::string& title, const std::vector<const EngineApi*>& e
         for (const Cell& c : r.cells) std::printf(" %17.3f", c.clearMs);
         std::printf("\n");
     }
-    std::printf("%-38s %10s", "pixels drawn, Mpixel/s", "px/frame");
+    std::printf("%-38s %10s %10s", "depth-test passes, Mpixel/s", "passes", "covered");
     for (const EngineApi* e : engines) std::printf(" %10s", e->name);
     std::printf("\n");
     for (const Row& r : rows) {
-        std::printf("%2d %-35.35s %10.0f", r.mode, modeName(r.mode).c_str(),
-                    r.cells.empty() ? 0.0 : r.cells.front().drawnPerFrame);
+        std::printf("%2d %-35.35s %10.0f %10.0f", r.mode, modeName(r.mode).c_str(),
+                    r.cells.empty() ? 0.0 : r.cells.front().drawnPerFrame,
+                    r.cells.empty() ? 0.0 : r.cells.front().coveredPerFrame);
         for (const Cell& c : r.cells) std::printf(" %10.1f", megapixelsPerSecond(c));
         std::printf("\n");
     }
@@ -183,7 +189,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::fprintf(csv, "model,zoom,scale,mode,name,flavour,frames,render_ms,fps,clear_ms,"
-                          "drawn_px_per_frame,mpixel_per_s,floor_ms,x_floor\n");
+                          "passes_per_frame,covered_px_per_frame,mpixel_per_s,floor_ms,x_floor\n");
     }
     std::printf("vedrik-bench: %d frames per mode and flavour over one turn, medians\n", o.frames);
 
@@ -232,10 +238,10 @@ int main(int argc, char** argv) {
                     if (best == 0 || c.renderMs < best) best = c.renderMs;
                 for (size_t k = 0; csv && k < engines.size(); ++k) {
                     const Cell& c = row.cells[k];
-                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%.6f,%.3f,%.6f,%.1f,%.3f,%.6f,%.4f\n",
+                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%.6f,%.3f,%.6f,%.1f,%.1f,%.3f,%.6f,%.4f\n",
                                  model.name.c_str(), zoom, double(scale), mode, modeName(mode).c_str(),
                                  engines[k]->name, o.frames, c.renderMs, fps(c.renderMs), c.clearMs,
-                                 c.drawnPerFrame, megapixelsPerSecond(c), row.floorMs,
+                                 c.drawnPerFrame, c.coveredPerFrame, megapixelsPerSecond(c), row.floorMs,
                                  row.floorMs > 0 ? c.renderMs / row.floorMs : 0.0);
                 }
             }
