@@ -12,21 +12,33 @@ namespace {
 
 class GouraudLineKernel {
 public:
-    GouraudLineKernel(const GouraudLineEndpoint& a, const GouraudLineEndpoint& b, int n)
-        : acc_(_mm_setr_epi32(a.depth * 256, a.blue * 256, a.green * 256, a.red * 256)),
-          inc_(_mm_setr_epi32(lineIncrement(a.depth, b.depth, n), lineIncrement(a.blue, b.blue, n),
-                              lineIncrement(a.green, b.green, n), lineIncrement(a.red, b.red, n))) {}
+    // A and B are picked lane by lane; the four increments ((B - A) * 256) / n
+    // come out of one vector division.
+    GouraudLineKernel(const GouraudLineEndpoint& p, const GouraudLineEndpoint& q, int32_t fromP,
+                      ExactDivisor perPixel) {
+        const __m128i lp = lanes(p), lq = lanes(q);
+        const __m128i a = _mm_xor_si128(lq, _mm_and_si128(_mm_xor_si128(lp, lq), _mm_set1_epi32(fromP)));
+        const __m128i b = _mm_xor_si128(_mm_xor_si128(lp, lq), a);
+        acc_ = _mm_slli_epi32(a, 8);
+        inc_ = exactQuotients(_mm_slli_epi32(_mm_sub_epi32(b, a), 8), perPixel);
+    }
 
-    void plot(int index) {
+    // No branch on the test: a pixel that fails it writes back what it read
+    // (the nearer of the two depths, and the old colour).
+    void plot(ptrdiff_t index) {
         const int32_t depth = _mm_cvtsi128_si32(acc_);
-        if (depth < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(depth);
-            FrameBuffer[index] = pixel();
-        }
+        const int32_t stored = int32_t(DepthBuffer[index]);
+        const uint32_t old = FrameBuffer[index];
+        DepthBuffer[index] = uint32_t(depth < stored ? depth : stored);
+        FrameBuffer[index] = uint32_t(linePick(lineMask(depth < stored), int32_t(pixel()), int32_t(old)));
     }
     void advance() { acc_ = _mm_add_epi32(acc_, inc_); }
 
 private:
+    static __m128i lanes(const GouraudLineEndpoint& e) {
+        return _mm_setr_epi32(e.depth, e.blue, e.green, e.red);
+    }
+
     // Integer parts narrowed with saturation to the bytes (depth, blue, green,
     // red); dropping the depth byte leaves blue, green, red and alpha 0.
     uint32_t pixel() const {

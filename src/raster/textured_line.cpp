@@ -10,14 +10,23 @@ namespace {
 
 class TexturedLineKernel {
 public:
-    TexturedLineKernel(const TexturedLineEndpoint& a, const TexturedLineEndpoint& b, int n,
-                       const uint32_t* map)
-        : map_(map), depth_(a.depth * 256), u_(a.u * 256), v_(a.v * 256),
-          depthInc_(lineIncrement(a.depth, b.depth, n)),
-          uInc_(lineIncrement(a.u, b.u, n)),
-          vInc_(lineIncrement(a.v, b.v, n)) {}
+    TexturedLineKernel(const TexturedLineEndpoint& p, const TexturedLineEndpoint& q, int32_t fromP,
+                       ExactDivisor perPixel, const uint32_t* map)
+        : map_(map) {
+        const int aDepth = linePick(fromP, p.depth, q.depth), bDepth = p.depth ^ q.depth ^ aDepth;
+        const int au = linePick(fromP, p.u, q.u), bu = p.u ^ q.u ^ au;
+        const int av = linePick(fromP, p.v, q.v), bv = p.v ^ q.v ^ av;
+        depth_ = aDepth * 256;
+        u_ = au * 256;
+        v_ = av * 256;
+        depthInc_ = lineIncrement(aDepth, bDepth, perPixel);
+        uInc_ = lineIncrement(au, bu, perPixel);
+        vInc_ = lineIncrement(av, bv, perPixel);
+    }
 
-    void plot(int index) {
+    // Branches on the test: the texel is read only for a pixel that passes,
+    // and its address is ready before the test is decided.
+    void plot(ptrdiff_t index) {
         if (depth_ < int32_t(DepthBuffer[index])) {
             DepthBuffer[index] = uint32_t(depth_);
             FrameBuffer[index] = map_[(v_ >> 8) * MapSize + (u_ >> 8)];
@@ -32,7 +41,7 @@ public:
 private:
     const uint32_t* map_;
     int32_t depth_, u_, v_;
-    const int32_t depthInc_, uInc_, vInc_;
+    int32_t depthInc_, uInc_, vInc_;
 };
 
 }  // namespace
