@@ -27,7 +27,7 @@ struct FloatDepthEdges {
     };
     static Edge start(const Vertex& v) { return Edge{int32_t(v.x) * 256, v.z}; }
     static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
-        return Edge{fixedEdgeStep(from.x, to.x, dy),
+        return Edge{fixedEdgeStep(from.x, to.x, exactDivisor(dy)),
                     float((double(to.z) - double(from.z)) / double(dy))};
     }
     static void advance(Edge& acc, const Edge& s) {

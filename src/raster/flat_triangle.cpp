@@ -54,12 +54,16 @@ private:
 
 }  // namespace
 
-uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
+uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc) {
     const double ax = (double(na.x) + double(nb.x) + double(nc.x)) / 3.0;
     const double ay = (double(na.y) + double(nb.y) + double(nc.y)) / 3.0;
     const int a = roundEven(ax * 255.0 + 255.0);
     const int b = roundEven(ay * 255.0 + 255.0);
-    return ShadingMap[a * MapSize + b] | 0xFF000000u;
+    return uint32_t(a * MapSize + b);
+}
+
+uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
+    return ShadingMap[flatFaceIndex(na, nb, nc)] | 0xFF000000u;
 }
 
 void fillFlatSpan(int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour, SpanPath path) {
