@@ -31,9 +31,9 @@ inline HeightNeighbours heightNeighboursFourLane(uint32_t i) {
     const __m128i offsets = _mm_setr_epi32(-1, 1, -MapSize, MapSize);
     const __m128i lanes = _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(int32_t(i)), offsets),
                                         _mm_set1_epi32(int32_t(MapIndexMask)));
-    alignas(16) uint32_t out[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(out), lanes);
-    return {out[0], out[1], out[2], out[3]};
+    const uint64_t lo = uint64_t(_mm_cvtsi128_si64(lanes));
+    const uint64_t hi = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lanes, lanes)));
+    return {uint32_t(lo), uint32_t(lo >> 32), uint32_t(hi), uint32_t(hi >> 32)};
 }
 
 // Light-map index for the 24.8 coordinates u, v (height map) and ex, ey (light
