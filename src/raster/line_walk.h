@@ -52,6 +52,9 @@ inline int32_t lineMask(bool c) { return -int32_t(c); }
 // `a` where `mask` is all ones, `b` where it is 0.
 inline int32_t linePick(int32_t mask, int32_t a, int32_t b) { return b ^ ((a ^ b) & mask); }
 
+// B - A from the difference Q - P: its negative where A is Q.
+inline int32_t lineFromA(int32_t qMinusP, int32_t fromP) { return (qMinusP ^ ~fromP) - ~fromP; }
+
 // 24.8 increment of a quantity from A to B over n pixels, truncating toward
 // zero; `perPixel` is the exact divisor of n.
 inline int32_t lineIncrement(int a, int b, ExactDivisor perPixel) {
@@ -72,24 +75,24 @@ inline void walkLine(const Endpoint& p, const Endpoint& q, const Extra&... extra
     // B itself is never drawn; coinciding endpoints draw nothing.
     const int n = linePick(steep, ady, adx);
     if (n == 0) return;
-    // A is the endpoint with the smaller row (steep) or column (shallow).
+    // A is the endpoint with the smaller row (steep) or column (shallow):
+    // P where the step from P to Q along the major axis is positive.
     const int32_t fromP = lineMask(linePick(steep, dy, dx) > 0);
-    const int ax = linePick(fromP, px, qx), ay = linePick(fromP, py, qy);
-    const int bx = px ^ qx ^ ax, by = py ^ qy ^ ay;
+    const int ax = qx - (dx & fromP), ay = qy - (dy & fromP);
     const ptrdiff_t majorStride = linePick(steep, LineStepRow, LineStepColumn);
     const ptrdiff_t minorStride = (LineStepRow ^ LineStepColumn) ^ majorStride;
-    const int minorA = linePick(steep, ax, ay), minorB = linePick(steep, bx, by);
 
     const ExactDivisor perPixel = exactDivisor(n);
     Kernel kernel(p, q, fromP, perPixel, extra...);
-    // The major coordinate steps by its stride; the minor one is the 24.8
-    // accumulator's integer part (floor).
-    ptrdiff_t majorIndex = linePick(steep, ay, ax) * majorStride;
-    ptrdiff_t minor = minorA * 256;
-    const ptrdiff_t minorStep = lineIncrement(minorA, minorB, perPixel);
-    const ptrdiff_t majorEnd = majorIndex + n * majorStride;
-    for (; majorIndex != majorEnd; majorIndex += majorStride, minor += minorStep) {
-        kernel.plot(majorIndex + (minor >> 8) * minorStride);
+    // The major coordinate steps by its stride from A's pixel. The minor one
+    // is A's plus the integer part (floor) of a 24.8 offset from A, which is
+    // the integer part of the minor accumulator started at A's value x 256.
+    ptrdiff_t index = ay * LineStepRow + ax;
+    ptrdiff_t minor = 0;
+    const ptrdiff_t minorStep = exactQuotient(lineFromA(linePick(steep, dx, dy), fromP) * 256, perPixel);
+    const ptrdiff_t end = index + n * majorStride;
+    for (; index != end; index += majorStride, minor += minorStep) {
+        kernel.plot(index + (minor >> 8) * minorStride);
         kernel.advance();
     }
 }
