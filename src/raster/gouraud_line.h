@@ -65,7 +65,7 @@ private:
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer
 // (24.8 depth, strict test), pixels 0x00RRGGBB; nothing if either endpoint
 // lies outside the frame.
-inline void drawGouraudLine(GouraudLineEndpoint p, GouraudLineEndpoint q) {
+[[gnu::always_inline]] inline void drawGouraudLine(GouraudLineEndpoint p, GouraudLineEndpoint q) {
     walkLine<GouraudLineKernel>(p, q);
 }
 

@@ -61,8 +61,9 @@ inline int32_t lineIncrement(int a, int b, ExactDivisor perPixel) {
     return exactQuotient((b - a) * 256, perPixel);
 }
 
+// Always inlined, so that a face step builds its endpoints in registers.
 template <class Kernel, class Endpoint, class... Extra>
-inline void walkLine(const Endpoint& p, const Endpoint& q, const Extra&... extra) {
+[[gnu::always_inline]] inline void walkLine(const Endpoint& p, const Endpoint& q, const Extra&... extra) {
     const int px = lineColumn(p.rowCol), py = lineRow(p.rowCol);
     const int qx = lineColumn(q.rowCol), qy = lineRow(q.rowCol);
     // A line is never clipped: it is drawn whole or not at all.

@@ -57,7 +57,7 @@ private:
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer
 // (24.8 depth, strict test), each pixel the texel as stored; nothing if either
 // endpoint lies outside the frame. The texel is read only for passing pixels.
-inline void drawTexturedLine(TexturedLineEndpoint p, TexturedLineEndpoint q, const uint32_t* map) {
+[[gnu::always_inline]] inline void drawTexturedLine(TexturedLineEndpoint p, TexturedLineEndpoint q, const uint32_t* map) {
     walkLine<TexturedLineKernel>(p, q, map);
 }
 

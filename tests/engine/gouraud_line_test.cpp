@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "support/flavoured_test.h"
@@ -75,6 +77,57 @@ TEST(FLAVOURED(GouraudLine), WalksEveryCaseFromItsStartEitherWayRound) {
                 EXPECT_EQ(DepthBuffer[p.y * FrameWidth + p.x], uint32_t(10 * i * 256)) << "pixel " << i;
             }
         }
+    }
+}
+
+// The walk rules written out case by case: the pixels of the line from p to
+// q, each with its 24.8 depth.
+struct WalkedPixel {
+    int x, y, depth;
+};
+std::vector<WalkedPixel> walkByTheRules(Pixel p, int pDepth, Pixel q, int qDepth) {
+    const auto outside = [](Pixel e) { return e.x < 0 || e.y < 0 || e.x > 1199 || e.y > 674; };
+    if (outside(p) || outside(q)) return {};
+    const int adx = std::abs(p.x - q.x), ady = std::abs(p.y - q.y);
+    if (adx == 0 && ady == 0) return {};
+    const bool steep = adx < ady;  // vertical lines too
+    const bool startAtP = (adx == 0 || steep) ? p.y < q.y : p.x < q.x;
+    const Pixel a = startAtP ? p : q, b = startAtP ? q : p;
+    const int aDepth = startAtP ? pDepth : qDepth, bDepth = startAtP ? qDepth : pDepth;
+    const int n = steep ? b.y - a.y : b.x - a.x;
+    std::vector<WalkedPixel> pixels;
+    int32_t depth = aDepth * 256, minor = (steep ? a.x : a.y) * 256;
+    const int32_t depthInc = ((bDepth - aDepth) * 256) / n;
+    const int32_t minorInc = adx == ady ? (b.y > a.y ? 256 : -256)  // the exact diagonal
+                                        : ((steep ? b.x - a.x : b.y - a.y) * 256) / n;
+    for (int i = 0; i < n; ++i, depth += depthInc, minor += minorInc) {
+        if (steep) pixels.push_back({minor >> 8, a.y + i, depth});
+        else pixels.push_back({a.x + i, minor >> 8, depth});
+    }
+    return pixels;
+}
+
+// Random lines, long and short, in every direction and up to the frame's
+// edges, each on a clear frame, against the rules case by case.
+TEST(FLAVOURED(GouraudLine), WalksRandomLinesByTheRules) {
+    clearSurfaces();
+    std::mt19937 rng(2024);
+    const auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int k = 0; k < 2000; ++k) {
+        const Pixel p{uniform(-2, 1201), uniform(-2, 676)};
+        const int reach = k % 3 == 0 ? 1300 : 12;
+        const Pixel q = k % 7 == 0 ? Pixel{p.x + uniform(-9, 9), p.y + (k % 2 ? 1 : -1) * uniform(0, 9)}
+                                   : Pixel{p.x + uniform(-reach, reach), p.y + uniform(-reach, reach)};
+        const int pDepth = uniform(-4000, 4000), qDepth = uniform(-4000, 4000);
+        const std::vector<WalkedPixel> expected = walkByTheRules(p, pDepth, q, qDepth);
+        SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") to (" << q.x << ", " << q.y << ")");
+        drawGouraudLine(endpoint(p.x, p.y, pDepth), endpoint(q.x, q.y, qDepth));
+        for (const WalkedPixel& w : expected) {
+            uint32_t& depth = DepthBuffer[w.y * FrameWidth + w.x];
+            ASSERT_EQ(int32_t(depth), w.depth) << "at (" << w.x << ", " << w.y << ")";
+            depth = DepthClearInt;
+        }
+        ASSERT_EQ(drawnCount(), 0) << "pixels beyond the rules' line";
     }
 }
 
