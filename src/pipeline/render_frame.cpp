@@ -36,9 +36,8 @@ constexpr FaceStep ModeSteps[RenderModeCount] = {
     stepFlatFloatDepth, stepEnvironmentLine, stepTextureLine,
 };
 
-}  // namespace
-
-ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex) {
+// The projection of one corner, inlined into the face loop.
+[[gnu::always_inline]] inline ProjectedCorner project(Float3 t, float s, uint16_t vertex) {
     // Products of two floats are exact in double; each sum is rounded once.
     const double sd = s;
     const double column = double(t.x) * sd + ColumnOffset;
@@ -53,6 +52,10 @@ ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex) {
     c.vertex = vertex;
     return c;
 }
+
+}  // namespace
+
+ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex) { return project(t, s, vertex); }
 
 namespace {
 
@@ -77,9 +80,9 @@ template <class Around>
     for (int j = 0; j < faceCount; ++j) {
         const Face face = mesh.faces[j];
         ProjectedFace f;
-        f.a = projectCorner(t[face.a], s, face.a);
-        f.b = projectCorner(t[face.b], s, face.b);
-        f.c = projectCorner(t[face.c], s, face.c);
+        f.a = project(t[face.a], s, face.a);
+        f.b = project(t[face.b], s, face.b);
+        f.c = project(t[face.c], s, face.c);
         f.face = j;
         around(f, [&] { step(f); });
     }
