@@ -4,119 +4,112 @@
 
 #include <emmintrin.h>
 
-#include <utility>
-
 #include "pipeline/surfaces.h"
 #include "raster/lane_edges.h"
+#include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
-#include "simd/depth_lanes.h"
 #include "simd/exact_divide.h"
+#include "simd/select_lanes.h"
 #include "simd/lane_setup.h"
-#include "simd/masked_store.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// Depth, blue, green and red in lanes 0 to 3.
+// Blue, green, red and depth in lanes 0 to 3.
 LaneEdges::Vertex gouraudVertex(const GouraudCorner& c) {
-    return LaneEdges::Vertex{packedX(c.packed), packedY(c.packed),
-                             {c.depth, c.blue, c.green, c.red}};
+    return LaneEdges::vertex(c.packed, c.attributes);
 }
 
-// The four attributes of a span end in one vector: depth, then blue, green and
-// red in 24.8 with their fraction bits clear (the channels reach the span as
-// integers).
-inline __m128i spanEnd(__m128i attr) {
-    return _mm_and_si128(attr, _mm_setr_epi32(-1, ~0xFF, ~0xFF, ~0xFF));
+// The channels of a span end have their fraction bits clear: they reach the
+// span as integers, in 24.8.
+inline __m128i channelsWhole(__m128i v) {
+    return _mm_and_si128(v, _mm_setr_epi32(~0xFF, ~0xFF, ~0xFF, -1));
 }
 
-// Lanes of depth, blue, green and red: each channel shifted to its integer
-// part and narrowed with saturation to a byte (below 0 gives 0, above 255
-// gives 255).
-inline __m128i channelBytes(__m128i b, __m128i g, __m128i r) {
-    const __m128i bg = _mm_packs_epi32(_mm_srai_epi32(b, 8), _mm_srai_epi32(g, 8));
-    const __m128i ra = _mm_packs_epi32(_mm_srai_epi32(r, 8), _mm_set1_epi32(255));
-    return _mm_packus_epi16(bg, ra);  // b0-b3 g0-g3 r0-r3 ff x4
-}
-
+// Pixels k = 0 to 3 of a group, each as one vector of blue, green, red and
+// depth (left + k * step): the four pixel values come from these by packing,
+// and the four depths by unpacking.
 class GouraudKernel {
 public:
-    // start: the values at pixel 0, d: the steps per pixel, both as spanEnd.
-    GouraudKernel(__m128i start, __m128i d)
-        : start_(start), d_(d),
-          zLanes_(laneRamp(broadcastLane<0>(start), broadcastLane<0>(d))),
-          zStep_(_mm_slli_epi32(broadcastLane<0>(d), 2)),
-          bLanes_(laneRamp(broadcastLane<1>(start), broadcastLane<1>(d))),
-          bStep_(_mm_slli_epi32(broadcastLane<1>(d), 2)),
-          gLanes_(laneRamp(broadcastLane<2>(start), broadcastLane<2>(d))),
-          gStep_(_mm_slli_epi32(broadcastLane<2>(d), 2)),
-          rLanes_(laneRamp(broadcastLane<3>(start), broadcastLane<3>(d))),
-          rStep_(_mm_slli_epi32(broadcastLane<3>(d), 2)) {}
+    // start: the values at pixel 0, d: the steps per pixel.
+    GouraudKernel(__m128i start, __m128i d) : start_(start), d_(d) {
+        const __m128i twice = _mm_add_epi32(d, d);
+        p0_ = start;
+        p1_ = _mm_add_epi32(start, d);
+        p2_ = _mm_add_epi32(start, twice);
+        p3_ = _mm_add_epi32(p1_, twice);
+        step_ = _mm_slli_epi32(d, 2);
+    }
 
-    void group(uint32_t index) {
-        const __m128i pass = depthPasses(zLanes_, DepthBuffer + index);
-        if (anyLane(pass)) {
-            storeMasked(DepthBuffer + index, zLanes_, pass);
-            storeMasked(FrameBuffer + index, pixels(), pass);
-        }
-        zLanes_ = _mm_add_epi32(zLanes_, zStep_);
-        rLanes_ = _mm_add_epi32(rLanes_, rStep_);
-        gLanes_ = _mm_add_epi32(gLanes_, gStep_);
-        bLanes_ = _mm_add_epi32(bLanes_, bStep_);
+    void group(uint32_t index, __m128i lanes) {
+        const __m128i z = depths();
+        const GroupTest t = testGroup(index, z, lanes);
+        if (groupStored(t)) storeGroup(index, z, pixels(), t);
+        p0_ = _mm_add_epi32(p0_, step_);
+        p1_ = _mm_add_epi32(p1_, step_);
+        p2_ = _mm_add_epi32(p2_, step_);
+        p3_ = _mm_add_epi32(p3_, step_);
     }
     void single(uint32_t index, int32_t i) {
-        // Depth, blue, green and red of pixel i at once.
         const __m128i v = _mm_add_epi32(start_, mulLanes(d_, i));
-        const int32_t z = _mm_cvtsi128_si32(v);
+        const int32_t z = laneValue<3>(v);
         if (z < int32_t(DepthBuffer[index])) {
             DepthBuffer[index] = uint32_t(z);
-            // Bytes: depth (unused), blue, green, red.
             const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(v, 8), v), v);
-            FrameBuffer[index] = 0xFF000000u | uint32_t(_mm_cvtsi128_si32(bytes)) >> 8;
+            FrameBuffer[index] = 0xFF000000u | uint32_t(_mm_cvtsi128_si32(bytes));
         }
     }
 
 private:
-    // Four pixels: the bytes of each channel interleaved with alpha 0xFF.
+    // Lane 3 of each pixel.
+    __m128i depths() const {
+        return _mm_unpackhi_epi64(_mm_unpackhi_epi32(p0_, p1_), _mm_unpackhi_epi32(p2_, p3_));
+    }
+    // Each value shifted to its integer part and narrowed with saturation to
+    // a byte (below 0 gives 0, above 255 gives 255), giving per pixel the
+    // bytes blue, green, red and depth; alpha 0xFF replaces the depth byte.
     __m128i pixels() const {
-        const __m128i bytes = channelBytes(bLanes_, gLanes_, rLanes_);
-        const __m128i br_ga = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));
-        return _mm_unpacklo_epi8(br_ga, _mm_srli_si128(br_ga, 8));
+        const __m128i p01 = _mm_packs_epi32(_mm_srai_epi32(p0_, 8), _mm_srai_epi32(p1_, 8));
+        const __m128i p23 = _mm_packs_epi32(_mm_srai_epi32(p2_, 8), _mm_srai_epi32(p3_, 8));
+        return _mm_or_si128(_mm_packus_epi16(p01, p23), _mm_set1_epi32(int32_t(0xFF000000u)));
     }
 
     __m128i start_, d_;
-    __m128i zLanes_, zStep_, bLanes_, bStep_, gLanes_, gStep_, rLanes_, rStep_;
+    __m128i p0_, p1_, p2_, p3_, step_;
 };
 
-// The span between ends a and b (as spanEnd) on row y.
-inline void gouraudSpan(int y, int xA, int xB, __m128i a, __m128i b, SpanPath path) {
+// The span between ends a and b (channels whole) on row y.
+[[gnu::always_inline]] inline void gouraudSpan(int y, int xA, int xB, __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
     if (!spanExtent(y, xA, xB, s)) return;
-    if (s.swapped) std::swap(a, b);
-    const __m128i d = exactQuotients(_mm_sub_epi32(b, a), exactDivisor(s.width));
+    const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
+    const __m128i left = selectLanes(swap, b, a);
+    const __m128i right = selectLanes(swap, a, b);
+    const __m128i d = exactQuotients(_mm_sub_epi32(right, left), exactDivisor(s.width));
     // Past the clipped columns depth advances by d * skipped, each channel by
     // the whole units of its advance.
-    const __m128i advance =
-        _mm_and_si128(mulLanes(d, s.skipped), _mm_setr_epi32(-1, ~0xFF, ~0xFF, ~0xFF));
-    GouraudKernel kernel(_mm_add_epi32(a, advance), d);
-    fillSpanPixels(kernel, s, path);
+    const __m128i start =
+        s.skipped == 0 ? left : _mm_add_epi32(left, channelsWhole(mulLanes(d, s.skipped)));
+    GouraudKernel kernel(start, d);
+    fillSpanGroups(kernel, s, path);
 }
 
 }  // namespace
 
 void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, int32_t gA,
                      int32_t bA, int32_t rB, int32_t gB, int32_t bB, SpanPath path) {
-    const __m128i a = _mm_setr_epi32(zA, wrapMul(bA, 256), wrapMul(gA, 256), wrapMul(rA, 256));
-    const __m128i b = _mm_setr_epi32(zB, wrapMul(bB, 256), wrapMul(gB, 256), wrapMul(rB, 256));
-    gouraudSpan(y, xA, xB, spanEnd(a), spanEnd(b), path);
+    const __m128i a = _mm_setr_epi32(wrapMul(bA, 256), wrapMul(gA, 256), wrapMul(rA, 256), zA);
+    const __m128i b = _mm_setr_epi32(wrapMul(bB, 256), wrapMul(gB, 256), wrapMul(rB, 256), zB);
+    gouraudSpan(y, xA, xB, a, b, path);
 }
 
 void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c) {
-    scanTriangle<LaneEdges>(
+    scanLaneTriangle(
         gouraudVertex(a), gouraudVertex(b), gouraudVertex(c),
         [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-            gouraudSpan(y, xA, xB, spanEnd(ea.attr), spanEnd(eb.attr), SpanPath::Groups);
+            gouraudSpan(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr),
+                        SpanPath::Groups);
         });
 }
 

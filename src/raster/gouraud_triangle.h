@@ -8,10 +8,19 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
+// A corner: its position, and its blue, green and red (0 to 255) and depth
+// as 16-bit values packed into one 64-bit word, blue in the low bits. Packed
+// so that the corner travels to the routine in two registers, built without
+// narrow stores to memory that would have to be read back whole.
 struct GouraudCorner {
-    PackedXY packed;
-    int16_t blue, green, red;  // 0 to 255
-    int16_t depth;
+    PackedXY packed = 0;
+    uint64_t attributes = 0;
+
+    GouraudCorner() = default;
+    constexpr GouraudCorner(PackedXY p, int16_t blue, int16_t green, int16_t red, int16_t depth)
+        : packed(p),
+          attributes(uint64_t(uint16_t(blue)) | uint64_t(uint16_t(green)) << 16 |
+                     uint64_t(uint16_t(red)) << 32 | uint64_t(uint16_t(depth)) << 48) {}
 };
 
 void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c);

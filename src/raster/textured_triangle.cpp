@@ -6,54 +6,60 @@
 #include <smmintrin.h>
 #endif
 
-#include <utility>
-
 #include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
 #include "raster/lane_edges.h"
+#include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
-#include "simd/depth_lanes.h"
 #include "simd/exact_divide.h"
 #include "simd/lane_setup.h"
-#include "simd/masked_store.h"
+#include "simd/select_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// u, v and depth in lanes 1 to 3; lane 0 stays 0.
+// u, v and depth in lanes 0 to 2; lane 3 stays 0.
 LaneEdges::Vertex texturedVertex(const TexturedCorner& c) {
-    return LaneEdges::Vertex{packedX(c.packed), packedY(c.packed), {0, c.uv.u, c.uv.v, c.depth}};
+    return LaneEdges::vertex(c.packed, c.attributes);
 }
 
-bool insideMap(TexCoord t) { return t.u >= 0 && t.u < MapSize && t.v >= 0 && t.v < MapSize; }
+// Whether u and v of a corner (its low two 16-bit values) lie in 0 to 511:
+// then no bit above the low 9 is set in either.
+bool insideMap(const TexturedCorner& c) {
+    static_assert(MapSize == 512);
+    return (c.attributes & 0xFE00FE00u) == 0;
+}
 
 inline uint32_t texelIndex(int32_t u, int32_t v) {
     return ((uint32_t(v >> 8) << 9) + uint32_t(u >> 8)) & MapIndexMask;
 }
 
-// The values of a span end in one vector: 0 (unused by the span), u, v and
-// depth, as the edge holds them.
-inline __m128i spanEnd(const LaneEdges::Edge& e) { return e.attr; }
-
 class TexturedKernel {
 public:
-    // start: the values at pixel 0, d: the steps per pixel, both as spanEnd.
+    // start: the values at pixel 0, d: the steps per pixel, both as (u, v,
+    // depth, 0). The lanes of pixels 0 to 3 come from the four pixels' values
+    // by unpacking.
     TexturedKernel(const uint32_t* map, __m128i start, __m128i d)
-        : map_(map), start_(start), d_(d),
-          uLanes_(laneRamp(broadcastLane<1>(start), broadcastLane<1>(d))),
-          uStep_(_mm_slli_epi32(broadcastLane<1>(d), 2)),
-          vLanes_(laneRamp(broadcastLane<2>(start), broadcastLane<2>(d))),
-          vStep_(_mm_slli_epi32(broadcastLane<2>(d), 2)),
-          zLanes_(laneRamp(broadcastLane<3>(start), broadcastLane<3>(d))),
-          zStep_(_mm_slli_epi32(broadcastLane<3>(d), 2)) {}
+        : map_(map), start_(start), d_(d) {
+        const __m128i twice = _mm_add_epi32(d, d);
+        const __m128i p1 = _mm_add_epi32(start, d);
+        const __m128i p2 = _mm_add_epi32(start, twice);
+        const __m128i p3 = _mm_add_epi32(p1, twice);
+        const __m128i uv01 = _mm_unpacklo_epi32(start, p1);  // u0 u1 v0 v1
+        const __m128i uv23 = _mm_unpacklo_epi32(p2, p3);
+        uLanes_ = _mm_unpacklo_epi64(uv01, uv23);
+        vLanes_ = _mm_unpackhi_epi64(uv01, uv23);
+        zLanes_ = _mm_unpacklo_epi64(_mm_unpackhi_epi32(start, p1), _mm_unpackhi_epi32(p2, p3));
+        const __m128i d4 = _mm_slli_epi32(d, 2);
+        uStep_ = broadcastLane<0>(d4);
+        vStep_ = broadcastLane<1>(d4);
+        zStep_ = broadcastLane<2>(d4);
+    }
 
-    void group(uint32_t index) {
-        const __m128i pass = depthPasses(zLanes_, DepthBuffer + index);
-        if (anyLane(pass)) {
-            storeMasked(DepthBuffer + index, zLanes_, pass);
-            storeMasked(FrameBuffer + index, texels(), pass);
-        }
+    void group(uint32_t index, __m128i lanes) {
+        const GroupTest t = testGroup(index, zLanes_, lanes);
+        if (groupStored(t)) storeGroup(index, zLanes_, texels(t.pass), t);
         uLanes_ = _mm_add_epi32(uLanes_, uStep_);
         vLanes_ = _mm_add_epi32(vLanes_, vStep_);
         zLanes_ = _mm_add_epi32(zLanes_, zStep_);
@@ -61,25 +67,36 @@ public:
     void single(uint32_t index, int32_t i) {
         // u, v and depth of pixel i at once.
         const __m128i at = _mm_add_epi32(start_, mulLanes(d_, i));
-        const int32_t z = laneValue<3>(at);
+        const int32_t z = laneValue<2>(at);
         if (z < int32_t(DepthBuffer[index])) {
             DepthBuffer[index] = uint32_t(z);
-            FrameBuffer[index] = map_[texelIndex(laneValue<1>(at), laneValue<2>(at))];
+            FrameBuffer[index] = map_[texelIndex(_mm_cvtsi128_si32(at), laneValue<1>(at))];
         }
     }
 
 private:
     // The four texel numbers at once, moved out two per 64-bit register, then
-    // the four texels one by one, put back together by unpacking.
-    __m128i texels() const {
+    // the four texels one by one: inserted straight into a vector (SSE4.1,
+    // AVX) or put together by unpacking. A lane that failed the depth test
+    // (its texel is not stored) reads texel 0 instead of its own, so that
+    // hidden pixels bring no map lines into the cache.
+    __m128i texels(__m128i pass) const {
         const __m128i rows = _mm_slli_epi32(_mm_srai_epi32(vLanes_, 8), 9);
         const __m128i index = _mm_and_si128(_mm_add_epi32(rows, _mm_srai_epi32(uLanes_, 8)),
-                                            _mm_set1_epi32(int32_t(MapIndexMask)));
+                                            _mm_and_si128(pass, _mm_set1_epi32(int32_t(MapIndexMask))));
         const uint64_t low = uint64_t(_mm_cvtsi128_si64(index));
+#if VEDRIK_HAS_SSE41
+        const uint64_t high = uint64_t(_mm_extract_epi64(index, 1));
+        __m128i t = _mm_cvtsi32_si128(int32_t(map_[uint32_t(low)]));
+        t = _mm_insert_epi32(t, int32_t(map_[uint32_t(low >> 32)]), 1);
+        t = _mm_insert_epi32(t, int32_t(map_[uint32_t(high)]), 2);
+        return _mm_insert_epi32(t, int32_t(map_[uint32_t(high >> 32)]), 3);
+#else
         const uint64_t high = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
         const __m128i t01 = _mm_unpacklo_epi32(texel(uint32_t(low)), texel(uint32_t(low >> 32)));
         const __m128i t23 = _mm_unpacklo_epi32(texel(uint32_t(high)), texel(uint32_t(high >> 32)));
         return _mm_unpacklo_epi64(t01, t23);
+#endif
     }
     __m128i texel(uint32_t index) const { return _mm_cvtsi32_si128(int32_t(map_[index])); }
 
@@ -88,33 +105,35 @@ private:
     __m128i uLanes_, uStep_, vLanes_, vStep_, zLanes_, zStep_;
 };
 
-// The span between ends a and b (as spanEnd) on row y.
-inline void texturedSpan(int y, int xA, int xB, const uint32_t* map, __m128i a, __m128i b,
-                         SpanPath path) {
+// The span between ends a and b, each (u, v, depth, 0), on row y.
+[[gnu::always_inline]] inline void texturedSpan(int y, int xA, int xB, const uint32_t* map,
+                                                __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
     if (!spanExtent(y, xA, xB, s)) return;
-    if (s.swapped) std::swap(a, b);
-    const __m128i d = exactQuotients(_mm_sub_epi32(b, a), exactDivisor(s.width));
-    TexturedKernel kernel(map, _mm_add_epi32(a, mulLanes(d, s.skipped)), d);
-    fillSpanPixels(kernel, s, path);
+    const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
+    const __m128i left = selectLanes(swap, b, a);
+    const __m128i right = selectLanes(swap, a, b);
+    const __m128i d = exactQuotients(_mm_sub_epi32(right, left), exactDivisor(s.width));
+    const __m128i start = s.skipped == 0 ? left : _mm_add_epi32(left, mulLanes(d, s.skipped));
+    TexturedKernel kernel(map, start, d);
+    fillSpanGroups(kernel, s, path);
 }
 
 }  // namespace
 
 void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
                       int32_t zA, int32_t uB, int32_t vB, int32_t zB, SpanPath path) {
-    texturedSpan(y, xA, xB, map, _mm_setr_epi32(0, uA, vA, zA), _mm_setr_epi32(0, uB, vB, zB), path);
+    texturedSpan(y, xA, xB, map, _mm_setr_epi32(uA, vA, zA, 0), _mm_setr_epi32(uB, vB, zB, 0), path);
 }
 
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
-    if (!insideMap(a.uv) || !insideMap(b.uv) || !insideMap(c.uv)) return;
-    scanTriangle<LaneEdges>(
-        texturedVertex(a), texturedVertex(b), texturedVertex(c),
-        [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
-              const LaneEdges::Edge& eb) {
-            texturedSpan(y, xA, xB, map, spanEnd(ea), spanEnd(eb), SpanPath::Groups);
-        });
+    if (!insideMap(a) || !insideMap(b) || !insideMap(c)) return;
+    scanLaneTriangle(texturedVertex(a), texturedVertex(b), texturedVertex(c),
+                     [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
+                           const LaneEdges::Edge& eb) {
+                         texturedSpan(y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
+                     });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -9,10 +9,19 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
+// A corner: its position, and its column u and row v of the map (0 to 511)
+// and depth as 16-bit values packed into one 64-bit word, u in the low bits.
+// Packed so that the corner travels to the routine in two registers, built
+// without narrow stores to memory that would have to be read back whole.
 struct TexturedCorner {
-    PackedXY packed;
-    TexCoord uv;  // column u and row v of the map, 0 to 511
-    int16_t depth;
+    PackedXY packed = 0;
+    uint64_t attributes = 0;
+
+    TexturedCorner() = default;
+    constexpr TexturedCorner(PackedXY p, TexCoord uv, int16_t depth)
+        : packed(p),
+          attributes(uint64_t(uint16_t(uv.u)) | uint64_t(uint16_t(uv.v)) << 16 |
+                     uint64_t(uint16_t(depth)) << 32) {}
 };
 
 // Draws nothing when any u or v lies outside 0 to 511.

@@ -146,5 +146,31 @@ TEST_F(FLAVOURED(Spans), RowsAndEndsOutsideTheFrameDrawNothing) {
     EXPECT_NE(pixel(0, 6), 0u);
 }
 
+TEST_F(FLAVOURED(Spans), SpansEndingAtTheLastPixelOfTheSurfaces) {
+    // The last pixels of the last row, where a group of four would reach past
+    // the end of both surfaces: every width from 1 to 9 draws its pixels, the
+    // same in both paths.
+    const int last = FrameHeight - 1;
+    for (int width = 1; width <= 9; ++width) {
+        for (SpanPath path : {SpanPath::Groups, SpanPath::Single}) {
+            clearSurfaces(DepthClearInt);
+            fillGouraudSpan(last, FrameWidth - width, FrameWidth + 3, 900 * 256, 901 * 256, 10,
+                            20, 30, 40, 50, 60, path);
+            fillTexturedSpan(last - 1, FrameWidth, FrameWidth - width, patternMap(), 7 * 256,
+                             9 * 256, 900 * 256, 300 * 256, 200 * 256, 950 * 256, path);
+            fillTexturedSpan(last, FrameWidth - width, FrameWidth, patternMap(), 7 * 256, 9 * 256,
+                             800 * 256, 300 * 256, 200 * 256, 850 * 256, path);
+            EXPECT_EQ(drawnPixels(), 2 * width) << width;
+            // The nearer textured span covers the Gouraud one.
+            const int32_t du = (293 * 256) / width, dv = (191 * 256) / width;
+            for (int i = 0; i < width; ++i) {
+                const int32_t u = 7 * 256 + i * du, v = 9 * 256 + i * dv;
+                EXPECT_EQ(pixel(FrameWidth - width + i, last), patternMap()[(v >> 8) * 512 + (u >> 8)])
+                    << width << " " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vedrik::VEDRIK_FLAVOUR

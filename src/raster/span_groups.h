@@ -1,0 +1,104 @@
+#pragma once
+// Runs a span kernel in groups of four pixels: full groups while more than
+// four pixels remain, then (SSE4.1, AVX) the last one to four pixels as one
+// group whose lanes past the span's end are masked off. Short spans, the
+// common case on small faces, so take one group with one depth test instead
+// of a pixel-by-pixel loop whose depth branches the processor cannot predict.
+// SSE2 and SSE3 do the pixels after the full groups one at a time: the
+// byte-masked store that a partly filled group takes there costs more than
+// the single pixels.
+//
+// The kernel provides
+//   void group(uint32_t index, __m128i lanes)  pixels index .. index+3, of
+//                                              which only the lanes whose
+//                                              mask is all ones may change;
+//                                              then advances by one group
+//   void single(uint32_t index, int32_t i)     pixel number i of the span
+// and both give pixel i the values left + i * step. The helpers below do a
+// group's depth test and stores.
+//
+// A masked group reads the depths of all four pixels and, in the flavours
+// that blend, writes all four back; the lanes past the span keep what they
+// held. A group that would reach past the end of the surfaces (the last
+// pixels of the last row) is done one pixel at a time instead.
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "flavour.h"
+#include "pipeline/surface_layout.h"
+#include "pipeline/surfaces.h"
+#include "raster/span_setup.h"
+#include "simd/depth_lanes.h"
+#include "simd/masked_store.h"
+#include "simd/select_lanes.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// The depth test of a four-pixel group at `index`: `pass` is all ones in the
+// lanes whose mask in `lanes` is set and whose depth is below the stored one.
+struct GroupTest {
+    __m128i stored;  // the four stored depths
+    __m128i pass;
+};
+inline GroupTest testGroup(uint32_t index, __m128i depths, __m128i lanes) {
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(DepthBuffer + index));
+    return GroupTest{stored, _mm_and_si128(_mm_cmpgt_epi32(stored, depths), lanes)};
+}
+
+// Whether the group's pixels are to be made and stored. SSE4.1 and AVX store
+// every group with no branch on the outcome of the test (which small faces
+// make unpredictable): a group where no lane passed is written back
+// unchanged. SSE2 and SSE3 skip such a group.
+inline bool groupStored(const GroupTest& t) {
+#if VEDRIK_HAS_SSE41
+    (void)t;
+    return true;
+#else
+    return anyLane(t.pass);
+#endif
+}
+
+// The two stores of a tested group: only the passing lanes change. SSE4.1
+// and AVX read the four old values, blend in the passing ones and write all
+// four back; SSE2 and SSE3 store with a byte mask (a plain store when every
+// lane passed).
+inline void storeGroup(uint32_t index, __m128i depths, __m128i pixels, const GroupTest& t) {
+#if VEDRIK_HAS_SSE41
+    __m128i* depth = reinterpret_cast<__m128i*>(DepthBuffer + index);
+    __m128i* frame = reinterpret_cast<__m128i*>(FrameBuffer + index);
+    _mm_storeu_si128(depth, selectLanes(t.pass, depths, t.stored));
+    _mm_storeu_si128(frame, selectLanes(t.pass, pixels, _mm_loadu_si128(frame)));
+#else
+    storeMasked(DepthBuffer + index, depths, t.pass);
+    storeMasked(FrameBuffer + index, pixels, t.pass);
+#endif
+}
+
+// Whether the last one to four pixels of a span are one masked group.
+inline constexpr bool MaskedLastGroup = VEDRIK_HAS_SSE41 != 0;
+
+// Lanes 0 .. n-1 all ones, the others 0, for n = 1 .. 4.
+inline __m128i firstLanes(int32_t n) {
+    alignas(32) static constexpr int32_t Lanes[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Lanes + 4 - n));
+}
+
+// Always inlined, so that the kernel's lanes stay in registers.
+template <class Kernel>
+[[gnu::always_inline]] inline void fillSpanGroups(Kernel& kernel, const SpanExtent& s,
+                                                  SpanPath path) {
+    int32_t i = 0;
+    if (path == SpanPath::Groups) {
+        // Pixels before the last group, which holds one to four.
+        const int32_t full = MaskedLastGroup ? (s.count - 1) & ~3 : s.count & ~3;
+        for (; i < full; i += 4) kernel.group(uint32_t(s.first + i), _mm_set1_epi32(-1));
+        if (MaskedLastGroup && s.first + i <= FramePixels - 4) {
+            kernel.group(uint32_t(s.first + i), firstLanes(s.count - i));
+            return;
+        }
+    }
+    for (; i < s.count; ++i) kernel.single(uint32_t(s.first + i), i);
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,21 @@
+#pragma once
+// Lane-wise choice between two vectors without a branch.
+#include <emmintrin.h>
+#if VEDRIK_HAS_SSE41
+#include <smmintrin.h>
+#endif
+
+#include "flavour.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Per 32-bit lane: `yes` where the mask lane is all ones, `no` where it is 0.
+inline __m128i selectLanes(__m128i mask, __m128i yes, __m128i no) {
+#if VEDRIK_HAS_SSE41
+    return _mm_blendv_epi8(no, yes, mask);
+#else
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+#endif
+}
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
