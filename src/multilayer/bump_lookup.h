@@ -57,6 +57,41 @@ inline int32_t bumpLightIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, cons
     return int32_t(row * MapSize + column);
 }
 
+// The map addresses of four adjacent pixels of a span, lane k for pixel k,
+// worked out together before the pixels are filled one at a time: the
+// arithmetic of bumpLightIndex up to the height reads, with no map read.
+struct alignas(16) BumpAddresses {
+    uint32_t left[4], right[4], above[4], below[4];  // height-map neighbours
+    uint32_t ex[4], ey[4];                           // EX and EY, unsigned integer parts
+
+    // From the 24.8 values of the four pixels.
+    void set(__m128i u, __m128i v, __m128i ex4, __m128i ey4) {
+        const __m128i mask = _mm_set1_epi32(int32_t(MapIndexMask));
+        const __m128i i = _mm_add_epi32(_mm_slli_epi32(_mm_srli_epi32(v, 8), 9), _mm_srli_epi32(u, 8));
+        store(left, _mm_and_si128(_mm_sub_epi32(i, _mm_set1_epi32(1)), mask));
+        store(right, _mm_and_si128(_mm_add_epi32(i, _mm_set1_epi32(1)), mask));
+        store(above, _mm_and_si128(_mm_sub_epi32(i, _mm_set1_epi32(MapSize)), mask));
+        store(below, _mm_and_si128(_mm_add_epi32(i, _mm_set1_epi32(MapSize)), mask));
+        store(ex, _mm_srli_epi32(ex4, 8));
+        store(ey, _mm_srli_epi32(ey4, 8));
+    }
+
+    // bumpLightIndex of pixel k.
+    int32_t lightIndex(int k, const uint8_t* heightMap) const {
+        const int32_t dh = int32_t(heightMap[left[k]]) - int32_t(heightMap[right[k]]);
+        const int32_t dv = int32_t(heightMap[above[k]]) - int32_t(heightMap[below[k]]);
+        // EX and EY are below 2^24, so the sums fit; a negative one fails the
+        // unsigned range test.
+        const uint32_t column = uint32_t(int32_t(ey[k]) + dh);
+        const uint32_t row = uint32_t(int32_t(ex[k]) + dv);
+        if ((column | row) >= uint32_t(MapSize)) return OutsideLightMap;
+        return int32_t(row * MapSize + column);
+    }
+
+private:
+    static void store(uint32_t* to, __m128i lanes) { _mm_store_si128(reinterpret_cast<__m128i*>(to), lanes); }
+};
+
 // The colour: the light-map texel as stored, or black outside the map.
 inline uint32_t bumpLookup(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint32_t* lightMap,
                            const uint8_t* heightMap) {

@@ -5,12 +5,16 @@
 #include <smmintrin.h>
 #endif
 
+#include <utility>
+
 #include "multilayer/map_edges.h"
 #include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "simd/depth_lanes.h"
+#include "simd/exact_divide.h"
+#include "simd/lane_setup.h"
 #include "simd/masked_store.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -52,7 +56,7 @@ public:
           texture_(texture), u_(laneStarts(left.u, du_)), v_(laneStarts(left.v, dv_)),
           ex_(laneStarts(left.ex, dex_)), ey_(laneStarts(left.ey, dey_)), z_(laneStarts(left.depth, dz)) {}
 
-    void group(uint32_t index) {
+    [[gnu::always_inline]] void group(uint32_t index) {
         const __m128i pass = depthPasses(z_, DepthBuffer + index);
         if (anyLane(pass)) {
             storeMasked(DepthBuffer + index, z_, pass);
@@ -65,7 +69,7 @@ public:
         z_ = _mm_add_epi32(z_, groupStep(dz_));
     }
 
-    void single(uint32_t index, int32_t i) {
+    [[gnu::always_inline]] void single(uint32_t index, int32_t i) {
         const int32_t z = wrapAdd(left_.depth, wrapMul(dz_, i));
         if (z < int32_t(DepthBuffer[index])) {
             DepthBuffer[index] = uint32_t(z);
@@ -83,29 +87,37 @@ private:
     __m128i u_, v_, ex_, ey_, z_;
 };
 
+// The span between ends a and b on row y.
+[[gnu::always_inline]] inline void doubleTextureSpan(int y, int xA, int xB, MapEnd a, MapEnd b,
+                                                     const uint32_t* lightMap, const uint32_t* texture,
+                                                     SpanPath path) {
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    if (s.swapped) std::swap(a, b);
+    alignas(16) int32_t step[4];
+    const __m128i steps = roundedSpanSteps(_mm_sub_epi32(b.map, a.map), s.width);
+    _mm_store_si128(reinterpret_cast<__m128i*>(step), steps);
+    const int32_t dz = spanStep(a.depth, b.depth, exactDivisor(s.width));
+    alignas(16) int32_t start[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(start), _mm_add_epi32(a.map, mulLanes(steps, s.skipped)));
+    const MapSpanEnd left{start[0], start[1], start[2], start[3], clipAdvance(a.depth, dz, s.skipped)};
+    DoubleTextureKernel kernel(left, step, dz, lightMap, texture);
+    fillSpanPixels(kernel, s, path);
+}
+
 }  // namespace
 
 void fillDoubleTextureSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
                            const uint32_t* texture, SpanPath path) {
-    SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
-    orderEnds(s.swapped, a, b);
-    alignas(16) int32_t step[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(step), mapSpanSteps(a, b, s.width));
-    const int32_t dz = spanStep(a.depth, b.depth, s.width);
-    const MapSpanEnd left{clipAdvance(a.u, step[0], s.skipped), clipAdvance(a.v, step[1], s.skipped),
-                          clipAdvance(a.ex, step[2], s.skipped), clipAdvance(a.ey, step[3], s.skipped),
-                          clipAdvance(a.depth, dz, s.skipped)};
-    DoubleTextureKernel kernel(left, step, dz, lightMap, texture);
-    fillSpanPixels(kernel, s, path);
+    doubleTextureSpan(y, xA, xB, mapEnd(a), mapEnd(b), lightMap, texture, path);
 }
 
 void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                                const uint32_t* texture) {
     scanTriangle<MapEdges>(MapEdges::vertex(a), MapEdges::vertex(b), MapEdges::vertex(c),
                            [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-                               fillDoubleTextureSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb),
-                                                     lightMap, texture);
+                               doubleTextureSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb),
+                                                 lightMap, texture, SpanPath::Groups);
                            });
 }
 

@@ -2,7 +2,8 @@
 // Edge policy of modes 4 and 7 for the shared triangle walk: x and depth by
 // the plain 24.8 rule, the four map coordinates u, v, ex, ey by the 255 scale
 // (so an edge's map coordinates stop about 1/256 of the way short of its far
-// vertex).
+// vertex). The map coordinates travel as the four lanes of one vector, down
+// the edges and into the span, so no span end is rebuilt from memory.
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -11,8 +12,18 @@
 #include "multilayer/map_corner.h"
 #include "multilayer/map_steps.h"
 #include "raster/triangle_scheme.h"
+#include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
+
+// One end of a span as the walk hands it over: u, v, ex, ey as lanes 0 to 3,
+// and the depth, all 24.8.
+struct MapEnd {
+    __m128i map;
+    int32_t depth;
+};
+
+inline MapEnd mapEnd(const MapSpanEnd& e) { return MapEnd{_mm_setr_epi32(e.u, e.v, e.ex, e.ey), e.depth}; }
 
 struct MapEdges {
     struct Vertex {
@@ -23,34 +34,27 @@ struct MapEdges {
     struct Edge {
         int32_t x;
         int32_t depth;
-        alignas(16) int32_t map[4];
+        __m128i map;
     };
 
     static Vertex vertex(const MapCorner& c) {
         return Vertex{packedX(c.xy), packedY(c.xy), c.depth, {c.u, c.v, c.ex, c.ey}};
     }
+    static __m128i mapLanes(const Vertex& v) { return _mm_setr_epi32(v.map[0], v.map[1], v.map[2], v.map[3]); }
     static Edge start(const Vertex& v) {
-        Edge e{};
-        e.x = int32_t(v.x) * 256;
-        e.depth = int32_t(v.depth) * 256;
-        for (int k = 0; k < 4; ++k) e.map[k] = int32_t(v.map[k]) * 256;
-        return e;
+        return Edge{int32_t(v.x) * 256, int32_t(v.depth) * 256, _mm_slli_epi32(mapLanes(v), 8)};
     }
     static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
-        Edge e{};
-        e.x = fixedEdgeStep(from.x, to.x, dy);
-        e.depth = fixedEdgeStep(from.depth, to.depth, dy);
-        const __m128i deltas = _mm_setr_epi32(to.map[0] - from.map[0], to.map[1] - from.map[1],
-                                              to.map[2] - from.map[2], to.map[3] - from.map[3]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(e.map), mapEdgeSteps(deltas, dy));
-        return e;
+        const ExactDivisor d = exactDivisor(dy);
+        return Edge{fixedEdgeStep(from.x, to.x, d), fixedEdgeStep(from.depth, to.depth, d),
+                    mapEdgeSteps(_mm_sub_epi32(mapLanes(to), mapLanes(from)), dy)};
     }
     static void advance(Edge& acc, const Edge& s) {
         acc.x = wrapAdd(acc.x, s.x);
         acc.depth = wrapAdd(acc.depth, s.depth);
-        for (int k = 0; k < 4; ++k) acc.map[k] = wrapAdd(acc.map[k], s.map[k]);
+        acc.map = _mm_add_epi32(acc.map, s.map);
     }
-    static MapSpanEnd spanEnd(const Edge& e) { return MapSpanEnd{e.map[0], e.map[1], e.map[2], e.map[3], e.depth}; }
+    static MapEnd spanEnd(const Edge& e) { return MapEnd{e.map, e.depth}; }
 };
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -24,12 +24,37 @@ struct BumpMaps {
 
 int32_t fix(int value) { return value * 256; }
 
+// The light index of one pixel through the four-pixel form the spans use,
+// the pixel in each lane in turn beside unrelated neighbours; the lanes must
+// agree.
+int32_t blockIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint8_t* heights) {
+    int32_t first = 0;
+    for (int k = 0; k < 4; ++k) {
+        alignas(16) int32_t lanes[4][4];
+        for (int j = 0; j < 4; ++j) {
+            const int32_t other = (j + 1) * 5000;
+            lanes[0][j] = j == k ? u : other, lanes[1][j] = j == k ? v : other;
+            lanes[2][j] = j == k ? ex : other, lanes[3][j] = j == k ? ey : other;
+        }
+        BumpAddresses block;
+        block.set(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3])));
+        const int32_t index = block.lightIndex(k, heights);
+        if (k == 0) first = index;
+        EXPECT_EQ(index, first) << "lane " << k;
+    }
+    return first;
+}
+
 uint32_t lookup(BumpMaps& maps, int U, int V, int EX, int EY) {
     // A fraction on every coordinate: only the integer parts count.
     const int32_t u = fix(U) + 200, v = fix(V) + 17, ex = fix(EX) + 255, ey = fix(EY) + 1;
     const int32_t one = bumpLightIndex<false>(u, v, ex, ey, maps.heights.data());
     const int32_t four = bumpLightIndex<true>(u, v, ex, ey, maps.heights.data());
     EXPECT_EQ(one, four) << "one-by-one and four-lane neighbour indices disagree";
+    EXPECT_EQ(one, blockIndex(u, v, ex, ey, maps.heights.data())) << "the four-pixel form disagrees";
     return bumpLookup(u, v, ex, ey, maps.light.data(), maps.heights.data());
 }
 
@@ -106,6 +131,8 @@ TEST(FLAVOURED(BumpLookup), NegativeCoordinatesNeverLeaveTheMaps) {
     EXPECT_EQ(bumpLookup(-1, 0, -1, 100 * 256, maps.light.data(), maps.heights.data()), 0u);
     // A negative texture coordinate wraps the height index inside the map.
     const int32_t index = bumpLightIndex<false>(INT32_MIN, -1, 10 * 256, 10 * 256, maps.heights.data());
+    EXPECT_EQ(blockIndex(INT32_MIN, -1, 10 * 256, 10 * 256, maps.heights.data()), index);
+    EXPECT_EQ(blockIndex(-1, 0, 100 * 256, -256, maps.heights.data()), OutsideLightMap);
     EXPECT_GE(index, 0);
     EXPECT_LT(index, MapTexels);
 }
