@@ -7,6 +7,7 @@
 
 #include "lighting/light_maps.h"
 #include "pipeline/surfaces.h"
+#include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
 #include "simd/masked_store.h"
@@ -30,12 +31,9 @@ public:
         : z_(z), dz_(dz), colour_(colour), lanes_(laneStarts(z, dz)), groupStep_(groupStep(dz)),
           colours_(_mm_set1_epi32(int32_t(colour))) {}
 
-    void group(uint32_t index) {
-        const __m128i pass = depthPasses(lanes_, DepthBuffer + index);
-        if (anyLane(pass)) {
-            storeMasked(DepthBuffer + index, lanes_, pass);
-            storeMasked(FrameBuffer + index, colours_, pass);
-        }
+    void group(uint32_t index, __m128i lanes) {
+        const GroupTest t = testGroup(index, lanes_, lanes);
+        if (groupStored(t)) storeGroup(index, lanes_, colours_, t);
         lanes_ = _mm_add_epi32(lanes_, groupStep_);
     }
     void single(uint32_t index, int32_t i) {
@@ -66,13 +64,24 @@ uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
     return ShadingMap[flatFaceIndex(na, nb, nc)] | 0xFF000000u;
 }
 
-void fillFlatSpan(int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour, SpanPath path) {
+namespace {
+
+// The span routine's body, inlined into the triangle walk so that the row
+// loop makes no call.
+[[gnu::always_inline]] inline void flatSpan(int y, int xA, int xB, int32_t zA, int32_t zB,
+                                            uint32_t colour, SpanPath path) {
     SpanExtent s;
     if (!spanExtent(y, xA, xB, s)) return;
     orderEnds(s.swapped, zA, zB);
     const int32_t dz = spanStep(zA, zB, s.width);
     FlatKernel kernel(clipAdvance(zA, dz, s.skipped), dz, colour);
-    fillSpanPixels(kernel, s, path);
+    fillSpanGroups(kernel, s, path);
+}
+
+}  // namespace
+
+void fillFlatSpan(int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour, SpanPath path) {
+    flatSpan(y, xA, xB, zA, zB, colour, path);
 }
 
 void drawFlatTriangle(PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
@@ -80,7 +89,7 @@ void drawFlatTriangle(PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb
     scanTriangle<FlatEdges>(flatVertex(a, za), flatVertex(b, zb), flatVertex(c, zc),
                             [colour](int y, int xA, int xB, const FlatEdges::Edge& ea,
                                      const FlatEdges::Edge& eb) {
-                                fillFlatSpan(y, xA, xB, ea.attr[0], eb.attr[0], colour);
+                                flatSpan(y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);
                             });
 }
 
