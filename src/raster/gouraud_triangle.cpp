@@ -28,8 +28,8 @@ inline __m128i channelsWhole(__m128i v) {
 }
 
 // Pixels k = 0 to 3 of a group, each as one vector of blue, green, red and
-// depth (left + k * step): the four pixel values come from these by packing,
-// and the four depths by unpacking.
+// depth (left + k * step): the four pixel values come from these by packing.
+// The four depths, unpacked from them once, step on as lanes of their own.
 class GouraudKernel {
 public:
     // start: the values at pixel 0, d: the steps per pixel.
@@ -40,12 +40,14 @@ public:
         p2_ = _mm_add_epi32(start, twice);
         p3_ = _mm_add_epi32(p1_, twice);
         step_ = _mm_slli_epi32(d, 2);
+        zLanes_ = depths();
+        zStep_ = broadcastLane<3>(step_);
     }
 
     void group(uint32_t index, __m128i lanes) {
-        const __m128i z = depths();
-        const GroupTest t = testGroup(index, z, lanes);
-        if (groupStored(t)) storeGroup(index, z, pixels(), t);
+        const GroupTest t = testGroup(index, zLanes_, lanes);
+        if (groupStored(t)) storeGroup(index, zLanes_, pixels(), t);
+        zLanes_ = _mm_add_epi32(zLanes_, zStep_);
         p0_ = _mm_add_epi32(p0_, step_);
         p1_ = _mm_add_epi32(p1_, step_);
         p2_ = _mm_add_epi32(p2_, step_);
@@ -62,7 +64,7 @@ public:
     }
 
 private:
-    // Lane 3 of each pixel.
+    // Lane 3 of each pixel (then carried on as lanes of their own).
     __m128i depths() const {
         return _mm_unpackhi_epi64(_mm_unpackhi_epi32(p0_, p1_), _mm_unpackhi_epi32(p2_, p3_));
     }
@@ -77,6 +79,7 @@ private:
 
     __m128i start_, d_;
     __m128i p0_, p1_, p2_, p3_, step_;
+    __m128i zLanes_, zStep_;
 };
 
 // The span between ends a and b (channels whole) on row y.
@@ -86,7 +89,7 @@ private:
     const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
     const __m128i left = selectLanes(swap, b, a);
     const __m128i right = selectLanes(swap, a, b);
-    const __m128i d = exactQuotients(_mm_sub_epi32(right, left), exactDivisor(s.width));
+    const __m128i d = exactQuotients(_mm_sub_epi32(right, left), s.width);
     // Past the clipped columns depth advances by d * skipped, each channel by
     // the whole units of its advance.
     const __m128i start =

@@ -77,21 +77,30 @@ template <class Span>
                                                     const LaneEdges::Vertex& c, Span&& span) {
     using Vertex = LaneEdges::Vertex;
     using Edge = LaneEdges::Edge;
-    const Vertex* p0 = &a;
-    const Vertex* p1 = &b;
-    const Vertex* p2 = &c;
-    auto exchange = [](const Vertex*& first, const Vertex*& second) {
-        const bool greater = first->y > second->y;
-        const Vertex* low = greater ? second : first;
-        second = greater ? first : second;
-        first = low;
+    // Each vertex's row beside its address, exchanged together under a mask
+    // (a plain conditional is often compiled to a branch).
+    struct Key {
+        int32_t y;
+        uintptr_t at;
     };
-    exchange(p0, p1);
-    exchange(p1, p2);
-    exchange(p0, p1);
-    const Vertex& v0 = *p0;
-    const Vertex& v1 = *p1;
-    const Vertex& v2 = *p2;
+    auto exchange = [](Key& first, Key& second) {
+        const int32_t swap = -int32_t(first.y > second.y);
+        const int32_t y = (first.y ^ second.y) & swap;
+        const uintptr_t at = (first.at ^ second.at) & uintptr_t(intptr_t(swap));
+        first.y ^= y;
+        second.y ^= y;
+        first.at ^= at;
+        second.at ^= at;
+    };
+    Key k0{a.y, reinterpret_cast<uintptr_t>(&a)};
+    Key k1{b.y, reinterpret_cast<uintptr_t>(&b)};
+    Key k2{c.y, reinterpret_cast<uintptr_t>(&c)};
+    exchange(k0, k1);
+    exchange(k1, k2);
+    exchange(k0, k1);
+    const Vertex& v0 = *reinterpret_cast<const Vertex*>(k0.at);
+    const Vertex& v1 = *reinterpret_cast<const Vertex*>(k1.at);
+    const Vertex& v2 = *reinterpret_cast<const Vertex*>(k2.at);
     if ((v0.x & v1.x & v2.x) < 0) return;
     if ((v0.y & v1.y & v2.y) < 0) return;
 

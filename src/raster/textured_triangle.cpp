@@ -113,7 +113,7 @@ private:
     const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
     const __m128i left = selectLanes(swap, b, a);
     const __m128i right = selectLanes(swap, a, b);
-    const __m128i d = exactQuotients(_mm_sub_epi32(right, left), exactDivisor(s.width));
+    const __m128i d = exactQuotients(_mm_sub_epi32(right, left), s.width);
     const __m128i start = s.skipped == 0 ? left : _mm_add_epi32(left, mulLanes(d, s.skipped));
     TexturedKernel kernel(map, start, d);
     fillSpanGroups(kernel, s, path);

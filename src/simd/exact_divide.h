@@ -65,4 +65,16 @@ inline __m128i exactQuotients(__m128i n, ExactDivisor d) {
 #endif
 }
 
+// Four quotients at once by a divisor d > 0 given as itself: lane k is
+// trunc(n_k / d). AVX takes a tabled reciprocal into all four lanes straight
+// from the table (one load, no shuffles on the way to the product).
+inline __m128i exactQuotients(__m128i n, int32_t d) {
+#if VEDRIK_HAS_AVX
+    if (d < TabledDivisors)
+        return _mm256_cvttpd_epi32(
+            _mm256_mul_pd(_mm256_cvtepi32_pd(n), _mm256_broadcast_sd(&Reciprocals.of[d])));
+#endif
+    return exactQuotients(n, exactDivisor(d));
+}
+
 }  // namespace vedrik::VEDRIK_FLAVOUR
