@@ -2,95 +2,122 @@
 
 #include <emmintrin.h>
 
+#include <utility>
+
 #include "multilayer/bump_lookup.h"
 #include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
+#include "simd/lane_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// The SSE2 build forms the four height-map neighbour indices in one four-lane
-// operation, the others one at a time; the indices are the same.
-constexpr bool FourLaneNeighbours = VEDRIK_FLAVOUR_LEVEL == 0;
-
 // Edge policy: all eight quantities, x and depth included, step by
 // delta / (dy / 255), rounded. The accumulators are two four-lane vectors,
-// (x, depth, u, v) and (ex, ey, tu, tv), advanced by two vector additions.
+// (x, depth, u, v) and (ex, ey, tu, tv), advanced by two vector additions;
+// x is kept beside them as a scalar too, for the walk.
 struct BumpTextureEdges {
     struct Vertex {
         int16_t x, y;
         int16_t depth, u, v, ex, ey, tu, tv;
     };
-    struct alignas(16) Edge {
-        int32_t x, depth, u, v;
-        int32_t ex, ey, tu, tv;
+    struct Edge {
+        int32_t x;
+        __m128i low, high;
     };
 
     static Vertex vertex(const MapCorner& c) {
         return Vertex{packedX(c.xy), packedY(c.xy), c.depth, c.u, c.v, c.ex, c.ey, c.u, c.v};
     }
-    static __m128i* lanes(Edge& e, int half) { return reinterpret_cast<__m128i*>(&e.x) + half; }
-    static const __m128i* lanes(const Edge& e, int half) { return reinterpret_cast<const __m128i*>(&e.x) + half; }
+    static __m128i low(const Vertex& v) { return _mm_setr_epi32(v.x, v.depth, v.u, v.v); }
+    static __m128i high(const Vertex& v) { return _mm_setr_epi32(v.ex, v.ey, v.tu, v.tv); }
 
     static Edge start(const Vertex& v) {
-        return Edge{v.x * 256, v.depth * 256, v.u * 256, v.v * 256, v.ex * 256, v.ey * 256, v.tu * 256, v.tv * 256};
+        return Edge{int32_t(v.x) * 256, _mm_slli_epi32(low(v), 8), _mm_slli_epi32(high(v), 8)};
     }
     static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
-        Edge e;
         // Position and depth differences wrap in 16 bits, as in every mode; the
         // map coordinates are plain differences of their values.
-        _mm_store_si128(lanes(e, 0), scaledEdgeSteps(_mm_setr_epi32(delta16(from.x, to.x), delta16(from.depth, to.depth),
-                                                                    to.u - from.u, to.v - from.v),
-                                                     dy));
-        _mm_store_si128(lanes(e, 1), scaledEdgeSteps(_mm_setr_epi32(to.ex - from.ex, to.ey - from.ey, to.tu - from.tu,
-                                                                    to.tv - from.tv),
-                                                     dy));
-        return e;
+        const __m128i d = _mm_sub_epi32(low(to), low(from));
+        const __m128i wrapped = _mm_srai_epi32(_mm_slli_epi32(d, 16), 16);
+        const __m128i deltas = _mm_or_si128(_mm_and_si128(wrapped, _mm_setr_epi32(-1, -1, 0, 0)),
+                                            _mm_and_si128(d, _mm_setr_epi32(0, 0, -1, -1)));
+        const __m128i lowSteps = scaledEdgeSteps(deltas, dy);
+        return Edge{_mm_cvtsi128_si32(lowSteps), lowSteps, scaledEdgeSteps(_mm_sub_epi32(high(to), high(from)), dy)};
     }
     static void advance(Edge& acc, const Edge& s) {
-        _mm_store_si128(lanes(acc, 0), _mm_add_epi32(_mm_load_si128(lanes(acc, 0)), _mm_load_si128(lanes(s, 0))));
-        _mm_store_si128(lanes(acc, 1), _mm_add_epi32(_mm_load_si128(lanes(acc, 1)), _mm_load_si128(lanes(s, 1))));
-    }
-    static BumpTextureSpanEnd spanEnd(const Edge& e) {
-        return BumpTextureSpanEnd{e.u, e.v, e.ex, e.ey, e.depth, e.tu, e.tv};
+        acc.x = wrapAdd(acc.x, s.x);
+        acc.low = _mm_add_epi32(acc.low, s.low);
+        acc.high = _mm_add_epi32(acc.high, s.high);
     }
 };
+
+// Texture indices of four adjacent pixels, lane k for pixel k, wrapped.
+inline __m128i texelIndices(__m128i tu, __m128i tv) {
+    return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(tv, 8), 9), _mm_srai_epi32(tu, 8)),
+                         _mm_set1_epi32(int32_t(MapIndexMask)));
+}
+
+// The span between the ends (aLow, aHigh) and (bLow, bHigh), each as the edge
+// holds them, on row y. One pixel at a time, the depth test first; the map
+// addresses of each four pixels are worked out together beforehand, which
+// reads no map.
+[[gnu::always_inline]] inline void bumpTextureSpan(int y, int xA, int xB, __m128i aLow, __m128i aHigh,
+                                                   __m128i bLow, __m128i bHigh, const uint32_t* lightMap,
+                                                   const uint8_t* heightMap, const uint32_t* texture) {
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    if (s.swapped) std::swap(aLow, bLow), std::swap(aHigh, bHigh);
+    // Every step rounded, depth included (lane 0, x, is not used).
+    const __m128i lowStep = roundedSpanSteps(_mm_sub_epi32(bLow, aLow), s.width);
+    const __m128i highStep = roundedSpanSteps(_mm_sub_epi32(bHigh, aHigh), s.width);
+    const __m128i low = _mm_add_epi32(aLow, mulLanes(lowStep, s.skipped));
+    const __m128i high = _mm_add_epi32(aHigh, mulLanes(highStep, s.skipped));
+    __m128i u = laneRamp(broadcastLane<2>(low), broadcastLane<2>(lowStep));
+    __m128i v = laneRamp(broadcastLane<3>(low), broadcastLane<3>(lowStep));
+    __m128i ex = laneRamp(broadcastLane<0>(high), broadcastLane<0>(highStep));
+    __m128i ey = laneRamp(broadcastLane<1>(high), broadcastLane<1>(highStep));
+    __m128i tu = laneRamp(broadcastLane<2>(high), broadcastLane<2>(highStep));
+    __m128i tv = laneRamp(broadcastLane<3>(high), broadcastLane<3>(highStep));
+    const __m128i lowGroup = _mm_slli_epi32(lowStep, 2), highGroup = _mm_slli_epi32(highStep, 2);
+    const __m128i du = broadcastLane<2>(lowGroup), dv = broadcastLane<3>(lowGroup);
+    const __m128i dex = broadcastLane<0>(highGroup), dey = broadcastLane<1>(highGroup);
+    const __m128i dtu = broadcastLane<2>(highGroup), dtv = broadcastLane<3>(highGroup);
+    const int32_t dz = laneValue<1>(lowStep);
+    int32_t z = laneValue<1>(low);
+    uint32_t index = uint32_t(s.first);
+    BumpAddresses at;
+    alignas(16) uint32_t texel[4];
+    for (int32_t remaining = s.count; remaining > 0; remaining -= 4) {
+        at.set(u, v, ex, ey);
+        _mm_store_si128(reinterpret_cast<__m128i*>(texel), texelIndices(tu, tv));
+        u = _mm_add_epi32(u, du), v = _mm_add_epi32(v, dv), ex = _mm_add_epi32(ex, dex), ey = _mm_add_epi32(ey, dey);
+        tu = _mm_add_epi32(tu, dtu), tv = _mm_add_epi32(tv, dtv);
+        const int n = remaining < 4 ? int(remaining) : 4;
+        for (int k = 0; k < n; ++k, ++index) {
+            if (z < int32_t(DepthBuffer[index])) {
+                DepthBuffer[index] = uint32_t(z);
+                const int32_t light = at.lightIndex(k, heightMap);
+                uint32_t colour = 0;
+                if (light != OutsideLightMap) colour = modulateOne(lightMap[light], texture[texel[k]]);
+                FrameBuffer[index] = colour;
+            }
+            z = wrapAdd(z, dz);
+        }
+    }
+}
 
 }  // namespace
 
 void fillBumpTextureSpan(int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextureSpanEnd b,
                          const uint32_t* lightMap, const uint8_t* heightMap, const uint32_t* texture) {
-    SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
-    orderEnds(s.swapped, a, b);
-    alignas(16) int32_t step[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(step), mapSpanSteps(a, b, s.width));
-    _mm_store_si128(reinterpret_cast<__m128i*>(step + 4),
-                    roundedSpanSteps(_mm_setr_epi32(wrapSub(b.tu, a.tu), wrapSub(b.tv, a.tv), wrapSub(b.depth, a.depth), 0),
-                                     s.width));
-    int32_t u = clipAdvance(a.u, step[0], s.skipped), v = clipAdvance(a.v, step[1], s.skipped);
-    int32_t ex = clipAdvance(a.ex, step[2], s.skipped), ey = clipAdvance(a.ey, step[3], s.skipped);
-    int32_t tu = clipAdvance(a.tu, step[4], s.skipped), tv = clipAdvance(a.tv, step[5], s.skipped);
-    int32_t z = clipAdvance(a.depth, step[6], s.skipped);
-    for (int32_t i = 0; i < s.count; ++i) {
-        const uint32_t index = uint32_t(s.first + i);
-        if (z < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(z);
-            const int32_t light = bumpLightIndex<FourLaneNeighbours>(u, v, ex, ey, heightMap);
-            uint32_t colour = 0;
-            if (light != OutsideLightMap) {
-                const uint32_t texel = texture[(uint32_t(tv >> 8) * MapSize + uint32_t(tu >> 8)) & MapIndexMask];
-                colour = modulateOne(lightMap[light], texel);
-            }
-            FrameBuffer[index] = colour;
-        }
-        u = wrapAdd(u, step[0]), v = wrapAdd(v, step[1]), ex = wrapAdd(ex, step[2]), ey = wrapAdd(ey, step[3]);
-        tu = wrapAdd(tu, step[4]), tv = wrapAdd(tv, step[5]), z = wrapAdd(z, step[6]);
-    }
+    bumpTextureSpan(y, xA, xB, _mm_setr_epi32(0, a.depth, a.u, a.v), _mm_setr_epi32(a.ex, a.ey, a.tu, a.tv),
+                    _mm_setr_epi32(0, b.depth, b.u, b.v), _mm_setr_epi32(b.ex, b.ey, b.tu, b.tv), lightMap,
+                    heightMap, texture);
 }
 
 void drawBumpTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
@@ -98,8 +125,8 @@ void drawBumpTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32
     using Edges = BumpTextureEdges;
     scanTriangle<Edges>(Edges::vertex(a), Edges::vertex(b), Edges::vertex(c),
                         [=](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-                            fillBumpTextureSpan(y, xA, xB, Edges::spanEnd(ea), Edges::spanEnd(eb), lightMap, heightMap,
-                                                texture);
+                            bumpTextureSpan(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap,
+                                            texture);
                         });
 }
 
