@@ -8,6 +8,7 @@
 #endif
 
 #include "pipeline/surfaces.h"
+#include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
 #include "simd/masked_store.h"
@@ -53,7 +54,21 @@ constexpr int32_t GroupWidth = 4;
 // Lane k of a group starts at z + k * dz, product and sum each in float.
 inline float laneStart(float z, float dz, int k) { return z + float(k) * dz; }
 
-void fillGroups(const SpanExtent& s, float z, float dz, uint32_t colour) {
+#if VEDRIK_HAS_SSE41
+// Depth test and stores of four pixels of which only the lanes in `lanes`
+// take part: the old values of both surfaces are read, the passing lanes
+// blended in and all four written back, with no branch on the test.
+inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m128i lanes) {
+    float* depth = reinterpret_cast<float*>(DepthBuffer + index);
+    float* frame = reinterpret_cast<float*>(FrameBuffer + index);
+    const __m128 stored = _mm_loadu_ps(depth);
+    const __m128 pass = _mm_and_ps(_mm_cmplt_ps(depths, stored), _mm_castsi128_ps(lanes));
+    _mm_storeu_ps(depth, _mm_blendv_ps(stored, depths, pass));
+    _mm_storeu_ps(frame, _mm_blendv_ps(_mm_loadu_ps(frame), _mm_castsi128_ps(colours), pass));
+}
+#endif
+
+[[gnu::always_inline]] inline void fillGroups(const SpanExtent& s, float z, float dz, uint32_t colour) {
     const int32_t groups = s.count / GroupWidth;
     uint32_t index = uint32_t(s.first);
 #if VEDRIK_HAS_AVX
@@ -72,10 +87,21 @@ void fillGroups(const SpanExtent& s, float z, float dz, uint32_t colour) {
         lanes = _mm256_add_ps(lanes, step);
     }
     // The rest start from lane 0 of the group that would follow, each further
-    // pixel adding dz.
-    float rest = _mm256_cvtss_f32(lanes);
-    for (int32_t i = groups * 8; i < s.count; ++i, ++index, rest = rest + dz)
-        plotFloat(index, rest, colour);
+    // pixel adding dz: one or two masked groups of four where they stay
+    // inside the surfaces.
+    const int32_t rest = s.count - groups * 8;
+    float r = _mm256_cvtss_f32(lanes);
+    if (rest > 0 && int32_t(index) <= FramePixels - 8) {
+        const __m128i colours4 = _mm256_castsi256_si128(colours);
+        const float r1 = r + dz, r2 = r1 + dz, r3 = r2 + dz;
+        storeMaskedGroup(index, _mm_setr_ps(r, r1, r2, r3), colours4, firstLanes(rest < 4 ? rest : 4));
+        if (rest > 4) {
+            const float r4 = r3 + dz, r5 = r4 + dz, r6 = r5 + dz;
+            storeMaskedGroup(index + 4, _mm_setr_ps(r4, r5, r6, r6 + dz), colours4, firstLanes(rest - 4));
+        }
+        return;
+    }
+    for (int32_t i = 0; i < rest; ++i, ++index, r = r + dz) plotFloat(index, r, colour);
 #else
     __m128 lanes = _mm_setr_ps(laneStart(z, dz, 0), laneStart(z, dz, 1), laneStart(z, dz, 2),
                                laneStart(z, dz, 3));
@@ -89,7 +115,15 @@ void fillGroups(const SpanExtent& s, float z, float dz, uint32_t colour) {
         }
         lanes = _mm_add_ps(lanes, step);
     }
-    // The rest take lanes 0, 1, 2 of the group that would follow.
+    // The rest take lanes 0, 1, 2 of the group that would follow: in SSE4.1
+    // one masked group where it stays inside the surfaces.
+#if VEDRIK_HAS_SSE41
+    const int32_t left = s.count - groups * 4;
+    if (left > 0 && int32_t(index) <= FramePixels - 4) {
+        storeMaskedGroup(index, lanes, colours, firstLanes(left));
+        return;
+    }
+#endif
     alignas(16) float rest[4];
     _mm_store_ps(rest, lanes);
     for (int32_t i = groups * 4, k = 0; i < s.count; ++i, ++index, ++k) plotFloat(index, rest[k], colour);
@@ -118,10 +152,9 @@ void fillSingles(const SpanExtent& s, float z, float dz, uint32_t colour) {
 #endif
 }
 
-}  // namespace
-
-void fillFlatSpanFloatDepth(int y, int xA, int xB, float zA, float zB, uint32_t colour,
-                            SpanPath path) {
+// The span routine's body, inlined into the triangle walk.
+[[gnu::always_inline]] inline void flatSpanFloatDepth(int y, int xA, int xB, float zA, float zB,
+                                                      uint32_t colour, SpanPath path) {
     SpanExtent s;
     if (!spanExtent(y, xA, xB, s)) return;
     orderEnds(s.swapped, zA, zB);
@@ -133,6 +166,13 @@ void fillFlatSpanFloatDepth(int y, int xA, int xB, float zA, float zB, uint32_t 
         fillSingles(s, z, dz, colour);
 }
 
+}  // namespace
+
+void fillFlatSpanFloatDepth(int y, int xA, int xB, float zA, float zB, uint32_t colour,
+                            SpanPath path) {
+    flatSpanFloatDepth(y, xA, xB, zA, zB, colour, path);
+}
+
 void drawFlatTriangleFloatDepth(PackedXY a, PackedXY b, PackedXY c, float za, float zb, float zc,
                                 uint32_t colour) {
     scanTriangle<FloatDepthEdges>(
@@ -141,7 +181,7 @@ void drawFlatTriangleFloatDepth(PackedXY a, PackedXY b, PackedXY c, float za, fl
         FloatDepthEdges::Vertex{packedX(c), packedY(c), zc},
         [colour](int y, int xA, int xB, const FloatDepthEdges::Edge& ea,
                  const FloatDepthEdges::Edge& eb) {
-            fillFlatSpanFloatDepth(y, xA, xB, ea.z, eb.z, colour);
+            flatSpanFloatDepth(y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
         });
 }
 

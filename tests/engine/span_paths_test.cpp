@@ -15,6 +15,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
 
 constexpr int Row = 300;
+constexpr int LastRow = FrameHeight - 1;
 
 const uint32_t* patternMap() {
     static std::vector<uint32_t> map = [] {
@@ -33,30 +34,30 @@ struct Routine {
     std::function<void(int xA, int xB, SpanPath)> fill;
 };
 
-std::vector<Routine> routines() {
+std::vector<Routine> routines(int row = Row) {
     const int32_t z0 = 900 * 65536, z1 = 980 * 65536;
     return {
         {"flat", false, float(z0), float(z1),
-         [=](int a, int b, SpanPath p) { fillFlatSpan(Row, a, b, z0, z1, 0xFF123456u, p); }},
+         [=](int a, int b, SpanPath p) { fillFlatSpan(row, a, b, z0, z1, 0xFF123456u, p); }},
         {"gouraud", false, 900 * 256, 980 * 256,
-         [](int a, int b, SpanPath p) {
-             fillGouraudSpan(Row, a, b, 900 * 256 + 77, 980 * 256, 250, 3, 128, 0, 255, 129, p);
+         [row](int a, int b, SpanPath p) {
+             fillGouraudSpan(row, a, b, 900 * 256 + 77, 980 * 256, 250, 3, 128, 0, 255, 129, p);
          }},
         {"textured", false, 900 * 256, 980 * 256,
-         [](int a, int b, SpanPath p) {
-             fillTexturedSpan(Row, a, b, patternMap(), 5 * 256 + 9, 500 * 256, 900 * 256,
+         [row](int a, int b, SpanPath p) {
+             fillTexturedSpan(row, a, b, patternMap(), 5 * 256 + 9, 500 * 256, 900 * 256,
                               511 * 256 + 255, 2 * 256, 980 * 256, p);
          }},
         {"float depth", true, 1000.0f, 1001.0f,
-         [](int a, int b, SpanPath p) {
-             fillFlatSpanFloatDepth(Row, a, b, 1000.0f, 1001.0f, 0xFF654321u, p);
+         [row](int a, int b, SpanPath p) {
+             fillFlatSpanFloatDepth(row, a, b, 1000.0f, 1001.0f, 0xFF654321u, p);
          }},
     };
 }
 
 // Stored depths spread over the span's range, so that some lanes of a group
 // pass and others fail.
-void fillDepths(const Routine& r, uint32_t seed) {
+void fillDepths(const Routine& r, uint32_t seed, int row = Row) {
     SurfaceTest::clearSurfaces(0);
     for (int x = 0; x < FrameWidth; ++x) {
         seed = seed * 1664525u + 1013904223u;
@@ -67,7 +68,7 @@ void fillDepths(const Routine& r, uint32_t seed) {
             std::memcpy(&bits, &d, 4);
         else
             bits = uint32_t(int32_t(d));
-        DepthBuffer[Row * FrameWidth + x] = bits;
+        DepthBuffer[row * FrameWidth + x] = bits;
     }
 }
 
@@ -109,6 +110,27 @@ TEST(FLAVOURED(SpanPaths), GroupsAndSinglePixelsAgree) {
             EXPECT_EQ(SurfaceTest::drawnPixels(), drawn) << "a pixel outside the row";
         }
         EXPECT_GT(partialGroups, int(spans.size()) / 2);  // the fixture mixes lanes as meant
+    }
+}
+
+TEST(FLAVOURED(SpanPaths), SpansEndingAtTheLastPixelStayInsideTheSurfaces) {
+    // Groups there would reach past the surfaces' end: the routines must fall
+    // back to single pixels and still agree with the one-pixel path.
+    for (const Routine& r : routines(LastRow)) {
+        SCOPED_TRACE(r.name);
+        for (int width = 1; width <= 9; ++width) {
+            fillDepths(r, uint32_t(width), LastRow);
+            r.fill(FrameWidth - width, FrameWidth, SpanPath::Groups);
+            const std::vector<uint32_t> frame(FrameBuffer + LastRow * FrameWidth, FrameBuffer + FramePixels);
+            const std::vector<uint32_t> depths(DepthBuffer + LastRow * FrameWidth, DepthBuffer + FramePixels);
+            fillDepths(r, uint32_t(width), LastRow);
+            r.fill(FrameWidth - width, FrameWidth, SpanPath::Single);
+            ASSERT_TRUE(std::equal(frame.begin(), frame.end(), FrameBuffer + LastRow * FrameWidth)) << width;
+            ASSERT_TRUE(std::equal(depths.begin(), depths.end(), DepthBuffer + LastRow * FrameWidth)) << width;
+            int drawn = 0;
+            for (int x = 0; x < FrameWidth; ++x) drawn += SurfaceTest::pixel(x, LastRow) != 0;
+            EXPECT_EQ(SurfaceTest::drawnPixels(), drawn) << "a pixel outside the row";
+        }
     }
 }
 
