@@ -1,62 +1,134 @@
 #include "multilayer/gouraud_texture.h"
 
+#include <emmintrin.h>
+
+#include <utility>
+
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
+#include "simd/exact_divide.h"
+#include "simd/lane_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// Seven quantities on the plain scheme: x and depth, u, v, blue, green, red.
-using GouraudTextureEdges = FixedEdges<6>;
-enum : int { Depth, U, V, Blue, Green, Red };
+// Seven quantities on the plain scheme: x, and (depth, u, v) and (blue,
+// green, red) as the lanes of two vectors, stepped four at a time (lane 3 of
+// each stays 0).
+struct GouraudTextureEdges {
+    struct Vertex {
+        int16_t x, y;
+        int16_t depth, u, v, blue, green, red;
+    };
+    struct Edge {
+        int32_t x;
+        __m128i place;   // depth, u, v, 0
+        __m128i colour;  // blue, green, red, 0
+    };
+    static Vertex vertex(const GouraudTextureCorner& c) {
+        return Vertex{packedX(c.xy), packedY(c.xy), c.depth, c.u, c.v, c.blue, c.green, c.red};
+    }
+    static __m128i place(const Vertex& v) { return _mm_setr_epi32(v.depth, v.u, v.v, 0); }
+    static __m128i colour(const Vertex& v) { return _mm_setr_epi32(v.blue, v.green, v.red, 0); }
+    static Edge start(const Vertex& v) {
+        return Edge{int32_t(v.x) * 256, _mm_slli_epi32(place(v), 8), _mm_slli_epi32(colour(v), 8)};
+    }
+    // fixedEdgeStep per lane: the difference taken in 16 bits, times 256.
+    static __m128i steps(__m128i from, __m128i to, ExactDivisor d) {
+        const __m128i delta = _mm_sub_epi32(to, from);
+        return exactQuotients(_mm_slli_epi32(_mm_srai_epi32(_mm_slli_epi32(delta, 16), 16), 8), d);
+    }
+    static Edge step(const Vertex& from, const Vertex& to, int32_t dy) {
+        const ExactDivisor d = exactDivisor(dy);
+        return Edge{fixedEdgeStep(from.x, to.x, d), steps(place(from), place(to), d),
+                    steps(colour(from), colour(to), d)};
+    }
+    static void advance(Edge& acc, const Edge& s) {
+        acc.x = wrapAdd(acc.x, s.x);
+        acc.place = _mm_add_epi32(acc.place, s.place);
+        acc.colour = _mm_add_epi32(acc.colour, s.colour);
+    }
+};
 
-GouraudTextureEdges::Vertex vertexOf(const GouraudTextureCorner& c) {
-    return GouraudTextureEdges::Vertex{packedX(c.xy), packedY(c.xy), {c.depth, c.u, c.v, c.blue, c.green, c.red}};
-}
+// Texel indices and colours of four adjacent pixels, lane k for pixel k,
+// worked out together before the pixels are filled one at a time (no map is
+// read): the wrapped index of (u / 256, v / 256), and the integer parts of
+// the channels as the 16-bit lanes blue, green, red, 0.
+struct alignas(16) ShadeAddresses {
+    uint32_t texel[4];
+    uint64_t colour[4];
 
-GouraudTextureSpanEnd spanEnd(const GouraudTextureEdges::Edge& e) {
-    return GouraudTextureSpanEnd{e.attr[Red], e.attr[Green], e.attr[Blue], e.attr[V], e.attr[U], e.attr[Depth]};
+    void set(__m128i u, __m128i v, __m128i blue, __m128i green, __m128i red) {
+        const __m128i index = _mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(v, 8), 9), _mm_srai_epi32(u, 8));
+        _mm_store_si128(reinterpret_cast<__m128i*>(texel), _mm_and_si128(index, _mm_set1_epi32(int32_t(MapIndexMask))));
+        const __m128i low16 = _mm_set1_epi32(0xFFFF);
+        const __m128i blueGreen = _mm_or_si128(_mm_and_si128(_mm_srai_epi32(blue, 8), low16),
+                                               _mm_slli_epi32(_mm_srai_epi32(green, 8), 16));
+        const __m128i red0 = _mm_and_si128(_mm_srai_epi32(red, 8), low16);
+        _mm_store_si128(reinterpret_cast<__m128i*>(colour), _mm_unpacklo_epi32(blueGreen, red0));
+        _mm_store_si128(reinterpret_cast<__m128i*>(colour + 2), _mm_unpackhi_epi32(blueGreen, red0));
+    }
+    __m128i colourOf(int k) const { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(colour + k)); }
+};
+
+// The span between ends a and b on row y, each as (place, colour) vectors.
+[[gnu::always_inline]] inline void gouraudTextureSpan(int y, int xA, int xB, __m128i aPlace, __m128i aColour,
+                                                      __m128i bPlace, __m128i bColour, const uint32_t* texture) {
+    SpanExtent s;
+    if (!spanExtent(y, xA, xB, s)) return;
+    if (s.swapped) std::swap(aPlace, bPlace), std::swap(aColour, bColour);
+    // Six steps over one width: one reciprocal serves them all.
+    const ExactDivisor w = exactDivisor(s.width);
+    const __m128i placeStep = exactQuotients(_mm_sub_epi32(bPlace, aPlace), w);
+    const __m128i colourStep = exactQuotients(_mm_sub_epi32(bColour, aColour), w);
+    const __m128i place = _mm_add_epi32(aPlace, mulLanes(placeStep, s.skipped));
+    const __m128i colour = _mm_add_epi32(aColour, mulLanes(colourStep, s.skipped));
+    __m128i u = laneRamp(broadcastLane<1>(place), broadcastLane<1>(placeStep));
+    __m128i v = laneRamp(broadcastLane<2>(place), broadcastLane<2>(placeStep));
+    __m128i blue = laneRamp(broadcastLane<0>(colour), broadcastLane<0>(colourStep));
+    __m128i green = laneRamp(broadcastLane<1>(colour), broadcastLane<1>(colourStep));
+    __m128i red = laneRamp(broadcastLane<2>(colour), broadcastLane<2>(colourStep));
+    const __m128i placeGroup = _mm_slli_epi32(placeStep, 2), colourGroup = _mm_slli_epi32(colourStep, 2);
+    const __m128i du = broadcastLane<1>(placeGroup), dv = broadcastLane<2>(placeGroup);
+    const __m128i db = broadcastLane<0>(colourGroup), dg = broadcastLane<1>(colourGroup);
+    const __m128i dr = broadcastLane<2>(colourGroup);
+    const int32_t dz = _mm_cvtsi128_si32(placeStep);
+    int32_t z = _mm_cvtsi128_si32(place);
+    uint32_t index = uint32_t(s.first);
+    ShadeAddresses at;
+    for (int32_t remaining = s.count; remaining > 0; remaining -= 4) {
+        at.set(u, v, blue, green, red);
+        u = _mm_add_epi32(u, du), v = _mm_add_epi32(v, dv);
+        blue = _mm_add_epi32(blue, db), green = _mm_add_epi32(green, dg), red = _mm_add_epi32(red, dr);
+        const int n = remaining < 4 ? int(remaining) : 4;
+        for (int k = 0; k < n; ++k, ++index) {
+            if (z < int32_t(DepthBuffer[index])) {
+                DepthBuffer[index] = uint32_t(z);
+                FrameBuffer[index] = shadeTexel(texture[at.texel[k]], at.colourOf(k));
+            }
+            z = wrapAdd(z, dz);
+        }
+    }
 }
 
 }  // namespace
 
 void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
                             const uint32_t* texture) {
-    SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
-    orderEnds(s.swapped, a, b);
-    // Six steps over one width: one reciprocal serves them all.
-    const ExactDivisor w = exactDivisor(s.width);
-    const int32_t dr = spanStep(a.red, b.red, w), dg = spanStep(a.green, b.green, w);
-    const int32_t db = spanStep(a.blue, b.blue, w);
-    const int32_t du = spanStep(a.u, b.u, w), dv = spanStep(a.v, b.v, w);
-    const int32_t dz = spanStep(a.depth, b.depth, w);
-    int32_t r = clipAdvance(a.red, dr, s.skipped), g = clipAdvance(a.green, dg, s.skipped);
-    int32_t bl = clipAdvance(a.blue, db, s.skipped);
-    int32_t u = clipAdvance(a.u, du, s.skipped), v = clipAdvance(a.v, dv, s.skipped);
-    int32_t z = clipAdvance(a.depth, dz, s.skipped);
-    for (int32_t i = 0; i < s.count; ++i) {
-        const uint32_t index = uint32_t(s.first + i);
-        if (z < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(z);
-            const uint32_t texel = texture[(uint32_t(v >> 8) * MapSize + uint32_t(u >> 8)) & MapIndexMask];
-            FrameBuffer[index] = shadeTexel(texel, uint32_t(bl >> 8), uint32_t(g >> 8), uint32_t(r >> 8));
-        }
-        r = wrapAdd(r, dr), g = wrapAdd(g, dg), bl = wrapAdd(bl, db);
-        u = wrapAdd(u, du), v = wrapAdd(v, dv), z = wrapAdd(z, dz);
-    }
+    gouraudTextureSpan(y, xA, xB, _mm_setr_epi32(a.depth, a.u, a.v, 0), _mm_setr_epi32(a.blue, a.green, a.red, 0),
+                       _mm_setr_epi32(b.depth, b.u, b.v, 0), _mm_setr_epi32(b.blue, b.green, b.red, 0), texture);
 }
 
 void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture) {
-    scanTriangle<GouraudTextureEdges>(
-        vertexOf(a), vertexOf(b), vertexOf(c),
-        [texture](int y, int xA, int xB, const GouraudTextureEdges::Edge& ea, const GouraudTextureEdges::Edge& eb) {
-            fillGouraudTextureSpan(y, xA, xB, spanEnd(ea), spanEnd(eb), texture);
-        });
+    using Edges = GouraudTextureEdges;
+    scanTriangle<Edges>(Edges::vertex(a), Edges::vertex(b), Edges::vertex(c),
+                        [texture](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+                            gouraudTextureSpan(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
+                        });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

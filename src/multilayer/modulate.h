@@ -30,13 +30,18 @@ inline uint32_t modulateOne(uint32_t a, uint32_t b) {
     return uint32_t(_mm_cvtsi128_si32(modulateFour(_mm_cvtsi32_si128(int32_t(a)), _mm_cvtsi32_si128(int32_t(b)))));
 }
 
-// A texel's blue, green and red bytes times the channels of a colour (each 0
-// to 255) as one four-lane 16-bit multiplication; the top byte becomes 0.
-inline uint32_t shadeTexel(uint32_t texel, uint32_t blue, uint32_t green, uint32_t red) {
+// A texel's blue, green and red bytes times a colour given as the 16-bit
+// lanes blue, green, red, 0 (the upper four lanes unused), as one four-lane
+// 16-bit multiplication; the top byte becomes 0.
+inline uint32_t shadeTexel(uint32_t texel, __m128i colour) {
     const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(texel)), _mm_setzero_si128());
-    const __m128i c = _mm_setr_epi16(int16_t(blue), int16_t(green), int16_t(red), 0, 0, 0, 0, 0);
-    const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(t, c), 8);
+    const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(t, colour), 8);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+}
+
+// The same with the channels of the colour (each 0 to 255) one by one.
+inline uint32_t shadeTexel(uint32_t texel, uint32_t blue, uint32_t green, uint32_t red) {
+    return shadeTexel(texel, _mm_setr_epi16(int16_t(blue), int16_t(green), int16_t(red), 0, 0, 0, 0, 0));
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
