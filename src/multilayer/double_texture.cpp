@@ -35,10 +35,13 @@ inline __m128i mapIndices(__m128i columns, __m128i rows) {
 // the instruction, through scratch storage before.
 inline __m128i fetchFour(const uint32_t* map, __m128i indices) {
 #if VEDRIK_HAS_SSE41
-    __m128i t = _mm_cvtsi32_si128(int32_t(map[uint32_t(_mm_cvtsi128_si32(indices))]));
-    t = _mm_insert_epi32(t, int32_t(map[uint32_t(_mm_extract_epi32(indices, 1))]), 1);
-    t = _mm_insert_epi32(t, int32_t(map[uint32_t(_mm_extract_epi32(indices, 2))]), 2);
-    return _mm_insert_epi32(t, int32_t(map[uint32_t(_mm_extract_epi32(indices, 3))]), 3);
+    // The indices leave the vector two per 64-bit move.
+    const uint64_t low = uint64_t(_mm_cvtsi128_si64(indices));
+    const uint64_t high = uint64_t(_mm_extract_epi64(indices, 1));
+    __m128i t = _mm_cvtsi32_si128(int32_t(map[uint32_t(low)]));
+    t = _mm_insert_epi32(t, int32_t(map[uint32_t(low >> 32)]), 1);
+    t = _mm_insert_epi32(t, int32_t(map[uint32_t(high)]), 2);
+    return _mm_insert_epi32(t, int32_t(map[uint32_t(high >> 32)]), 3);
 #else
     alignas(16) uint32_t index[4];
     alignas(16) uint32_t texel[4];
