@@ -3,6 +3,9 @@
 #include "lighting/channel_max.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
+#include "lighting/shade_lanes.h"
+#include "lighting/shade_lanes.h"
+#include "lighting/shade_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -11,11 +14,14 @@ alignas(64) uint32_t EnvironmentMap[MapTexels];
 void buildEnvironmentMap() {
     // The spot's slope, held as a float: the flat core reaches out to 256 * (1 - 1 / 1.05).
     const double slope = double(1.05f);
+    ShadeLanes lanes[LightCount];
+    for (int i = 0; i < LightCount; ++i) lanes[i] = shadeLanes(lightSet.lights[i]);
     for (int r = 0; r < MapSize; ++r) {
         for (int c = 0; c < MapSize; ++c) {
             int x = c - 256, y = r - 256;
             uint32_t colour = 0;
-            for (const Light& light : lightSet.lights) {
+            for (int i = 0; i < LightCount; ++i) {
+                const Light& light = lightSet.lights[i];
                 // Offset from the spot centre, rounded ties to even; z plays no part.
                 double ox = std::nearbyint(x - 256.0 * light.direction.x);
                 double oy = std::nearbyint(y - 256.0 * light.direction.y);
@@ -24,7 +30,7 @@ void buildEnvironmentMap() {
                 double t = (256.0 - d) * slope / 256.0;
                 if (!(t < 1.0)) t = 1.0;
                 if (!(t > 0.0)) t = 0.0;
-                colour = maxChannels(colour, shadeLight(t, light));
+                colour = maxChannels(colour, shadeLight(t, lanes[i]));
             }
             EnvironmentMap[r * MapSize + c] = colour | 0xFF000000u;
         }

@@ -17,8 +17,10 @@ struct Light {
     uint16_t sharpness;    // 255: 64th power in the highlight, otherwise 8th
 };
 
+inline constexpr int LightCount = 3;
+
 struct LightSet {
-    Light lights[3];
+    Light lights[LightCount];
 };
 
 }  // namespace vedrik

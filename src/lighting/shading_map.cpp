@@ -3,6 +3,8 @@
 #include "lighting/channel_max.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
+#include "lighting/shade_lanes.h"
+#include "lighting/shade_lanes.h"
 #include "mesh/vector_ops.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -10,6 +12,8 @@ namespace vedrik::VEDRIK_FLAVOUR {
 alignas(64) uint32_t ShadingMap[MapTexels];
 
 void buildShadingMap() {
+    ShadeLanes lanes[LightCount];
+    for (int i = 0; i < LightCount; ++i) lanes[i] = shadeLanes(lightSet.lights[i]);
     for (int r = 0; r < MapSize; ++r) {
         for (int c = 0; c < MapSize; ++c) {
             // A sphere facing the viewer inside the unit circle; beyond it the
@@ -17,9 +21,9 @@ void buildShadingMap() {
             double x = (c - 256) / 256.0, y = (r - 256) / 256.0;
             Float3 n{float(x), float(y), float(-std::sqrt(std::fabs(x * x + y * y - 1.0)))};
             uint32_t colour = 0;
-            for (const Light& light : lightSet.lights) {
-                double t = dot(light.direction, n);
-                if (t > 0.0 && t < 1.0) colour = maxChannels(colour, shadeLight(t, light));
+            for (int i = 0; i < LightCount; ++i) {
+                double t = dot(lightSet.lights[i].direction, n);
+                if (t > 0.0 && t < 1.0) colour = maxChannels(colour, shadeLight(t, lanes[i]));
             }
             ShadingMap[r * MapSize + c] = colour;
         }

@@ -3,6 +3,7 @@
 
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
+#include "lighting/shade_lanes.h"
 #include "support/flavoured_test.h"
 
 using namespace vedrik;
@@ -103,5 +104,31 @@ TEST(FLAVOURED(LightMaps), ZeroDirectionLightsLeaveShadingBlackAndCentreTheirSpo
     for (int k = 1; k < 256; k += 17) {
         EXPECT_EQ(texel(EnvironmentMap, 256 + k, 256), texel(EnvironmentMap, 256 - k, 256)) << k;
         EXPECT_EQ(texel(EnvironmentMap, 256 + k, 256), texel(EnvironmentMap, 256, 256 + k)) << k;
+    }
+}
+
+TEST(FLAVOURED(ShadeLight), LanesForTheMapsGiveTheSameColours) {
+    // Lights with weights over their whole ranges (and beyond, down to 1),
+    // both sharpnesses, against t from 0 to 1 in fine steps and near the ends.
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t lo, uint32_t hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return uint16_t(lo + (seed >> 8) % (hi - lo + 1));
+    };
+    for (int n = 0; n < 64; ++n) {
+        Light l{};
+        for (int k = Blue; k <= Red; ++k) {
+            l.specular[k] = next(1, 255);
+            l.diffuse[k] = next(0, 255);
+            l.ambient[k] = next(0, 255);
+        }
+        l.sharpness = n % 2 ? 255 : next(0, 254);
+        const ShadeLanes lanes = shadeLanes(l);
+        for (int i = 0; i <= 4096; ++i) {
+            const double t = i / 4096.0;
+            ASSERT_EQ(shadeLight(t, lanes), shadeLight(t, l)) << "light " << n << ", t " << t;
+        }
+        for (double t : {1e-300, 1e-9, 0.5 - 1e-16, 1.0 - 1e-16})
+            ASSERT_EQ(shadeLight(t, lanes), shadeLight(t, l)) << "light " << n << ", t " << t;
     }
 }
