@@ -108,7 +108,7 @@ void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, 
 }
 
 void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c) {
-    scanLaneTriangle(
+    scanTriangle<LaneEdges>(
         gouraudVertex(a), gouraudVertex(b), gouraudVertex(c),
         [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
             gouraudSpan(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr),

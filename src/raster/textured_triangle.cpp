@@ -129,7 +129,7 @@ void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, in
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
     if (!insideMap(a) || !insideMap(b) || !insideMap(c)) return;
-    scanLaneTriangle(texturedVertex(a), texturedVertex(b), texturedVertex(c),
+    scanTriangle<LaneEdges>(texturedVertex(a), texturedVertex(b), texturedVertex(c),
                      [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
                            const LaneEdges::Edge& eb) {
                          texturedSpan(y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);

@@ -6,8 +6,8 @@
 // Contract of scanTriangle<Edges>(v0, v1, v2, span):
 //
 //   Edges::Vertex   a vertex as handed in: members `int16_t x, y` (column and
-//                   row) plus whatever attributes the mode carries. Copied and
-//                   swapped as a whole by the sort.
+//                   row) plus whatever attributes the mode carries. Sorted by
+//                   address, never copied.
 //   Edges::Edge     one set of edge values, used both as accumulators and as
 //                   per-row steps: a member `int32_t x` (the column in 24.8)
 //                   plus the attributes in their own formats. `Edge{}` must be
@@ -63,55 +63,80 @@ inline int32_t fixedEdgeStep(int32_t from, int32_t to, ExactDivisor dy, int shif
     return exactQuotient(int32_t(int64_t(delta16(from, to)) * (int64_t(1) << shift)), dy);
 }
 
+// The three vertices of a triangle in row order: top, middle, bottom.
+template <class Vertex>
+struct RowOrder {
+    const Vertex* top;
+    const Vertex* middle;
+    const Vertex* bottom;
+};
+
 // Sorts three vertices by row, ascending, keeping vertices of equal row in
 // their input order. The restarting bubble sort (swap neighbours only when
 // strictly greater) produces exactly this stable order; so do three
-// compare-exchanges of neighbours, which here pick indices without branches,
-// the rows of small faces being in no order a branch could predict.
+// compare-exchanges of neighbours, done here on each vertex's row and address
+// under a mask: the rows of small faces are in no order a branch could
+// predict (and a plain conditional is often compiled to a branch).
 template <class Vertex>
-inline void sortByRow(Vertex& v0, Vertex& v1, Vertex& v2) {
-    const Vertex v[3] = {v0, v1, v2};
-    int i0 = 0, i1 = 1, i2 = 2;
-    auto exchange = [&v](int& first, int& second) {
-        const bool greater = v[first].y > v[second].y;
-        const int low = greater ? second : first;
-        second = greater ? first : second;
-        first = low;
+inline RowOrder<Vertex> sortByRow(const Vertex& a, const Vertex& b, const Vertex& c) {
+    struct Key {
+        int32_t y;
+        uintptr_t at;
     };
-    exchange(i0, i1);
-    exchange(i1, i2);
-    exchange(i0, i1);
-    v0 = v[i0];
-    v1 = v[i1];
-    v2 = v[i2];
+    auto exchange = [](Key& first, Key& second) {
+        const int32_t swap = -int32_t(first.y > second.y);
+        const int32_t y = (first.y ^ second.y) & swap;
+        const uintptr_t at = (first.at ^ second.at) & uintptr_t(intptr_t(swap));
+        first.y ^= y;
+        second.y ^= y;
+        first.at ^= at;
+        second.at ^= at;
+    };
+    Key k0{a.y, reinterpret_cast<uintptr_t>(&a)};
+    Key k1{b.y, reinterpret_cast<uintptr_t>(&b)};
+    Key k2{c.y, reinterpret_cast<uintptr_t>(&c)};
+    exchange(k0, k1);
+    exchange(k1, k2);
+    exchange(k0, k1);
+    return RowOrder<Vertex>{reinterpret_cast<const Vertex*>(k0.at), reinterpret_cast<const Vertex*>(k1.at),
+                            reinterpret_cast<const Vertex*>(k2.at)};
 }
 
+// Always inlined, so that the span routine, inlined into its one call here,
+// keeps the edge values in registers.
 template <class Edges, class Span>
-inline void scanTriangle(typename Edges::Vertex v0, typename Edges::Vertex v1,
-                         typename Edges::Vertex v2, Span&& span) {
+[[gnu::always_inline]] inline void scanTriangle(const typename Edges::Vertex& a,
+                                                const typename Edges::Vertex& b,
+                                                const typename Edges::Vertex& c, Span&& span) {
     using Edge = typename Edges::Edge;
-    sortByRow(v0, v1, v2);
+    const RowOrder<typename Edges::Vertex> order = sortByRow(a, b, c);
+    const auto& v0 = *order.top;
+    const auto& v1 = *order.middle;
+    const auto& v2 = *order.bottom;
     if ((v0.x & v1.x & v2.x) < 0) return;
     if ((v0.y & v1.y & v2.y) < 0) return;
 
     const int32_t y0 = v0.y, y1 = v1.y, y2 = v2.y;
-    const Edge topMiddle = y1 != y0 ? Edges::step(v0, v1, y1 - y0) : Edge{};
-    const Edge topBottom = y2 != y0 ? Edges::step(v0, v2, y2 - y0) : Edge{};
-    const Edge middleBottom = y2 != y1 ? Edges::step(v1, v2, y2 - y1) : Edge{};
+    if (y0 == y2) return;  // one row: nothing is drawn
+    const Edge topBottom = Edges::step(v0, v2, y2 - y0);
 
-    // One row loop for both halves, so that the span routine is inlined once:
-    // at row y1 set B is reloaded from vertex 1 and takes the lower edge.
-    Edge a = Edges::start(v0);
-    Edge b = a;
-    Edge bStep = topMiddle;
-    for (int32_t y = y0; y < y2; ++y) {
-        if (y == y1) {
-            b = Edges::start(v1);
-            bStep = middleBottom;
+    // One row loop for both halves, so that the span routine appears once:
+    // when the upper half ends, set B is reloaded from vertex 1 and takes
+    // the middle-bottom edge.
+    Edge ea = Edges::start(v0);
+    Edge eb = ea;
+    Edge stepB = y1 != y0 ? Edges::step(v0, v1, y1 - y0) : Edge{};
+    int32_t y = y0, end = y1;
+    for (;;) {
+        for (; y < end; ++y) {
+            span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
+            Edges::advance(ea, topBottom);
+            Edges::advance(eb, stepB);
         }
-        span(int(y), int(a.x >> 8), int(b.x >> 8), a, b);
-        Edges::advance(a, topBottom);
-        Edges::advance(b, bStep);
+        if (end == y2) return;
+        eb = Edges::start(v1);
+        stepB = Edges::step(v1, v2, y2 - y1);
+        end = y2;
     }
 }
 

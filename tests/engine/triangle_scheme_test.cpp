@@ -72,9 +72,9 @@ TEST(FLAVOURED(SchemeSort), MatchesTheRestartingBubbleSortWithTiesInInputOrder) 
                     }
                     break;
                 }
-                V v0{0, r0}, v1{1, r1}, v2{2, r2};
-                sortByRow(v0, v1, v2);
-                EXPECT_EQ((std::array<int, 3>{v0.x, v1.x, v2.x}),
+                const V v0{0, r0}, v1{1, r1}, v2{2, r2};
+                const RowOrder<V> got = sortByRow(v0, v1, v2);
+                EXPECT_EQ((std::array<int, 3>{got.top->x, got.middle->x, got.bottom->x}),
                           (std::array<int, 3>{want[0].x, want[1].x, want[2].x}))
                     << r0 << " " << r1 << " " << r2;
             }
