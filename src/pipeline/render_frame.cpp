@@ -74,6 +74,7 @@ template <class Around>
     if (step == stepGouraud || step == stepGouraudTexture || step == stepGouraudLine)
         shadeVertices(mesh.vertexCount);
     if (step == stepFlat || step == stepFlatFloatDepth) shadeFaces(mesh.faceCount);
+    if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(mesh.vertexCount);
     const float s = view.projectionScale;
     const Float3* t = mesh.transformedVertices;
     const int faceCount = mesh.faceCount;

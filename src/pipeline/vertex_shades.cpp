@@ -7,6 +7,7 @@
 namespace vedrik::VEDRIK_FLAVOUR {
 
 uint32_t VertexShades[MaxVertices];
+EnvCoord VertexEnvCoords[MaxVertices];
 
 void shadeVertices(int count) {
     if (count > MaxVertices) count = MaxVertices;
@@ -19,6 +20,11 @@ void shadeVertices(int count) {
         VertexShades[i] = (uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask;
     }
     for (int i = 0; i < count; ++i) VertexShades[i] = ShadingMap[VertexShades[i]];
+}
+
+void coordVertices(int count) {
+    if (count > MaxVertices) count = MaxVertices;
+    for (int i = 0; i < count; ++i) VertexEnvCoords[i] = envCoord(mesh.transformedNormals[i]);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -7,6 +7,7 @@
 
 #include "flavour.h"
 #include "mesh/mesh_store.h"
+#include "raster/env_coord.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -16,5 +17,13 @@ extern uint32_t VertexShades[MaxVertices];
 
 // Fills VertexShades for vertices 0 .. count-1 (count at most MaxVertices).
 void shadeVertices(int count);
+
+// VertexEnvCoords[i]: the EnvCoord of transformed normal i, worked out once
+// per frame for the modes that map corners by it directly (3, 11), instead of
+// once for every corner that reaches the vertex.
+extern EnvCoord VertexEnvCoords[MaxVertices];
+
+// Fills VertexEnvCoords for vertices 0 .. count-1 (count at most MaxVertices).
+void coordVertices(int count);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

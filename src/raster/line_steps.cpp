@@ -24,7 +24,8 @@ GouraudLineEndpoint shadedEndpoint(const ProjectedCorner& c) {
 }
 
 TexturedLineEndpoint environmentEndpoint(const ProjectedCorner& c) {
-    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    // Worked out per vertex by coordVertices, before the face loop.
+    const EnvCoord e = VertexEnvCoords[c.vertex];
     return TexturedLineEndpoint{swapHalves(c.packed), c.depth, e.ex, e.ey};
 }
 

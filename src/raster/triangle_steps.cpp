@@ -30,7 +30,8 @@ GouraudCorner shadedCorner(const ProjectedCorner& c) {
 }
 
 TexturedCorner environmentCorner(const ProjectedCorner& c) {
-    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
+    // Worked out per vertex by coordVertices, before the face loop.
+    const EnvCoord e = VertexEnvCoords[c.vertex];
     return TexturedCorner{c.packed, TexCoord{e.ex, e.ey}, c.depth};
 }
 

@@ -73,6 +73,7 @@ TEST_F(FLAVOURED(LineSteps), GouraudLineShadesFromCornerAToB) {
 TEST_F(FLAVOURED(LineSteps), EnvironmentLineUsesEnvCoordOnTheEnvironmentMap) {
     const TexelOverride atA(EnvironmentMap, 510, 255, 0x11223344u);
     const TexelOverride atB(EnvironmentMap, 255, 510, 0x55667788u);
+    coordVertices(9);  // the frame's vertex pass that mode 11's endpoints read
     stepEnvironmentLine(face());
     ASSERT_EQ(drawnCount(), 10);
     // u runs from 510 to 255 and v from 255 to 510 in steps of 25.5 texels.

@@ -118,7 +118,9 @@ TEST_F(FLAVOURED(TriangleModes), FaceStepsLookUpTheirCornersMaps) {
         stepGouraud(f);
         EXPECT_EQ(onlyColour(), 0xFF000000u | index);  // alpha dropped, then 0xFF
         clearSurfaces(DepthClearInt);
-        stepEnvironment(face(c.n, c.n, c.n));
+        const ProjectedFace g = face(c.n, c.n, c.n);
+        coordVertices(3);  // the frame's vertex pass that mode 3's corners read
+        stepEnvironment(g);
         EXPECT_EQ(onlyColour(), 0x02000000u | index);  // the texel as stored
         clearSurfaces(DepthClearInt);
     }
