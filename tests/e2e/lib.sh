@@ -31,30 +31,30 @@ fail() {
 }
 
 # A display of its own. Cases (and other test runs on the same machine) start
-# side by side, so each tries its own numbers, and a display counts as ours
-# only when its lock file names our Xvfb.
+# side by side, so Xvfb picks a free display number itself and reports it once
+# it is listening; a number chosen here could be taken by another server
+# between the check and the start. -noreset: by default the server resets
+# when its last client (the xdpyinfo probe below) leaves, and a client that
+# connects during the reset is refused.
 start_display() {
-  local n attempt i
-  n=$(( 100 + ($(printf '%s' "$case_name" | cksum | cut -d' ' -f1) + $$) % 800 ))
-  for attempt in $(seq 20); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp 2>"$work/xvfb.log" &
-      xvfb_pid=$!
-      for i in $(seq 100); do
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ] &&
-           xdpyinfo -display ":$n" >/dev/null 2>&1; then
-          export DISPLAY=":$n"
-          return 0
-        fi
-        sleep 0.05
-      done
-      kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
-      xvfb_pid=""
-    fi
-    n=$(( (n - 100 + 1) % 800 + 100 ))
+  local n="" i
+  Xvfb -displayfd 8 -noreset -screen 0 1280x800x24 -nolisten tcp 8>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for i in $(seq 200); do
+    # The number counts once its line is complete.
+    if read -r n <"$work/display" && [ -n "$n" ]; then break; fi
+    n=""
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  [ -n "$n" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$n"
+  for i in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 }
 
 # start_app PROGRAM ARGS...: the program in the background, app_pid set.
