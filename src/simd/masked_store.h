@@ -24,7 +24,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 inline bool allLanes(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 
 inline void storeMasked(uint32_t* p, __m128i value, __m128i mask) {
-    if (allLanes(mask)) {
+    if (__builtin_expect(allLanes(mask), 1)) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), value);
         return;
     }
