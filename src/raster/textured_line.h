@@ -2,6 +2,8 @@
 // Modes 11 and 12: one line per face, each pixel a texel of a 512 x 512 map
 // at texture coordinates interpolated along the line; depth, u and v in 24.8.
 // Defined here so that the modes' face steps draw their lines without a call.
+#include <emmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -20,38 +22,40 @@ struct TexturedLineEndpoint {
 
 class TexturedLineKernel {
 public:
+    // A and B are picked lane by lane; the three increments ((B - A) * 256) / n
+    // come out of one vector division.
     TexturedLineKernel(const TexturedLineEndpoint& p, const TexturedLineEndpoint& q, int32_t fromP,
                        ExactDivisor perPixel, const uint32_t* map)
         : map_(map) {
-        const int aDepth = linePick(fromP, p.depth, q.depth), bDepth = p.depth ^ q.depth ^ aDepth;
-        const int au = linePick(fromP, p.u, q.u), bu = p.u ^ q.u ^ au;
-        const int av = linePick(fromP, p.v, q.v), bv = p.v ^ q.v ^ av;
-        depth_ = aDepth * 256;
-        u_ = au * 256;
-        v_ = av * 256;
-        depthInc_ = lineIncrement(aDepth, bDepth, perPixel);
-        uInc_ = lineIncrement(au, bu, perPixel);
-        vInc_ = lineIncrement(av, bv, perPixel);
+        const __m128i lp = lanes(p), lq = lanes(q);
+        const __m128i a = _mm_xor_si128(lq, _mm_and_si128(_mm_xor_si128(lp, lq), _mm_set1_epi32(fromP)));
+        const __m128i b = _mm_xor_si128(_mm_xor_si128(lp, lq), a);
+        acc_ = _mm_slli_epi32(a, 8);
+        inc_ = exactQuotients(_mm_slli_epi32(_mm_sub_epi32(b, a), 8), perPixel);
     }
 
-    // Branches on the test: the texel is read only for a pixel that passes,
-    // and its address is ready before the test is decided.
+    // No branch on the test, which lines in every direction make
+    // unpredictable: the texel is read for every pixel (u and v stay within
+    // the map), and a pixel that fails writes back what it read.
     void plot(ptrdiff_t index) {
-        if (depth_ < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(depth_);
-            FrameBuffer[index] = map_[(v_ >> 8) * MapSize + (u_ >> 8)];
-        }
+        const int32_t depth = _mm_cvtsi128_si32(acc_);
+        // The accumulators lie between their endpoints' values, 0 to 511 x 256.
+        const __m128i whole = _mm_srli_epi32(acc_, 8);
+        const int32_t u = _mm_extract_epi16(whole, 2), v = _mm_extract_epi16(whole, 4);
+        const uint32_t texel = map_[v * MapSize + u];
+        const int32_t stored = int32_t(DepthBuffer[index]);
+        const uint32_t old = FrameBuffer[index];
+        DepthBuffer[index] = uint32_t(depth < stored ? depth : stored);
+        FrameBuffer[index] = uint32_t(linePick(lineMask(depth < stored), int32_t(texel), int32_t(old)));
     }
-    void advance() {
-        depth_ += depthInc_;
-        u_ += uInc_;
-        v_ += vInc_;
-    }
+    void advance() { acc_ = _mm_add_epi32(acc_, inc_); }
 
 private:
+    static __m128i lanes(const TexturedLineEndpoint& e) { return _mm_setr_epi32(e.depth, e.u, e.v, 0); }
+
     const uint32_t* map_;
-    int32_t depth_, u_, v_;
-    int32_t depthInc_, uInc_, vInc_;
+    __m128i acc_;  // depth, u, v in 24.8, and 0
+    __m128i inc_;
 };
 
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer
