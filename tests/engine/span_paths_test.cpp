@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "multilayer/double_texture.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
 #include "raster/gouraud_triangle.h"
@@ -47,6 +48,12 @@ std::vector<Routine> routines(int row = Row) {
          [row](int a, int b, SpanPath p) {
              fillTexturedSpan(row, a, b, patternMap(), 5 * 256 + 9, 500 * 256, 900 * 256,
                               511 * 256 + 255, 2 * 256, 980 * 256, p);
+         }},
+        {"double texture", false, 900 * 256, 980 * 256,
+         [row](int a, int b, SpanPath p) {
+             const MapSpanEnd left{5 * 256 + 9, 500 * 256, 30 * 256 + 7, 400 * 256, 900 * 256};
+             const MapSpanEnd right{511 * 256 + 255, 2 * 256, 480 * 256, 20 * 256 + 99, 980 * 256};
+             fillDoubleTextureSpan(row, a, b, left, right, patternMap(), patternMap(), p);
          }},
         {"float depth", true, 1000.0f, 1001.0f,
          [row](int a, int b, SpanPath p) {
