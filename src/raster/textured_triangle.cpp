@@ -31,6 +31,12 @@ bool insideMap(const TexturedCorner& c) {
     return (c.attributes & 0xFE00FE00u) == 0;
 }
 
+// Whether a corner lies in columns 0 to 1200 and rows 0 to 674 (see Reach).
+bool insideFrame(const TexturedCorner& c) {
+    return uint32_t(packedX(c.packed)) <= uint32_t(FrameWidth) &&
+           uint32_t(packedY(c.packed)) <= uint32_t(FrameHeight - 1);
+}
+
 inline uint32_t texelIndex(int32_t u, int32_t v) {
     return ((uint32_t(v >> 8) << 9) + uint32_t(u >> 8)) & MapIndexMask;
 }
@@ -39,7 +45,8 @@ class TexturedKernel {
 public:
     // start: the values at pixel 0, d: the steps per pixel, both as (u, v,
     // depth, 0). The lanes of pixels 0 to 3 come from the four pixels' values
-    // by unpacking.
+    // by unpacking; the steps of a whole group are set up by steps(), which
+    // group() needs and a span of one group does without.
     TexturedKernel(const uint32_t* map, __m128i start, __m128i d)
         : map_(map), start_(start), d_(d) {
         const __m128i twice = _mm_add_epi32(d, d);
@@ -51,15 +58,21 @@ public:
         uLanes_ = _mm_unpacklo_epi64(uv01, uv23);
         vLanes_ = _mm_unpackhi_epi64(uv01, uv23);
         zLanes_ = _mm_unpacklo_epi64(_mm_unpackhi_epi32(start, p1), _mm_unpackhi_epi32(p2, p3));
-        const __m128i d4 = _mm_slli_epi32(d, 2);
+    }
+    void steps() {
+        const __m128i d4 = _mm_slli_epi32(d_, 2);
         uStep_ = broadcastLane<0>(d4);
         vStep_ = broadcastLane<1>(d4);
         zStep_ = broadcastLane<2>(d4);
     }
 
-    void group(uint32_t index, __m128i lanes) {
+    // The group at the lanes as they stand, without advancing.
+    void lastGroup(uint32_t index, __m128i lanes) {
         const GroupTest t = testGroup(index, zLanes_, lanes);
         if (groupStored(t)) storeGroup(index, zLanes_, texels(t.pass), t);
+    }
+    void group(uint32_t index, __m128i lanes) {
+        lastGroup(index, lanes);
         uLanes_ = _mm_add_epi32(uLanes_, uStep_);
         vLanes_ = _mm_add_epi32(vLanes_, vStep_);
         zLanes_ = _mm_add_epi32(zLanes_, zStep_);
@@ -105,17 +118,47 @@ private:
     __m128i uLanes_, uStep_, vLanes_, vStep_, zLanes_, zStep_;
 };
 
+// Where the pixels of a triangle's rows may lie: anywhere, or (all three
+// corners in columns 0 to 1200 and rows 0 to 674) inside the frame, above
+// its last row. The rows and ends of the edges lie between the corners', so
+// an inside triangle's rows need no rejection or clipping, and a group of
+// four from any of its pixels ends before the end of the surfaces.
+enum class Reach { Anywhere, Inside };
+
+template <Reach R>
+[[gnu::always_inline]] inline bool texturedExtent(int y, int xA, int xB, SpanExtent& s) {
+    if (R == Reach::Anywhere) return spanExtent(y, xA, xB, s);
+    if (xA == xB) return false;
+    s.swapped = xA > xB;
+    const int left = s.swapped ? xB : xA;
+    const int right = s.swapped ? xA : xB;
+    s.width = right - left;
+    s.skipped = 0;
+    s.first = y * FrameWidth + left;
+    s.count = s.width;
+    return true;
+}
+
 // The span between ends a and b, each (u, v, depth, 0), on row y.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void texturedSpan(int y, int xA, int xB, const uint32_t* map,
                                                 __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!texturedExtent<R>(y, xA, xB, s)) return;
     const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
     const __m128i left = selectLanes(swap, b, a);
     const __m128i right = selectLanes(swap, a, b);
     const __m128i d = exactQuotients(_mm_sub_epi32(right, left), s.width);
     const __m128i start = s.skipped == 0 ? left : _mm_add_epi32(left, mulLanes(d, s.skipped));
     TexturedKernel kernel(map, start, d);
+    // One to four pixels, the most common span on small faces: one masked
+    // group, with no steps to set up.
+    if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 &&
+        (R == Reach::Inside || s.first <= FramePixels - 4)) {
+        kernel.lastGroup(uint32_t(s.first), firstLanes(s.count));
+        return;
+    }
+    kernel.steps();
     fillSpanGroups(kernel, s, path);
 }
 
@@ -129,11 +172,21 @@ void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, in
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
     if (!insideMap(a) || !insideMap(b) || !insideMap(c)) return;
-    scanTriangle<LaneEdges>(texturedVertex(a), texturedVertex(b), texturedVertex(c),
-                     [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
-                           const LaneEdges::Edge& eb) {
-                         texturedSpan(y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
-                     });
+    const LaneEdges::Vertex va = texturedVertex(a), vb = texturedVertex(b), vc = texturedVertex(c);
+    if (insideFrame(a) && insideFrame(b) && insideFrame(c)) {
+        scanTriangle<LaneEdges>(va, vb, vc,
+                                [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
+                                      const LaneEdges::Edge& eb) {
+                                    texturedSpan<Reach::Inside>(y, xA, xB, map, ea.attr, eb.attr,
+                                                                SpanPath::Groups);
+                                });
+        return;
+    }
+    scanTriangle<LaneEdges>(va, vb, vc,
+                            [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
+                                  const LaneEdges::Edge& eb) {
+                                texturedSpan(y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
+                            });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -194,6 +194,11 @@ TEST_F(FLAVOURED(Scheme), ClippedTrianglesMatchTheirUnclippedParts) {
     expectCutLikeShifted(t, {1100, 600}, {70, 0});  // right edge: no spill into the next row
     expectCutLikeShifted(t, {1100, 600}, {0, 50});  // bottom edge
     expectCutLikeShifted(t, {1100, 600}, {80, 60}); // bottom-right corner
+    // Corners on the last column and row that need no clipping, and one
+    // past them: both sides of the routine's test for a face inside the frame.
+    expectCutLikeShifted(t, {1100, 600}, {43, 25});  // reaches column 1200, row 674
+    expectCutLikeShifted(t, {1100, 600}, {44, 0});   // column 1201
+    expectCutLikeShifted(t, {1100, 600}, {0, 26});   // row 675
 }
 
 TEST_F(FLAVOURED(Scheme), EqualDepthKeepsTheFirstFaceNearerReplacesIt) {
