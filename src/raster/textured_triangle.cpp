@@ -77,6 +77,30 @@ public:
         vLanes_ = _mm_add_epi32(vLanes_, vStep_);
         zLanes_ = _mm_add_epi32(zLanes_, zStep_);
     }
+#if VEDRIK_HAS_SSE41
+    // n groups from pixel `index` on, every lane inside the span, then the
+    // lanes stand at the group after them. Both surfaces are walked by
+    // pointer and each group's stored depths are read once.
+    void fullGroups(uint32_t index, int32_t n) {
+        uint32_t* depth = DepthBuffer + index;
+        uint32_t* frame = FrameBuffer + index;
+        __m128i u = uLanes_, v = vLanes_, z = zLanes_;
+        for (int32_t k = 0; k < n; ++k, depth += 4, frame += 4) {
+            __m128i* d = reinterpret_cast<__m128i*>(depth);
+            __m128i* f = reinterpret_cast<__m128i*>(frame);
+            const __m128i stored = _mm_loadu_si128(d);
+            const __m128i pass = _mm_cmpgt_epi32(stored, z);
+            _mm_storeu_si128(d, selectLanes(pass, z, stored));
+            _mm_storeu_si128(f, selectLanes(pass, fetch(u, v, pass), _mm_loadu_si128(f)));
+            u = _mm_add_epi32(u, uStep_);
+            v = _mm_add_epi32(v, vStep_);
+            z = _mm_add_epi32(z, zStep_);
+        }
+        uLanes_ = u;
+        vLanes_ = v;
+        zLanes_ = z;
+    }
+#endif
     void single(uint32_t index, int32_t i) {
         // u, v and depth of pixel i at once.
         const __m128i at = _mm_add_epi32(start_, mulLanes(d_, i));
@@ -93,9 +117,10 @@ private:
     // AVX) or put together by unpacking. A lane that failed the depth test
     // (its texel is not stored) reads texel 0 instead of its own, so that
     // hidden pixels bring no map lines into the cache.
-    __m128i texels(__m128i pass) const {
-        const __m128i rows = _mm_slli_epi32(_mm_srai_epi32(vLanes_, 8), 9);
-        const __m128i index = _mm_and_si128(_mm_add_epi32(rows, _mm_srai_epi32(uLanes_, 8)),
+    __m128i texels(__m128i pass) const { return fetch(uLanes_, vLanes_, pass); }
+    __m128i fetch(__m128i u, __m128i v, __m128i pass) const {
+        const __m128i rows = _mm_slli_epi32(_mm_srai_epi32(v, 8), 9);
+        const __m128i index = _mm_and_si128(_mm_add_epi32(rows, _mm_srai_epi32(u, 8)),
                                             _mm_and_si128(pass, _mm_set1_epi32(int32_t(MapIndexMask))));
         const uint64_t low = uint64_t(_mm_cvtsi128_si64(index));
 #if VEDRIK_HAS_SSE41
@@ -159,6 +184,19 @@ template <Reach R = Reach::Anywhere>
         return;
     }
     kernel.steps();
+#if VEDRIK_HAS_SSE41
+    if (path == SpanPath::Groups) {
+        // Pixels before the last group, which holds one to four.
+        const int32_t full = (s.count - 1) & ~3;
+        kernel.fullGroups(uint32_t(s.first), full >> 2);
+        if (R == Reach::Inside || s.first + full <= FramePixels - 4) {
+            kernel.lastGroup(uint32_t(s.first + full), firstLanes(s.count - full));
+            return;
+        }
+        for (int32_t i = full; i < s.count; ++i) kernel.single(uint32_t(s.first + i), i);
+        return;
+    }
+#endif
     fillSpanGroups(kernel, s, path);
 }
 
