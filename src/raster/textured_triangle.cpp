@@ -170,9 +170,20 @@ template <Reach R = Reach::Anywhere>
                                                 __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
     if (!texturedExtent<R>(y, xA, xB, s)) return;
+#if VEDRIK_HAS_SSE41
+    // The float blend reads only each lane's top bit: that of xB - xA is set
+    // exactly when end B is the left end (the ends differ, and both lie far
+    // inside the 32-bit range).
+    const __m128 swap = _mm_castsi128_ps(_mm_set1_epi32(xB - xA));
+    const __m128i left =
+        _mm_castps_si128(_mm_blendv_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), swap));
+    const __m128i right =
+        _mm_castps_si128(_mm_blendv_ps(_mm_castsi128_ps(b), _mm_castsi128_ps(a), swap));
+#else
     const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
     const __m128i left = selectLanes(swap, b, a);
     const __m128i right = selectLanes(swap, a, b);
+#endif
     const __m128i d = exactQuotients(_mm_sub_epi32(right, left), s.width);
     const __m128i start = s.skipped == 0 ? left : _mm_add_epi32(left, mulLanes(d, s.skipped));
     TexturedKernel kernel(map, start, d);
