@@ -25,12 +25,15 @@
 // Lines run in every direction in no order, so the direction and the start
 // endpoint are chosen by masks, not branches, which would be mispredicted
 // about every other line.
+#include <emmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
 #include "flavour.h"
 #include "pipeline/projected_face.h"
 #include "pipeline/surface_layout.h"
+#include "pipeline/surfaces.h"
 #include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -59,6 +62,29 @@ inline int32_t lineFromA(int32_t qMinusP, int32_t fromP) { return (qMinusP ^ ~fr
 // zero; `perPixel` is the exact divisor of n.
 inline int32_t lineIncrement(int a, int b, ExactDivisor perPixel) {
     return exactQuotient((b - a) * 256, perPixel);
+}
+
+// Up to four quantities carried along a line as the lanes of one vector:
+// the accumulators start at A's values x 256 and grow by the increments
+// ((B - A) * 256) / n, all four from one vector division. lp and lq hold the
+// values of endpoints P and Q; A and B are picked lane by lane.
+struct LineLanes {
+    __m128i acc, inc;
+};
+inline LineLanes lineLanes(__m128i lp, __m128i lq, int32_t fromP, ExactDivisor perPixel) {
+    const __m128i a = _mm_xor_si128(lq, _mm_and_si128(_mm_xor_si128(lp, lq), _mm_set1_epi32(fromP)));
+    const __m128i b = _mm_xor_si128(_mm_xor_si128(lp, lq), a);
+    return LineLanes{_mm_slli_epi32(a, 8), exactQuotients(_mm_slli_epi32(_mm_sub_epi32(b, a), 8), perPixel)};
+}
+
+// The strict depth test of one line pixel, with no branch: lines run in every
+// direction, so a branch on the test would be mispredicted. A pixel that
+// fails writes back the depth and colour it read.
+inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
+    const int32_t stored = int32_t(DepthBuffer[index]);
+    const uint32_t old = FrameBuffer[index];
+    DepthBuffer[index] = uint32_t(depth < stored ? depth : stored);
+    FrameBuffer[index] = uint32_t(linePick(lineMask(depth < stored), int32_t(colour), int32_t(old)));
 }
 
 // Always inlined, so that a face step builds its endpoints in registers.

@@ -22,45 +22,30 @@ struct TexturedLineEndpoint {
 
 class TexturedLineKernel {
 public:
-    // A and B are picked lane by lane; the three increments ((B - A) * 256) / n
-    // come out of one vector division.
     TexturedLineKernel(const TexturedLineEndpoint& p, const TexturedLineEndpoint& q, int32_t fromP,
                        ExactDivisor perPixel, const uint32_t* map)
-        : map_(map) {
-        const __m128i lp = lanes(p), lq = lanes(q);
-        const __m128i a = _mm_xor_si128(lq, _mm_and_si128(_mm_xor_si128(lp, lq), _mm_set1_epi32(fromP)));
-        const __m128i b = _mm_xor_si128(_mm_xor_si128(lp, lq), a);
-        acc_ = _mm_slli_epi32(a, 8);
-        inc_ = exactQuotients(_mm_slli_epi32(_mm_sub_epi32(b, a), 8), perPixel);
-    }
+        : map_(map), lanes_(lineLanes(lanes(p), lanes(q), fromP, perPixel)) {}
 
-    // No branch on the test, which lines in every direction make
-    // unpredictable: the texel is read for every pixel (u and v stay within
-    // the map), and a pixel that fails writes back what it read.
+    // The texel is read for every pixel, passing or not (u and v stay within
+    // the map), so that the depth test takes no branch.
     void plot(ptrdiff_t index) {
-        const int32_t depth = _mm_cvtsi128_si32(acc_);
         // The accumulators lie between their endpoints' values, 0 to 511 x 256.
-        const __m128i whole = _mm_srli_epi32(acc_, 8);
+        const __m128i whole = _mm_srli_epi32(lanes_.acc, 8);
         const int32_t u = _mm_extract_epi16(whole, 2), v = _mm_extract_epi16(whole, 4);
-        const uint32_t texel = map_[v * MapSize + u];
-        const int32_t stored = int32_t(DepthBuffer[index]);
-        const uint32_t old = FrameBuffer[index];
-        DepthBuffer[index] = uint32_t(depth < stored ? depth : stored);
-        FrameBuffer[index] = uint32_t(linePick(lineMask(depth < stored), int32_t(texel), int32_t(old)));
+        writeLinePixel(index, _mm_cvtsi128_si32(lanes_.acc), map_[v * MapSize + u]);
     }
-    void advance() { acc_ = _mm_add_epi32(acc_, inc_); }
+    void advance() { lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc); }
 
 private:
     static __m128i lanes(const TexturedLineEndpoint& e) { return _mm_setr_epi32(e.depth, e.u, e.v, 0); }
 
     const uint32_t* map_;
-    __m128i acc_;  // depth, u, v in 24.8, and 0
-    __m128i inc_;
+    LineLanes lanes_;  // depth, u, v, and 0
 };
 
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer
 // (24.8 depth, strict test), each pixel the texel as stored; nothing if either
-// endpoint lies outside the frame. The texel is read only for passing pixels.
+// endpoint lies outside the frame.
 [[gnu::always_inline]] inline void drawTexturedLine(TexturedLineEndpoint p, TexturedLineEndpoint q, const uint32_t* map) {
     walkLine<TexturedLineKernel>(p, q, map);
 }
