@@ -1,6 +1,7 @@
 #pragma once
 #include "flavour.h"
 #include "mesh/mesh_types.h"
+#include "pipeline/project_vertices.h"
 #include "pipeline/projected_face.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -10,7 +11,5 @@ void renderFrame();
 // The same frame, with `observer` called around the drawing of every face
 // (for tools that measure what each face does; renderFrame does not pay for it).
 void renderFrameObserved(const FaceObserver& observer);
-// Projects one rotated vertex with projectionScale s.
-ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

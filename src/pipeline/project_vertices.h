@@ -1,0 +1,24 @@
+#pragma once
+// The projection of the rotated vertices to columns, rows and depths, done
+// once per vertex and frame before the face loop: a vertex is a corner of
+// about six faces, and its projection does not depend on the face.
+#include <cstdint>
+
+#include "flavour.h"
+#include "mesh/mesh_store.h"
+#include "mesh/mesh_types.h"
+#include "pipeline/projected_face.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// Projects one rotated vertex with projectionScale s.
+ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex);
+
+// ProjectedVertices[i]: transformedVertices[i] projected with the frame's
+// projectionScale.
+extern ProjectedCorner ProjectedVertices[MaxVertices];
+
+// Fills ProjectedVertices for vertices 0 .. count-1 (count at most MaxVertices).
+void projectVertices(int count, float s);
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
