@@ -1,14 +1,14 @@
 #include "pipeline/transform.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if VEDRIK_HAS_SSE3
-#include <pmmintrin.h>
-#endif
 
 #include "mesh/mesh_state.h"
 #include "pipeline/surfaces.h"
+#include "simd/float3_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -50,41 +50,68 @@ Angles frameAngles() {
 
 #if VEDRIK_HAS_SSE3
 
-// Each step is one four-lane multiply of the duplicated input pair by the
-// arranged cosines and sines and one horizontal add giving both outputs, so
-// every product and every sum is rounded to float.
-void rotateAll(const Float3* src, Float3* dst, int count, const Angles& a) {
-    const __m128 tilt = _mm_setr_ps(a.cosBeta, a.sinBeta, a.cosBeta, -a.sinBeta);
-    const __m128 spin = _mm_setr_ps(a.cosTheta, -a.sinTheta, a.sinTheta, a.cosTheta);
-    for (int i = 0; i < count; ++i) {
-        const Float3 s = src[i];
-        // (y, z, z, y) -> y' = y cos b + z sin b, z' = z cos b - y sin b
-        const __m128 yz = _mm_mul_ps(_mm_setr_ps(s.y, s.z, s.z, s.y), tilt);
-        const __m128 tilted = _mm_hadd_ps(yz, yz);
-        const float y1 = _mm_cvtss_f32(tilted);
-        const float z1 = _mm_cvtss_f32(_mm_shuffle_ps(tilted, tilted, 1));
-        // (x, z', x, z') -> x'' = x cos t - z' sin t, z'' = x sin t + z' cos t
-        const __m128 xz = _mm_mul_ps(_mm_setr_ps(s.x, z1, s.x, z1), spin);
-        const __m128 spun = _mm_hadd_ps(xz, xz);
-        dst[i] = Float3{_mm_cvtss_f32(spun), y1, _mm_cvtss_f32(_mm_shuffle_ps(spun, spun, 1))};
-    }
+// Every product and every sum rounded to float:
+//   y' = y cos b + z sin b,      z' = z cos b + y (-sin b),
+//   x'' = x cos t + z' (-sin t), z'' = x sin t + z' cos t.
+// L is Float3 or a group of them, one record per lane.
+template <class L>
+inline L rotate(const L& s, const Angles& a) {
+    const auto y1 = s.y * a.cosBeta + s.z * a.sinBeta;
+    const auto z1 = s.z * a.cosBeta + s.y * -a.sinBeta;
+    return L{s.x * a.cosTheta + z1 * -a.sinTheta, y1, s.x * a.sinTheta + z1 * a.cosTheta};
 }
 
 #else
 
-// Each output is formed in double from its float inputs and rounded once.
-void rotateAll(const Float3* src, Float3* dst, int count, const Angles& a) {
+struct Double3 {
+    double x, y, z;
+};
+struct Double3x2 {
+    __m128d x, y, z;
+};
+
+inline double toFloatPrecision(double v) { return double(float(v)); }
+inline __m128d toFloatPrecision(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
+
+// Each output formed in double from its float inputs and rounded once to
+// float (the products of two floats are exact in double). L is Double3 or
+// Double3x2, one record per lane.
+template <class L>
+inline L rotateInDouble(const L& s, const Angles& a) {
     const double cb = a.cosBeta, sb = a.sinBeta, ct = a.cosTheta, st = a.sinTheta;
-    for (int i = 0; i < count; ++i) {
-        const double x = src[i].x, y = src[i].y, z = src[i].z;
-        const float y1 = float(y * cb + z * sb);
-        const float z1 = float(z * cb - y * sb);
-        const double z1d = z1;
-        dst[i] = Float3{float(x * ct - z1d * st), y1, float(x * st + z1d * ct)};
-    }
+    const auto y1 = toFloatPrecision(s.y * cb + s.z * sb);
+    const auto z1 = toFloatPrecision(s.z * cb - s.y * sb);
+    return L{toFloatPrecision(s.x * ct - z1 * st), y1, toFloatPrecision(s.x * st + z1 * ct)};
+}
+
+inline Float3 rotate(const Float3& s, const Angles& a) {
+    const Double3 r = rotateInDouble(Double3{s.x, s.y, s.z}, a);
+    return Float3{float(r.x), float(r.y), float(r.z)};
+}
+
+// Four records as two lanes of doubles each; the narrowing back to float is
+// exact, every value already being a float.
+inline Float3x4 rotate(const Float3x4& s, const Angles& a) {
+    auto low = [](__m128 v) { return _mm_cvtps_pd(v); };
+    auto high = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
+    const Double3x2 l = rotateInDouble(Double3x2{low(s.x), low(s.y), low(s.z)}, a);
+    const Double3x2 h = rotateInDouble(Double3x2{high(s.x), high(s.y), high(s.z)}, a);
+    auto join = [](__m128d lo, __m128d hi) { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)); };
+    return Float3x4{join(l.x, h.x), join(l.y, h.y), join(l.z, h.z)};
 }
 
 #endif
+
+// Eight (AVX) or four records at a time, the rest one by one, all rounded
+// alike.
+void rotateAll(const Float3* src, Float3* dst, int count, const Angles& a) {
+    int i = 0;
+#if VEDRIK_HAS_AVX
+    for (; i + 8 <= count; i += 8) storeFloat3x8(dst + i, rotate(loadFloat3x8(src + i), a));
+#endif
+    for (; i + 4 <= count; i += 4) storeFloat3x4(dst + i, rotate(loadFloat3x4(src + i), a));
+    for (; i < count; ++i) dst[i] = rotate(src[i], a);
+}
 
 }  // namespace
 

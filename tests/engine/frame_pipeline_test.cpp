@@ -151,8 +151,9 @@ TEST_F(FLAVOURED(Transform), FrameZeroCopiesTheMeshUnchanged) {
     EXPECT_EQ(std::memcmp(mesh.transformedNormals, mesh.vertexNormals, 500 * sizeof(Float3)), 0);
 }
 
+// 407 elements: groups of eight and of four and a remainder of three.
 TEST_F(FLAVOURED(Transform), RoundsAsThisFlavourPrescribes) {
-    randomMesh(400, 2);
+    randomMesh(407, 2);
     const double step = double(floatOf(0x3CC90FDAu));
     for (uint8_t builtIn : {uint8_t(0), uint8_t(0xFF)}) {
         for (uint32_t frame : {1u, 37u, 64u, 128u, 200u, 255u}) {
@@ -164,7 +165,7 @@ TEST_F(FLAVOURED(Transform), RoundsAsThisFlavourPrescribes) {
             const float cb = builtIn ? floatOf(0x3F7C1C5Cu) : float(std::cos(2 * theta));
             const float sb = builtIn ? floatOf(0x3E31D0D4u) : float(std::sin(2 * theta));
             int wrong = 0;
-            for (int i = 0; i < 400; ++i) {
+            for (int i = 0; i < 407; ++i) {
                 const Float3 v = referenceRotate(mesh.vertices[i], cb, sb, ct, st);
                 const Float3 n = referenceRotate(mesh.vertexNormals[i], cb, sb, ct, st);
                 wrong += std::memcmp(&v, &mesh.transformedVertices[i], sizeof v) != 0;
