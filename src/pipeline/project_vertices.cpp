@@ -1,10 +1,15 @@
 #include "pipeline/project_vertices.h"
 
 #include <emmintrin.h>
+#if VEDRIK_HAS_AVX
+#include <immintrin.h>
+#endif
 
 #include <cstdint>
 
 #include "mesh/mesh_state.h"
+#include "simd/float3_lanes.h"
+#include "simd/select_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -37,16 +42,78 @@ int16_t toInt16(double v) {
     return c;
 }
 
+// Four coordinates times sd plus an offset, each sum rounded once in double.
+#if VEDRIK_HAS_AVX
+using ScaleLanes = __m256d;
+using Sums = __m256d;
+inline ScaleLanes scaleLanes(double sd) { return _mm256_set1_pd(sd); }
+inline Sums sumLanes(__m128 c, ScaleLanes sd, double offset) {
+    return _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(c), sd), _mm256_set1_pd(offset));
+}
+// Rounded as _mm_cvtsd_si32 rounds: 0x80000000 for NaN and out of int32 range.
+inline __m128i roundLanes(Sums v) { return _mm256_cvtpd_epi32(v); }
+inline __m128 floatLanes(Sums v) { return _mm256_cvtpd_ps(v); }
+#else
+using ScaleLanes = __m128d;
+struct Sums {
+    __m128d lo, hi;  // lanes 0-1, 2-3
+};
+inline ScaleLanes scaleLanes(double sd) { return _mm_set1_pd(sd); }
+inline Sums sumLanes(__m128 c, ScaleLanes sd, double offset) {
+    const __m128d o = _mm_set1_pd(offset);
+    return Sums{_mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(c), sd), o),
+                _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(c, c)), sd), o)};
+}
+inline __m128i roundLanes(Sums v) { return _mm_unpacklo_epi64(_mm_cvtpd_epi32(v.lo), _mm_cvtpd_epi32(v.hi)); }
+inline __m128 floatLanes(Sums v) { return _mm_movelh_ps(_mm_cvtpd_ps(v.lo), _mm_cvtpd_ps(v.hi)); }
+#endif
+
+// toInt16 lane by lane: in range where the value survives a round trip
+// through its low 16 bits, else -32768 (only the low 16 bits are kept).
+inline __m128i toInt16Lanes(__m128i r) {
+    const __m128i inRange = _mm_cmpeq_epi32(_mm_srai_epi32(_mm_slli_epi32(r, 16), 16), r);
+    return selectLanes(inRange, r, _mm_set1_epi32(0x8000));
+}
+
+// The low 16 bits of low and of high, as the low and high 16 bits of each lane.
+inline __m128i pack16(__m128i low, __m128i high) {
+    return _mm_or_si128(_mm_and_si128(low, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(high, 16));
+}
+
+// Vertices first .. first+3, as project() makes them, in four stores.
+inline void projectFour(const Float3* t, ScaleLanes sd, int first, ProjectedCorner* out) {
+    const Float3x4 v = loadFloat3x4(t + first);
+    const __m128i x = toInt16Lanes(roundLanes(sumLanes(v.x, sd, ColumnOffset)));
+    const __m128i y = toInt16Lanes(roundLanes(sumLanes(v.y, sd, RowOffset)));
+    const Sums depth = sumLanes(v.z, sd, DepthOffset);
+    const __m128i vertex = _mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3));
+    // The four fields of 32 bits, each for four corners, then transposed.
+    const __m128i xy = pack16(x, y);
+    const __m128i packed = pack16(y, x);
+    const __m128i depthVertex = pack16(toInt16Lanes(roundLanes(depth)), vertex);
+    const __m128i depthF = _mm_castps_si128(floatLanes(depth));
+    const __m128i lo0 = _mm_unpacklo_epi32(xy, packed), lo1 = _mm_unpacklo_epi32(depthVertex, depthF);
+    const __m128i hi0 = _mm_unpackhi_epi32(xy, packed), hi1 = _mm_unpackhi_epi32(depthVertex, depthF);
+    __m128i* o = reinterpret_cast<__m128i*>(out + first);
+    _mm_store_si128(o, _mm_unpacklo_epi64(lo0, lo1));
+    _mm_store_si128(o + 1, _mm_unpackhi_epi64(lo0, lo1));
+    _mm_store_si128(o + 2, _mm_unpacklo_epi64(hi0, hi1));
+    _mm_store_si128(o + 3, _mm_unpackhi_epi64(hi0, hi1));
+}
+
 }  // namespace
 
-ProjectedCorner ProjectedVertices[MaxVertices];
+alignas(16) ProjectedCorner ProjectedVertices[MaxVertices];
 
 ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex) { return project(t, s, vertex); }
 
 void projectVertices(int count, float s) {
     if (count > MaxVertices) count = MaxVertices;
     const Float3* t = mesh.transformedVertices;
-    for (int i = 0; i < count; ++i) ProjectedVertices[i] = project(t[i], s, uint16_t(i));
+    const ScaleLanes sd = scaleLanes(s);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) projectFour(t, sd, i, ProjectedVertices);
+    for (; i < count; ++i) ProjectedVertices[i] = project(t[i], s, uint16_t(i));
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

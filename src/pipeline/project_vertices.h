@@ -16,7 +16,7 @@ ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex);
 
 // ProjectedVertices[i]: transformedVertices[i] projected with the frame's
 // projectionScale.
-extern ProjectedCorner ProjectedVertices[MaxVertices];
+alignas(16) extern ProjectedCorner ProjectedVertices[MaxVertices];
 
 // Fills ProjectedVertices for vertices 0 .. count-1 (count at most MaxVertices).
 void projectVertices(int count, float s);

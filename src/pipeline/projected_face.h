@@ -15,14 +15,16 @@ inline int16_t packedY(PackedXY p) { return int16_t(p & 0xFFFF); }
 // The line modes take the halves exchanged: row high, column low.
 inline PackedXY swapHalves(PackedXY p) { return (p << 16) | (p >> 16); }
 
+// 16 bytes with no padding: one vector store or copy per corner.
 struct ProjectedCorner {
     int16_t x;         // column, rounded half to even; -32768 when out of range
     int16_t y;         // row, likewise
     PackedXY packed;   // x high, y low
     int16_t depth;     // t.z * s + 1000, rounded likewise; smaller is nearer
-    float depthF;      // the same, rounded to float only
     uint16_t vertex;   // index into transformedNormals and texCoords
+    float depthF;      // the depth, rounded to float only
 };
+static_assert(sizeof(ProjectedCorner) == 16);
 
 struct ProjectedFace {
     ProjectedCorner a, b, c;

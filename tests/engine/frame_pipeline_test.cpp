@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -206,6 +207,30 @@ TEST(FLAVOURED(Projection), RoundsHalfToEvenInDoubleAndMapsOverflowToMinimum) {
     // depthF keeps the fraction, rounded once to float.
     EXPECT_EQ(projectCorner({0, 0, 0.25f}, 1.0f, 0).depthF, 1000.25f);
     EXPECT_EQ(bitsOf(projectCorner({0, 0, 1e-4f}, 3.0f, 0).depthF), bitsOf(float(double(1e-4f) * 3.0 + 1000.0)));
+}
+
+// The pass over all vertices, four at a time and the rest one by one, gives
+// each vertex what projectCorner gives it, edge values included.
+using FLAVOURED(ProjectionPass) = PipelineTest;
+
+TEST_F(FLAVOURED(ProjectionPass), AllVerticesMatchOneByOne) {
+    const float values[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.5f, 2.5f, std::nextafter(0.5f, 1.0f),
+                            97.25f, -98.75f, 32167.5f, -33368.0f, 1e9f, -1e9f, INFINITY,
+                            -INFINITY, NAN, 1e-30f};
+    const int n = int(std::size(values));
+    const int count = 3 * n + 2;  // not a multiple of four
+    mesh.vertexCount = uint16_t(count);
+    for (int i = 0; i < count; ++i)
+        mesh.transformedVertices[i] = Float3{values[i % n], values[(i * 5 + 1) % n], values[(i * 7 + 2) % n]};
+    for (float s : {1.0f, 337.0f, 0.001f}) {
+        projectVertices(count, s);
+        for (int i = 0; i < count; ++i) {
+            const ProjectedCorner want = projectCorner(mesh.transformedVertices[i], s, uint16_t(i));
+            const ProjectedCorner& got = ProjectedVertices[i];
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof want), 0)
+                << "vertex " << i << " scale " << s << ": " << got.x << "," << got.y << " depth " << got.depth;
+        }
+    }
 }
 
 ProjectedCorner corner(int x, int y) {

@@ -46,7 +46,7 @@ protected:
     // Corner a at (10, 20), vertex 3; corner b at (20, 20), vertex 8; corner c elsewhere.
     static ProjectedFace face() {
         const auto corner = [](int16_t x, int16_t y, uint16_t vertex) {
-            return ProjectedCorner{x, y, packXY(x, y), 50, 50.0f, vertex};
+            return ProjectedCorner{x, y, packXY(x, y), 50, vertex, 50.0f};
         };
         return ProjectedFace{corner(10, 20, 3), corner(20, 20, 8), corner(15, 200, 5), 0};
     }

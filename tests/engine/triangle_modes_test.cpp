@@ -54,7 +54,7 @@ protected:
         mesh.faces[0] = Face{0, 1, 2};
         shadeFaces(1);  // the frame's face pass that modes 1 and 10 read
         auto corner = [](int16_t x, int16_t y, uint16_t v) {
-            return ProjectedCorner{x, y, packXY(x, y), 1000, 1000.0f, v};
+            return ProjectedCorner{x, y, packXY(x, y), 1000, v, 1000.0f};
         };
         return ProjectedFace{corner(100, 100, 0), corner(140, 110, 1), corner(110, 150, 2), 0};
     }
