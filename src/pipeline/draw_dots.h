@@ -9,4 +9,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // not drawn. The depth buffer plays no part.
 void drawDots(const ProjectedFace& f);
 
+// The same for faces 0 .. faceCount-1 of the mesh, corners from
+// ProjectedVertices, giving the frame drawDots gives face by face. The dots
+// are all alike, so the frame depends only on which vertices get one: each
+// of those is written once, instead of once per face that reaches it.
+void drawMeshDots(int vertexCount, int faceCount);
+
 }  // namespace vedrik::VEDRIK_FLAVOUR

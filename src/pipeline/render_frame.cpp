@@ -2,6 +2,7 @@
 
 #include "mesh/mesh_state.h"
 #include "pipeline/clear_frame.h"
+#include "pipeline/draw_dots.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/project_vertices.h"
@@ -25,7 +26,7 @@ constexpr FaceStep ModeSteps[RenderModeCount] = {
 // Rotation, the per-frame passes the mode's steps read and the projection,
 // then every face in stored order. `around(f, draw)` draws face f by calling
 // draw().
-template <class Around>
+template <bool FaceByFace, class Around>
 [[gnu::always_inline]] inline void drawFrame(Around&& around) {
     clearFrame();
     transformObject();
@@ -39,6 +40,8 @@ template <class Around>
     if (step == stepFlat || step == stepFlatFloatDepth) shadeFaces(mesh.faceCount);
     if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(mesh.vertexCount);
     projectVertices(mesh.vertexCount, view.projectionScale);
+    // Unless each face is watched, mode 0 draws its dots vertex by vertex.
+    if (!FaceByFace && step == stepDots) return drawMeshDots(mesh.vertexCount, mesh.faceCount);
     const int faceCount = mesh.faceCount;
     for (int j = 0; j < faceCount; ++j) {
         const Face face = mesh.faces[j];
@@ -54,11 +57,11 @@ template <class Around>
 }  // namespace
 
 void renderFrame() {
-    drawFrame([](const ProjectedFace&, auto&& draw) { draw(); });
+    drawFrame<false>([](const ProjectedFace&, auto&& draw) { draw(); });
 }
 
 void renderFrameObserved(const FaceObserver& observer) {
-    drawFrame([&observer](const ProjectedFace& f, auto&& draw) {
+    drawFrame<true>([&observer](const ProjectedFace& f, auto&& draw) {
         if (observer.before) observer.before(observer.context, f);
         draw();
         if (observer.after) observer.after(observer.context, f);

@@ -286,6 +286,44 @@ TEST_F(FLAVOURED(FaceLoop), ProjectsEachFaceInOrderAndDotsIt) {
     EXPECT_EQ(pixel(768, 421), 0xFFFFFFFFu);
 }
 
+// renderFrame draws mode 0 vertex by vertex; the observed frame goes face by
+// face through drawDots. Vertices on both sides of every frame edge, about
+// half of the rest outside, and fewer faces than vertices (so that many a
+// vertex is named by one face only, in one place), repeated corners
+// included, must give the same frame, with and without the trail.
+TEST_F(FLAVOURED(FaceLoop), ModeZeroDrawsAsFaceByFace) {
+    std::vector<Float3> points;
+    // Projected at scale 337: column 600 + 337 x, row 337 + 337 y.
+    for (int column : {0, 1, 600, 1199, 1200})
+        for (int row : {0, 1, 337, 674, 675})
+            points.push_back(Float3{float((column - 600) / 337.0), float((row - 337) / 337.0), 0});
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<float> across(-2.6f, 2.6f), down(-1.3f, 1.3f);
+    while (points.size() < 300) points.push_back(Float3{across(gen), down(gen), 0});
+    mesh.vertexCount = uint16_t(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        mesh.vertices[i] = points[i];
+        mesh.vertexNormals[i] = Float3{0, 0, -1};
+    }
+    std::uniform_int_distribution<int> vertex(0, mesh.vertexCount - 1);
+    mesh.faceCount = 240;
+    for (int j = 0; j < mesh.faceCount; ++j)
+        mesh.faces[j] = j % 10 == 0 ? Face{uint16_t(vertex(gen)), uint16_t(j % 25), uint16_t(j % 25)}
+                                    : Face{uint16_t(vertex(gen)), uint16_t(vertex(gen)), uint16_t(vertex(gen))};
+    const FaceObserver faceByFace{nullptr, nullptr, nullptr};
+    for (uint8_t trail : {uint8_t(0), uint8_t(0xFF)}) {
+        view.trailEffect = trail;
+        fillPattern();
+        std::vector<uint32_t> start(FrameBuffer, FrameBuffer + FramePixels);
+        renderFrame();
+        std::vector<uint32_t> byVertex(FrameBuffer, FrameBuffer + FramePixels);
+        std::memcpy(FrameBuffer, start.data(), sizeof FrameBuffer);
+        renderFrameObserved(faceByFace);
+        EXPECT_GT(drawnPixels(), 100);
+        EXPECT_EQ(std::memcmp(FrameBuffer, byVertex.data(), sizeof FrameBuffer), 0) << "trail " << int(trail);
+    }
+}
+
 TEST_F(FLAVOURED(FaceLoop), EmptyMeshDrawsNothingAndReadsNoFaces) {
     // Faces that name vertices far beyond every array: reading them would be
     // caught by the sanitizer build.
