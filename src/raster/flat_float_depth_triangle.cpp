@@ -72,27 +72,33 @@ inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m
     const int32_t groups = s.count / GroupWidth;
     uint32_t index = uint32_t(s.first);
 #if VEDRIK_HAS_AVX
-    __m256 lanes = _mm256_setr_ps(laneStart(z, dz, 0), laneStart(z, dz, 1), laneStart(z, dz, 2),
-                                  laneStart(z, dz, 3), laneStart(z, dz, 4), laneStart(z, dz, 5),
-                                  laneStart(z, dz, 6), laneStart(z, dz, 7));
-    const __m256 step = _mm256_set1_ps(8.0f * dz);
-    const __m256i colours = _mm256_set1_epi32(int32_t(colour));
-    for (int32_t g = 0; g < groups; ++g, index += 8) {
-        float* depth = reinterpret_cast<float*>(DepthBuffer + index);
-        const __m256 pass = _mm256_cmp_ps(lanes, _mm256_loadu_ps(depth), _CMP_LT_OQ);
-        if (_mm256_movemask_ps(pass) != 0) {
-            storeMasked8(DepthBuffer + index, lanes, pass);
-            storeMasked8(FrameBuffer + index, colours, pass);
+    // Lane 0 of the group after the last full one: where the rest start.
+    float r = laneStart(z, dz, 0);
+    if (groups > 0) {
+        // Spans of fewer than eight pixels, most of them on small faces,
+        // have no full group and need no eight lanes.
+        __m256 lanes = _mm256_setr_ps(r, laneStart(z, dz, 1), laneStart(z, dz, 2),
+                                      laneStart(z, dz, 3), laneStart(z, dz, 4), laneStart(z, dz, 5),
+                                      laneStart(z, dz, 6), laneStart(z, dz, 7));
+        const __m256 step = _mm256_set1_ps(8.0f * dz);
+        const __m256i colours = _mm256_set1_epi32(int32_t(colour));
+        for (int32_t g = 0; g < groups; ++g, index += 8) {
+            float* depth = reinterpret_cast<float*>(DepthBuffer + index);
+            const __m256 pass = _mm256_cmp_ps(lanes, _mm256_loadu_ps(depth), _CMP_LT_OQ);
+            if (_mm256_movemask_ps(pass) != 0) {
+                storeMasked8(DepthBuffer + index, lanes, pass);
+                storeMasked8(FrameBuffer + index, colours, pass);
+            }
+            lanes = _mm256_add_ps(lanes, step);
         }
-        lanes = _mm256_add_ps(lanes, step);
+        r = _mm256_cvtss_f32(lanes);
     }
     // The rest start from lane 0 of the group that would follow, each further
     // pixel adding dz: one or two masked groups of four where they stay
     // inside the surfaces.
     const int32_t rest = s.count - groups * 8;
-    float r = _mm256_cvtss_f32(lanes);
     if (rest > 0 && int32_t(index) <= FramePixels - 8) {
-        const __m128i colours4 = _mm256_castsi256_si128(colours);
+        const __m128i colours4 = _mm_set1_epi32(int32_t(colour));
         const float r1 = r + dz, r2 = r1 + dz, r3 = r2 + dz;
         storeMaskedGroup(index, _mm_setr_ps(r, r1, r2, r3), colours4, firstLanes(rest < 4 ? rest : 4));
         if (rest > 4) {
