@@ -11,39 +11,41 @@
 #include "pipeline/projected_face.h"
 #include "pipeline/surfaces.h"
 #include "raster/line_walk.h"
+#include "simd/byte_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 struct GouraudLineEndpoint {
     PackedXY rowCol;  // row in the high half, column in the low half
     int16_t depth;
-    int16_t red, green, blue;  // 0 to 255
+    uint32_t colour;  // red in bits 16 to 23, green 8 to 15, blue 0 to 7; bits 24 to 31 unused
 };
 
 class GouraudLineKernel {
 public:
-    GouraudLineKernel(const GouraudLineEndpoint& p, const GouraudLineEndpoint& q, int32_t fromP,
-                      ExactDivisor perPixel)
-        : lanes_(lineLanes(lanes(p), lanes(q), fromP, perPixel)) {}
+    GouraudLineKernel(const GouraudLineEndpoint& p, const GouraudLineEndpoint& q, const LineSetup& s)
+        : lanes_(lineLanes(lanes(p), lanes(q), s)), minor_(s) {}
 
-    void plot(ptrdiff_t index) { writeLinePixel(index, _mm_cvtsi128_si32(lanes_.acc), pixel()); }
-    void advance() { lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc); }
-
-private:
-    static __m128i lanes(const GouraudLineEndpoint& e) {
-        return _mm_setr_epi32(e.depth, e.blue, e.green, e.red);
+    // The three channel lanes' integer parts are the pixel's blue, green and
+    // red bytes; its alpha byte is 0.
+    void plot(ptrdiff_t majorIndex) {
+        writeLinePixel(majorIndex + minor_.offset(), _mm_cvtsi128_si32(lanes_.acc),
+                       wholeBytesOfUpperLanes(lanes_.acc));
+    }
+    void advance() {
+        lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc);
+        minor_.advance();
     }
 
-    // Integer parts narrowed with saturation to the bytes (depth, blue, green,
-    // red); dropping the depth byte leaves blue, green, red and alpha 0.
-    uint32_t pixel() const {
-        const __m128i whole = _mm_srai_epi32(lanes_.acc, 8);
-        const __m128i words = _mm_packs_epi32(whole, whole);
-        const __m128i bytes = _mm_packus_epi16(words, words);
-        return uint32_t(_mm_cvtsi128_si32(bytes)) >> 8;
+private:
+    // The colour's blue, green and red bytes move up one lane (its top byte
+    // drops out), the depth takes lane 0.
+    static __m128i lanes(const GouraudLineEndpoint& e) {
+        return _mm_or_si128(_mm_slli_si128(byteLanes(e.colour), 4), _mm_cvtsi32_si128(e.depth));
     }
 
     LineLanes lanes_;  // depth, blue, green, red
+    LineMinor minor_;
 };
 
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer

@@ -18,9 +18,7 @@ namespace {
 // The ShadingMap colour at row ey, column ex of the corner's EnvCoord, looked
 // up by shadeVertices before the face loop.
 GouraudLineEndpoint shadedEndpoint(const ProjectedCorner& c) {
-    const uint32_t texel = VertexShades[c.vertex];
-    return GouraudLineEndpoint{swapHalves(c.packed), c.depth, int16_t((texel >> 16) & 0xFF),
-                               int16_t((texel >> 8) & 0xFF), int16_t(texel & 0xFF)};
+    return GouraudLineEndpoint{swapHalves(c.packed), c.depth, VertexShades[c.vertex]};
 }
 
 TexturedLineEndpoint environmentEndpoint(const ProjectedCorner& c) {

@@ -2,12 +2,11 @@
 // The walk shared by the line routines: rejection, the choice of the start
 // endpoint, the pixel count and the stepping of the pixel position. What is
 // carried along the line and how a pixel is made belong to a kernel:
-//   Kernel(p, q, fromP, perPixel, extra...)  accumulators start at endpoint
-//                          A, which is p where the mask fromP is all ones and
-//                          q where it is 0; B is the other one. perPixel
-//                          divides by the pixel count n (at least 1), see
-//                          simd/exact_divide.h
-//   void plot(ptrdiff_t index)  depth test and write of the pixel at FrameBuffer[index]
+//   Kernel(p, q, setup, extra...)  accumulators start at endpoint A, B is
+//                          the other one (see LineSetup)
+//   void plot(ptrdiff_t majorIndex)  depth test and write of the pixel whose
+//                          index is majorIndex plus the minor coordinate's
+//                          integer part times setup.minorStride
 //   void advance()         every accumulator grows by its increment
 // An endpoint carries `rowCol`: a PackedXY with its halves exchanged, the row
 // in the high 16 bits and the column in the low 16 bits.
@@ -45,9 +44,14 @@ inline int lineRow(PackedXY rowCol) { return int16_t(rowCol >> 16); }
 inline constexpr int LineStepColumn = 1;
 inline constexpr int LineStepRow = FrameWidth;
 
-// Outside the frame: a negative column or row, or one past the last.
-inline bool lineEndpointOutside(int x, int y) {
-    return unsigned(x) > unsigned(FrameWidth - 1) || unsigned(y) > unsigned(FrameHeight - 1);
+// True when either endpoint lies outside the frame: a negative column or
+// row, or one past the last. Both endpoints are tested at once, as four
+// unsigned 16-bit differences from the last column and row that saturate
+// at 0 for every coordinate inside.
+inline bool lineEndpointsOutside(PackedXY p, PackedXY q) {
+    const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int32_t(p)), _mm_cvtsi32_si128(int32_t(q)));
+    const __m128i last = _mm_setr_epi16(FrameWidth - 1, FrameHeight - 1, FrameWidth - 1, FrameHeight - 1, 0, 0, 0, 0);
+    return _mm_cvtsi128_si64(_mm_subs_epu16(both, last)) != 0;
 }
 
 // All ones when `c` holds, else 0.
@@ -58,11 +62,15 @@ inline int32_t linePick(int32_t mask, int32_t a, int32_t b) { return b ^ ((a ^ b
 // B - A from the difference Q - P: its negative where A is Q.
 inline int32_t lineFromA(int32_t qMinusP, int32_t fromP) { return (qMinusP ^ ~fromP) - ~fromP; }
 
-// 24.8 increment of a quantity from A to B over n pixels, truncating toward
-// zero; `perPixel` is the exact divisor of n.
-inline int32_t lineIncrement(int a, int b, ExactDivisor perPixel) {
-    return exactQuotient((b - a) * 256, perPixel);
-}
+// What the walk hands a kernel besides the two endpoints P and Q. A is P
+// where fromP is all ones and Q where it is 0; B is the other one. Every
+// increment is ((B - A) * 256) / pixels, truncating toward zero.
+struct LineSetup {
+    int32_t fromP;
+    int32_t pixels;          // n: at least 1, at most the frame's width
+    int32_t minorP, minorQ;  // column (steep) or row (shallow) of P and Q
+    ptrdiff_t minorStride;   // pixel-index stride of one step of the minor coordinate
+};
 
 // Up to four quantities carried along a line as the lanes of one vector:
 // the accumulators start at A's values x 256 and grow by the increments
@@ -71,29 +79,53 @@ inline int32_t lineIncrement(int a, int b, ExactDivisor perPixel) {
 struct LineLanes {
     __m128i acc, inc;
 };
-inline LineLanes lineLanes(__m128i lp, __m128i lq, int32_t fromP, ExactDivisor perPixel) {
-    const __m128i a = _mm_xor_si128(lq, _mm_and_si128(_mm_xor_si128(lp, lq), _mm_set1_epi32(fromP)));
-    const __m128i b = _mm_xor_si128(_mm_xor_si128(lp, lq), a);
-    return LineLanes{_mm_slli_epi32(a, 8), exactQuotients(_mm_slli_epi32(_mm_sub_epi32(b, a), 8), perPixel)};
+inline LineLanes lineLanes(__m128i lp, __m128i lq, const LineSetup& s) {
+    const __m128i pq = _mm_xor_si128(lp, lq);
+    const __m128i a = _mm_xor_si128(lq, _mm_and_si128(pq, _mm_set1_epi32(s.fromP)));
+    const __m128i b = _mm_xor_si128(pq, a);
+    return LineLanes{_mm_slli_epi32(a, 8), exactQuotients(_mm_slli_epi32(_mm_sub_epi32(b, a), 8), s.pixels)};
 }
+
+// The minor coordinate as a scalar 24.8 accumulator, for kernels whose lanes
+// are all taken: it starts at A's minor coordinate x 256.
+class LineMinor {
+public:
+    explicit LineMinor(const LineSetup& s)
+        : acc_(ptrdiff_t(linePick(s.fromP, s.minorP, s.minorQ)) * 256),
+          step_(exactQuotient(lineFromA(s.minorQ - s.minorP, s.fromP) * 256, exactDivisor(s.pixels))),
+          stride_(s.minorStride) {}
+    // The pixel-index offset of the current minor coordinate (floor).
+    ptrdiff_t offset() const { return (acc_ >> 8) * stride_; }
+    void advance() { acc_ += step_; }
+
+private:
+    ptrdiff_t acc_, step_, stride_;
+};
 
 // The strict depth test of one line pixel, with no branch: lines run in every
 // direction, so a branch on the test would be mispredicted. A pixel that
 // fails writes back the depth and colour it read.
+// One compare sets the flags for both selections: written as C++, the
+// compiler turns them into a branch or compares twice.
 inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
     const int32_t stored = int32_t(DepthBuffer[index]);
-    const uint32_t old = FrameBuffer[index];
-    DepthBuffer[index] = uint32_t(depth < stored ? depth : stored);
-    FrameBuffer[index] = uint32_t(linePick(lineMask(depth < stored), int32_t(colour), int32_t(old)));
+    asm("cmpl %[stored], %[depth]\n\t"
+        "cmovgel %[stored], %[depth]\n\t"
+        "cmovgel %[old], %[colour]"
+        : [depth] "+&r"(depth), [colour] "+&r"(colour)
+        : [stored] "r"(stored), [old] "m"(FrameBuffer[index])
+        : "cc");
+    DepthBuffer[index] = uint32_t(depth);
+    FrameBuffer[index] = colour;
 }
 
 // Always inlined, so that a face step builds its endpoints in registers.
 template <class Kernel, class Endpoint, class... Extra>
 [[gnu::always_inline]] inline void walkLine(const Endpoint& p, const Endpoint& q, const Extra&... extra) {
+    // A line is never clipped: it is drawn whole or not at all.
+    if (lineEndpointsOutside(p.rowCol, q.rowCol)) return;
     const int px = lineColumn(p.rowCol), py = lineRow(p.rowCol);
     const int qx = lineColumn(q.rowCol), qy = lineRow(q.rowCol);
-    // A line is never clipped: it is drawn whole or not at all.
-    if (lineEndpointOutside(px, py) | lineEndpointOutside(qx, qy)) return;
 
     const int dx = qx - px, dy = qy - py;
     const int adx = dx < 0 ? -dx : dx;
@@ -102,24 +134,24 @@ template <class Kernel, class Endpoint, class... Extra>
     // B itself is never drawn; coinciding endpoints draw nothing.
     const int n = linePick(steep, ady, adx);
     if (n == 0) return;
+    // Both endpoints are inside, so n is below the frame's width and its
+    // reciprocal is tabled.
+    static_assert(FrameWidth <= TabledDivisors);
+    if (n >= FrameWidth) __builtin_unreachable();
     // A is the endpoint with the smaller row (steep) or column (shallow):
     // P where the step from P to Q along the major axis is positive.
     const int32_t fromP = lineMask(linePick(steep, dy, dx) > 0);
-    const int ax = qx - (dx & fromP), ay = qy - (dy & fromP);
     const ptrdiff_t majorStride = linePick(steep, LineStepRow, LineStepColumn);
     const ptrdiff_t minorStride = (LineStepRow ^ LineStepColumn) ^ majorStride;
 
-    const ExactDivisor perPixel = exactDivisor(n);
-    Kernel kernel(p, q, fromP, perPixel, extra...);
-    // The major coordinate steps by its stride from A's pixel. The minor one
-    // is A's plus the integer part (floor) of a 24.8 offset from A, which is
-    // the integer part of the minor accumulator started at A's value x 256.
-    ptrdiff_t index = ay * LineStepRow + ax;
-    ptrdiff_t minor = 0;
-    const ptrdiff_t minorStep = exactQuotient(lineFromA(linePick(steep, dx, dy), fromP) * 256, perPixel);
+    const LineSetup setup{fromP, n, linePick(steep, px, py), linePick(steep, qx, qy), minorStride};
+    Kernel kernel(p, q, setup, extra...);
+    // The major coordinate steps by its stride from A's; the kernel adds the
+    // minor coordinate's offset.
+    ptrdiff_t index = ptrdiff_t(linePick(fromP, linePick(steep, py, px), linePick(steep, qy, qx))) * majorStride;
     const ptrdiff_t end = index + n * majorStride;
-    for (; index != end; index += majorStride, minor += minorStep) {
-        kernel.plot(index + (minor >> 8) * minorStride);
+    for (; index != end; index += majorStride) {
+        kernel.plot(index);
         kernel.advance();
     }
 }

@@ -11,6 +11,7 @@
 #include "pipeline/projected_face.h"
 #include "pipeline/surfaces.h"
 #include "raster/line_walk.h"
+#include "simd/lane_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -22,25 +23,37 @@ struct TexturedLineEndpoint {
 
 class TexturedLineKernel {
 public:
-    TexturedLineKernel(const TexturedLineEndpoint& p, const TexturedLineEndpoint& q, int32_t fromP,
-                       ExactDivisor perPixel, const uint32_t* map)
-        : map_(map), lanes_(lineLanes(lanes(p), lanes(q), fromP, perPixel)) {}
+    TexturedLineKernel(const TexturedLineEndpoint& p, const TexturedLineEndpoint& q, const LineSetup& s,
+                       const uint32_t* map)
+        : map_(map),
+          lanes_(lineLanes(lanes(p, s.minorP), lanes(q, s.minorQ), s)),
+          weights_(_mm_or_si128(_mm_cvtsi32_si128(int32_t(s.minorStride) << 16),
+                                _mm_setr_epi16(0, 0, 1, MapSize, 0, 0, 0, 0))) {}
 
     // The texel is read for every pixel, passing or not (u and v stay within
     // the map), so that the depth test takes no branch.
-    void plot(ptrdiff_t index) {
-        // The accumulators lie between their endpoints' values, 0 to 511 x 256.
+    void plot(ptrdiff_t majorIndex) {
+        // The integer parts of the minor coordinate, u and v lie in 0 to 1199
+        // and 0 to 511, so narrowed to 16 bits they stay as they are, and one
+        // multiply-add of word pairs gives both the minor offset (lane 0) and
+        // the texel number v * MapSize + u (lane 1). Lane 0's depth word is
+        // weighted 0.
         const __m128i whole = _mm_srli_epi32(lanes_.acc, 8);
-        const int32_t u = _mm_extract_epi16(whole, 2), v = _mm_extract_epi16(whole, 4);
-        writeLinePixel(index, _mm_cvtsi128_si32(lanes_.acc), map_[v * MapSize + u]);
+        const __m128i sums = _mm_madd_epi16(_mm_packs_epi32(whole, whole), weights_);
+        const uint32_t minorOffset = uint32_t(_mm_cvtsi128_si32(sums));
+        const uint32_t texel = uint32_t(laneValue<1>(sums));
+        writeLinePixel(majorIndex + minorOffset, _mm_cvtsi128_si32(lanes_.acc), map_[texel]);
     }
     void advance() { lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc); }
 
 private:
-    static __m128i lanes(const TexturedLineEndpoint& e) { return _mm_setr_epi32(e.depth, e.u, e.v, 0); }
+    static __m128i lanes(const TexturedLineEndpoint& e, int32_t minor) {
+        return _mm_setr_epi32(e.depth, minor, e.u, e.v);
+    }
 
     const uint32_t* map_;
-    LineLanes lanes_;  // depth, u, v, and 0
+    LineLanes lanes_;   // depth, minor coordinate, u, v
+    __m128i weights_;   // word weights: 0, minor stride, 1, MapSize
 };
 
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer

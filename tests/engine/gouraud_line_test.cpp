@@ -31,7 +31,7 @@ int drawnCount() {
 
 GouraudLineEndpoint endpoint(int x, int y, int depth, int red = 0, int green = 0, int blue = 0) {
     return GouraudLineEndpoint{swapHalves(packXY(int16_t(x), int16_t(y))), int16_t(depth),
-                               int16_t(red), int16_t(green), int16_t(blue)};
+                               uint32_t(red) << 16 | uint32_t(green) << 8 | uint32_t(blue)};
 }
 
 struct WalkCase {
