@@ -74,7 +74,13 @@ namespace {
     if (!spanExtent(y, xA, xB, s)) return;
     orderEnds(s.swapped, zA, zB);
     const int32_t dz = spanStep(zA, zB, s.width);
-    FlatKernel kernel(clipAdvance(zA, dz, s.skipped), dz, colour);
+    const int32_t z = clipAdvance(zA, dz, s.skipped);
+    if (MaskedLastGroup && path == SpanPath::Groups && s.count > 4) {
+        FlatKernel kernel(wrapSub(z, wrapMul(dz, s.first & 3)), dz, colour);
+        fillAlignedGroups(kernel, s);
+        return;
+    }
+    FlatKernel kernel(z, dz, colour);
     fillSpanGroups(kernel, s, path);
 }
 

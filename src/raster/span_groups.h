@@ -84,6 +84,28 @@ inline __m128i firstLanes(int32_t n) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Lanes + 4 - n));
 }
 
+// Lanes lead .. 3 all ones, the others 0, for lead = 0 .. 3.
+inline __m128i lanesFrom(int32_t lead) { return _mm_xor_si128(firstLanes(lead), _mm_set1_epi32(-1)); }
+
+// SSE4.1 and AVX: the groups of a span of more than four pixels on 16-byte
+// boundaries, so that no store straddles two cache lines. The first group
+// starts `lead` = first mod 4 pixels before the span and the last one may end
+// past it; the lanes outside the span are masked off (read and written back
+// unchanged). Rows start on a boundary (1200 is a multiple of 4), so the
+// groups never leave the row. The kernel's lanes start at pixel -lead: for
+// integer lanes left - lead * step, which gives every pixel of the span its
+// own value, left + i * step, as the wrapping sums do.
+template <class Kernel>
+[[gnu::always_inline]] inline void fillAlignedGroups(Kernel& kernel, const SpanExtent& s) {
+    const int32_t lead = s.first & 3;
+    const int32_t end = lead + s.count;   // lanes from the aligned start, more than 4
+    const int32_t last = (end - 1) & ~3;  // first lane of the last group
+    const uint32_t index = uint32_t(s.first - lead);
+    kernel.group(index, lanesFrom(lead));
+    for (int32_t i = 4; i < last; i += 4) kernel.group(index + uint32_t(i), _mm_set1_epi32(-1));
+    kernel.group(index + uint32_t(last), firstLanes(end - last));
+}
+
 // Always inlined, so that the kernel's lanes stay in registers.
 template <class Kernel>
 [[gnu::always_inline]] inline void fillSpanGroups(Kernel& kernel, const SpanExtent& s,
