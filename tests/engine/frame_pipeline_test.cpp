@@ -1,6 +1,7 @@
 // The frame pipeline: clearing and the trail pass, the rotation and its
 // precision per flavour, the projection's rounding, mode 0 dots and the face
 // loop around them.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "lighting/light_maps.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/transform.h"
+#include "pipeline/vertex_shades.h"
 #include "support/surface_fixture.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -231,6 +234,32 @@ TEST_F(FLAVOURED(ProjectionPass), AllVerticesMatchOneByOne) {
                 << "vertex " << i << " scale " << s << ": " << got.x << "," << got.y << " depth " << got.depth;
         }
     }
+}
+
+// The per-vertex passes of modes 2, 3, 6, 9 and 11, four normals at a time
+// and the rest one by one, against envCoord of each normal: ties, both ends,
+// values past the 16-bit range, infinities and NaN.
+using FLAVOURED(VertexPasses) = PipelineTest;
+
+TEST_F(FLAVOURED(VertexPasses), MatchEnvCoordOfEachNormal) {
+    const float values[] = {0.0f, -0.0f, 0.5f, -0.5f, 1.0f, -1.0f, std::nextafter(1.0f, 2.0f),
+                            0.3f, -0.7f, 100.0f, 200.0f, -300.0f, 1e10f, -1e10f, INFINITY, NAN};
+    const int n = int(std::size(values));
+    const int count = 2 * n + 3;  // not a multiple of four
+    for (int i = 0; i < count; ++i)
+        mesh.transformedNormals[i] = Float3{values[i % n], values[(i * 3 + 1) % n], values[(i * 5 + 2) % n]};
+    std::vector<uint32_t> savedMap(ShadingMap, ShadingMap + MapTexels);
+    for (int t = 0; t < MapTexels; ++t) ShadingMap[t] = uint32_t(t) * 2654435761u;
+    shadeVertices(count);
+    coordVertices(count);
+    for (int i = 0; i < count; ++i) {
+        const EnvCoord e = envCoord(mesh.transformedNormals[i]);
+        EXPECT_EQ(VertexEnvCoords[i].ex, e.ex) << i;
+        EXPECT_EQ(VertexEnvCoords[i].ey, e.ey) << i;
+        const uint32_t index = (uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask;
+        EXPECT_EQ(VertexShades[i], ShadingMap[index]) << i;
+    }
+    std::copy(savedMap.begin(), savedMap.end(), ShadingMap);
 }
 
 ProjectedCorner corner(int x, int y) {
