@@ -1,10 +1,60 @@
 #include "pipeline/face_shades.h"
 
+#include <emmintrin.h>
+#if VEDRIK_HAS_AVX
+#include <immintrin.h>
+#endif
+
 #include "lighting/light_maps.h"
 #include "mesh/mesh_state.h"
-#include "raster/flat_triangle.h"
+#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
+
+namespace {
+
+// x and y of a normal, in the low two lanes.
+inline __m128 normalXY(const Float3& n) {
+    return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&n.x)));
+}
+
+// flatFaceIndex with x and y side by side in double lanes: the three
+// components summed in corner order, divided by 3, times 255 plus 255, each
+// step rounded in double, then converted to nearest. Returns row * MapSize +
+// column from the int32 lanes (row, column) at lane `at` and `at` + 1.
+inline uint32_t indexAt(__m128i rowColumn, int at) {
+    static_assert(MapSize == 1 << 9);
+    const uint32_t row = uint32_t(_mm_cvtsi128_si32(at == 0 ? rowColumn : _mm_srli_si128(rowColumn, 8)));
+    const uint32_t column =
+        uint32_t(_mm_cvtsi128_si32(at == 0 ? _mm_srli_si128(rowColumn, 4) : _mm_srli_si128(rowColumn, 12)));
+    return (row << 9) + column;
+}
+
+#if VEDRIK_HAS_AVX
+// Faces f and g: lanes x and y of f, then of g.
+inline void faceIndices(const Float3* n, Face f, Face g, uint32_t* out) {
+    auto corners = [n](uint16_t p, uint16_t q) {
+        const __m128 xy = _mm_loadh_pi(normalXY(n[p]), reinterpret_cast<const __m64*>(&n[q].x));
+        return _mm256_cvtps_pd(xy);
+    };
+    const __m256d sum = _mm256_add_pd(_mm256_add_pd(corners(f.a, g.a), corners(f.b, g.b)), corners(f.c, g.c));
+    const __m256d mean = _mm256_div_pd(sum, _mm256_set1_pd(3.0));
+    const __m256d k = _mm256_set1_pd(255.0);
+    const __m128i rowColumn = _mm256_cvtpd_epi32(_mm256_add_pd(_mm256_mul_pd(mean, k), k));
+    out[0] = indexAt(rowColumn, 0);
+    out[1] = indexAt(rowColumn, 2);
+}
+#endif
+
+inline uint32_t faceIndex(const Float3* n, Face f) {
+    auto corner = [n](uint16_t p) { return _mm_cvtps_pd(normalXY(n[p])); };
+    const __m128d sum = _mm_add_pd(_mm_add_pd(corner(f.a), corner(f.b)), corner(f.c));
+    const __m128d mean = _mm_div_pd(sum, _mm_set1_pd(3.0));
+    const __m128d k = _mm_set1_pd(255.0);
+    return indexAt(_mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(mean, k), k)), 0);
+}
+
+}  // namespace
 
 uint32_t FaceShades[MaxFaces];
 
@@ -13,11 +63,12 @@ void shadeFaces(int count) {
     const Float3* n = mesh.transformedNormals;
     // First every face's index into the map, then the lookups alone: a loop
     // that small keeps many of its cache misses in flight at once.
-    for (int j = 0; j < count; ++j) {
-        const Face face = mesh.faces[j];
-        FaceShades[j] = flatFaceIndex(n[face.a], n[face.b], n[face.c]);
-    }
-    for (int j = 0; j < count; ++j) FaceShades[j] = ShadingMap[FaceShades[j]] | 0xFF000000u;
+    int j = 0;
+#if VEDRIK_HAS_AVX
+    for (; j + 2 <= count; j += 2) faceIndices(n, mesh.faces[j], mesh.faces[j + 1], FaceShades + j);
+#endif
+    for (; j < count; ++j) FaceShades[j] = faceIndex(n, mesh.faces[j]);
+    for (j = 0; j < count; ++j) FaceShades[j] = ShadingMap[FaceShades[j]] | 0xFF000000u;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -14,9 +14,11 @@
 #include "mesh/mesh_state.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
+#include "pipeline/face_shades.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/transform.h"
 #include "pipeline/vertex_shades.h"
+#include "raster/flat_triangle.h"
 #include "support/surface_fixture.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -258,6 +260,35 @@ TEST_F(FLAVOURED(VertexPasses), MatchEnvCoordOfEachNormal) {
         EXPECT_EQ(VertexEnvCoords[i].ey, e.ey) << i;
         const uint32_t index = (uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask;
         EXPECT_EQ(VertexShades[i], ShadingMap[index]) << i;
+    }
+    std::copy(savedMap.begin(), savedMap.end(), ShadingMap);
+}
+
+// The face pass of modes 1 and 10, faces two at a time (AVX) and one by
+// one, against flatFaceColour of each face: random unit-range normals,
+// corners that sum to halves (ties), to both ends of the map and to zero.
+using FLAVOURED(FacePass) = PipelineTest;
+
+TEST_F(FLAVOURED(FacePass), MatchesFlatFaceColourOfEachFace) {
+    const Float3 fixed[] = {{0.5f, 1.0f, 0}, {1.0f, 0.5f, 0}, {0, 0, 1}, {1, 1, 0}, {-1, -1, 0},
+                            {-0.5f, 0.25f, 0}, {0.75f, -0.125f, 0}};
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    const int normals = 200;
+    for (int i = 0; i < normals; ++i)
+        mesh.transformedNormals[i] = i < int(std::size(fixed)) ? fixed[i] : Float3{d(gen), d(gen), d(gen)};
+    std::uniform_int_distribution<int> any(0, normals - 1), fixedOne(0, int(std::size(fixed)) - 1);
+    const int count = 301;  // odd
+    for (int j = 0; j < count; ++j)
+        mesh.faces[j] = j % 3 == 0 ? Face{uint16_t(fixedOne(gen)), uint16_t(fixedOne(gen)), uint16_t(fixedOne(gen))}
+                                   : Face{uint16_t(any(gen)), uint16_t(any(gen)), uint16_t(any(gen))};
+    std::vector<uint32_t> savedMap(ShadingMap, ShadingMap + MapTexels);
+    for (int t = 0; t < MapTexels; ++t) ShadingMap[t] = uint32_t(t) * 2654435761u;
+    shadeFaces(count);
+    const Float3* n = mesh.transformedNormals;
+    for (int j = 0; j < count; ++j) {
+        const Face f = mesh.faces[j];
+        EXPECT_EQ(FaceShades[j], flatFaceColour(n[f.a], n[f.b], n[f.c])) << j;
     }
     std::copy(savedMap.begin(), savedMap.end(), ShadingMap);
 }
