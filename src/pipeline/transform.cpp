@@ -73,15 +73,16 @@ struct Double3x2 {
 inline double toFloatPrecision(double v) { return double(float(v)); }
 inline __m128d toFloatPrecision(__m128d v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
 
-// Each output formed in double from its float inputs and rounded once to
-// float (the products of two floats are exact in double). L is Double3 or
-// Double3x2, one record per lane.
+// Each output formed in double from its float inputs, to be rounded once to
+// float (the products of two floats are exact in double); z', an input of
+// the second turn, is rounded here. L is Double3 or Double3x2, one record
+// per lane.
 template <class L>
 inline L rotateInDouble(const L& s, const Angles& a) {
     const double cb = a.cosBeta, sb = a.sinBeta, ct = a.cosTheta, st = a.sinTheta;
-    const auto y1 = toFloatPrecision(s.y * cb + s.z * sb);
+    const auto y1 = s.y * cb + s.z * sb;
     const auto z1 = toFloatPrecision(s.z * cb - s.y * sb);
-    return L{toFloatPrecision(s.x * ct - z1 * st), y1, toFloatPrecision(s.x * st + z1 * ct)};
+    return L{s.x * ct - z1 * st, y1, s.x * st + z1 * ct};
 }
 
 inline Float3 rotate(const Float3& s, const Angles& a) {
@@ -89,8 +90,7 @@ inline Float3 rotate(const Float3& s, const Angles& a) {
     return Float3{float(r.x), float(r.y), float(r.z)};
 }
 
-// Four records as two lanes of doubles each; the narrowing back to float is
-// exact, every value already being a float.
+// Four records as two lanes of doubles each.
 inline Float3x4 rotate(const Float3x4& s, const Angles& a) {
     auto low = [](__m128 v) { return _mm_cvtps_pd(v); };
     auto high = [](__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); };
@@ -104,7 +104,9 @@ inline Float3x4 rotate(const Float3x4& s, const Angles& a) {
 
 // Eight (AVX) or four records at a time, the rest one by one, all rounded
 // alike.
-void rotateAll(const Float3* src, Float3* dst, int count, const Angles& a) {
+void rotateAll(const Float3* src, Float3* dst, int count, const Angles& angles) {
+    // A copy the stores cannot reach, so the angles stay in registers.
+    const Angles a = angles;
     int i = 0;
 #if VEDRIK_HAS_AVX
     for (; i + 8 <= count; i += 8) storeFloat3x8(dst + i, rotate(loadFloat3x8(src + i), a));
