@@ -17,8 +17,7 @@ namespace {
 
 // Fills a whole surface with one 32-bit value: with AVX by aligned 32-byte
 // stores; otherwise by one string store (rep stosd, part of every x86-64),
-// which fills whole cache lines at a time and beats 16-byte stores
-// (sample mode 0, SSE2: the clear 0.135 -> 0.118 ms).
+// which fills whole cache lines at a time and is faster than 16-byte stores.
 void fillSurface(uint32_t* surface, uint32_t value) {
 #if VEDRIK_HAS_AVX
     const __m256i v = _mm256_set1_epi32(int(value));
