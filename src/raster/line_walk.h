@@ -86,20 +86,18 @@ inline LineLanes lineLanes(__m128i lp, __m128i lq, const LineSetup& s) {
     return LineLanes{_mm_slli_epi32(a, 8), exactQuotients(_mm_slli_epi32(_mm_sub_epi32(b, a), 8), s.pixels)};
 }
 
-// The minor coordinate as a scalar 24.8 accumulator, for kernels whose lanes
-// are all taken: it starts at A's minor coordinate x 256.
-class LineMinor {
+// One 24.8 quantity carried as a scalar beside the lanes, from the values p
+// and q of endpoints P and Q.
+class LineScalar {
 public:
-    explicit LineMinor(const LineSetup& s)
-        : acc_(ptrdiff_t(linePick(s.fromP, s.minorP, s.minorQ)) * 256),
-          step_(exactQuotient(lineFromA(s.minorQ - s.minorP, s.fromP) * 256, exactDivisor(s.pixels))),
-          stride_(s.minorStride) {}
-    // The pixel-index offset of the current minor coordinate (floor).
-    ptrdiff_t offset() const { return (acc_ >> 8) * stride_; }
-    void advance() { acc_ += step_; }
+    LineScalar(int32_t p, int32_t q, const LineSetup& s)
+        : acc_(linePick(s.fromP, p, q) * 256),
+          inc_(exactQuotient(lineFromA(q - p, s.fromP) * 256, exactDivisor(s.pixels))) {}
+    int32_t value() const { return acc_; }
+    void advance() { acc_ += inc_; }
 
 private:
-    ptrdiff_t acc_, step_, stride_;
+    int32_t acc_, inc_;
 };
 
 // The strict depth test of one line pixel, with no branch: lines run in every
@@ -108,14 +106,14 @@ private:
 // One compare sets the flags for both selections: written as C++, the
 // compiler turns them into a branch or compares twice.
 inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
-    const int32_t stored = int32_t(DepthBuffer[index]);
-    asm("cmpl %[stored], %[depth]\n\t"
-        "cmovgel %[stored], %[depth]\n\t"
+    int32_t kept = int32_t(DepthBuffer[index]);
+    asm("cmpl %[kept], %[depth]\n\t"
+        "cmovll %[depth], %[kept]\n\t"
         "cmovgel %[old], %[colour]"
-        : [depth] "+&r"(depth), [colour] "+&r"(colour)
-        : [stored] "r"(stored), [old] "m"(FrameBuffer[index])
+        : [kept] "+&r"(kept), [colour] "+&r"(colour)
+        : [depth] "r"(depth), [old] "m"(FrameBuffer[index])
         : "cc");
-    DepthBuffer[index] = uint32_t(depth);
+    DepthBuffer[index] = uint32_t(kept);
     FrameBuffer[index] = colour;
 }
 
@@ -124,10 +122,8 @@ template <class Kernel, class Endpoint, class... Extra>
 [[gnu::always_inline]] inline void walkLine(const Endpoint& p, const Endpoint& q, const Extra&... extra) {
     // A line is never clipped: it is drawn whole or not at all.
     if (lineEndpointsOutside(p.rowCol, q.rowCol)) return;
-    const int px = lineColumn(p.rowCol), py = lineRow(p.rowCol);
-    const int qx = lineColumn(q.rowCol), qy = lineRow(q.rowCol);
-
-    const int dx = qx - px, dy = qy - py;
+    const PackedXY pp = p.rowCol, qq = q.rowCol;
+    const int dx = lineColumn(qq) - lineColumn(pp), dy = lineRow(qq) - lineRow(pp);
     const int adx = dx < 0 ? -dx : dx;
     const int ady = dy < 0 ? -dy : dy;
     const int32_t steep = lineMask(adx < ady);
@@ -138,17 +134,22 @@ template <class Kernel, class Endpoint, class... Extra>
     // reciprocal is tabled.
     static_assert(FrameWidth <= TabledDivisors);
     if (n >= FrameWidth) __builtin_unreachable();
-    // A is the endpoint with the smaller row (steep) or column (shallow):
-    // P where the step from P to Q along the major axis is positive.
-    const int32_t fromP = lineMask(linePick(steep, dy, dx) > 0);
+    // Each endpoint as its major coordinate in the high half and its minor
+    // one in the low half: a steep line's as it comes, a shallow one's with
+    // the halves exchanged.
+    const PackedXY pm = PackedXY(linePick(steep, int32_t(pp), int32_t(swapHalves(pp))));
+    const PackedXY qm = PackedXY(linePick(steep, int32_t(qq), int32_t(swapHalves(qq))));
+    // A is the endpoint with the smaller major coordinate: P where the step
+    // from P to Q along the major axis is positive.
+    const int32_t fromP = lineMask(lineRow(qm) > lineRow(pm));
     const ptrdiff_t majorStride = linePick(steep, LineStepRow, LineStepColumn);
     const ptrdiff_t minorStride = (LineStepRow ^ LineStepColumn) ^ majorStride;
 
-    const LineSetup setup{fromP, n, linePick(steep, px, py), linePick(steep, qx, qy), minorStride};
+    const LineSetup setup{fromP, n, lineColumn(pm), lineColumn(qm), minorStride};
     Kernel kernel(p, q, setup, extra...);
     // The major coordinate steps by its stride from A's; the kernel adds the
     // minor coordinate's offset.
-    ptrdiff_t index = ptrdiff_t(linePick(fromP, linePick(steep, py, px), linePick(steep, qy, qx))) * majorStride;
+    ptrdiff_t index = ptrdiff_t(lineRow(PackedXY(linePick(fromP, int32_t(pm), int32_t(qm))))) * majorStride;
     const ptrdiff_t end = index + n * majorStride;
     for (; index != end; index += majorStride) {
         kernel.plot(index);

@@ -22,4 +22,13 @@ inline __m128i selectLanes(__m128i mask, __m128i yes, __m128i no) {
 #endif
 }
 
+// Lane 0 of `lane0`, lanes 1 to 3 of `rest`.
+inline __m128i withLane0Of(__m128i rest, __m128i lane0) {
+#if VEDRIK_HAS_SSE41
+    return _mm_blend_epi16(rest, lane0, 0x03);
+#else
+    return _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(rest), _mm_castsi128_ps(lane0)));
+#endif
+}
+
 }  // namespace vedrik::VEDRIK_FLAVOUR
