@@ -54,6 +54,18 @@ constexpr int32_t GroupWidth = 4;
 // Lane k of a group starts at z + k * dz, product and sum each in float.
 inline float laneStart(float z, float dz, int k) { return z + float(k) * dz; }
 
+// The same for four lanes at once: the vector product and sum round each
+// lane as the scalar ones do.
+inline __m128 laneStarts(float z, float dz) {
+    return _mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), _mm_set1_ps(dz)));
+}
+#if VEDRIK_HAS_AVX
+inline __m256 laneStarts8(float z, float dz) {
+    return _mm256_add_ps(_mm256_set1_ps(z), _mm256_mul_ps(_mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f),
+                                                          _mm256_set1_ps(dz)));
+}
+#endif
+
 #if VEDRIK_HAS_SSE41
 // Depth test and stores of four pixels of which only the lanes in `lanes`
 // take part: the old values of both surfaces are read, the passing lanes
@@ -77,9 +89,7 @@ inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m
     if (groups > 0) {
         // Spans of fewer than eight pixels, most of them on small faces,
         // have no full group and need no eight lanes.
-        __m256 lanes = _mm256_setr_ps(r, laneStart(z, dz, 1), laneStart(z, dz, 2),
-                                      laneStart(z, dz, 3), laneStart(z, dz, 4), laneStart(z, dz, 5),
-                                      laneStart(z, dz, 6), laneStart(z, dz, 7));
+        __m256 lanes = laneStarts8(z, dz);
         const __m256 step = _mm256_set1_ps(8.0f * dz);
         const __m256i colours = _mm256_set1_epi32(int32_t(colour));
         for (int32_t g = 0; g < groups; ++g, index += 8) {
@@ -109,8 +119,7 @@ inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m
     }
     for (int32_t i = 0; i < rest; ++i, ++index, r = r + dz) plotFloat(index, r, colour);
 #else
-    __m128 lanes = _mm_setr_ps(laneStart(z, dz, 0), laneStart(z, dz, 1), laneStart(z, dz, 2),
-                               laneStart(z, dz, 3));
+    __m128 lanes = laneStarts(z, dz);
     const __m128 step = _mm_set1_ps(4.0f * dz);
     const __m128i colours = _mm_set1_epi32(int32_t(colour));
     for (int32_t g = 0; g < groups; ++g, index += 4) {
