@@ -102,9 +102,9 @@ private:
 
 // The strict depth test of one line pixel, with no branch: lines run in every
 // direction, so a branch on the test would be mispredicted. A pixel that
-// fails writes back the depth and colour it read.
-// One compare sets the flags for both selections: written as C++, the
-// compiler turns them into a branch or compares twice.
+// fails writes back the depth and colour it read. One compare sets the flags
+// for both selections; written in C++, they come out as a branch or as two
+// compares.
 inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
     int32_t kept = int32_t(DepthBuffer[index]);
     asm("cmpl %[kept], %[depth]\n\t"
