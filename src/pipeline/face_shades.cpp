@@ -13,9 +13,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// x and y of a normal, in the low two lanes.
+// x and y of a normal, in the low two lanes (a 64-bit load that needs no
+// alignment: a Float3 is only 4-byte aligned).
 inline __m128 normalXY(const Float3& n) {
-    return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&n.x)));
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&n.x)));
 }
 
 // flatFaceIndex with x and y side by side in double lanes: the three

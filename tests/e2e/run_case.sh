@@ -36,7 +36,14 @@ flavour_of() {
 # grey strip, the object in the image area.
 main_window() {
   window=$(find_window 'Tessivar .*') || fail "no window appeared"
-  xdotool search --class vedrik | grep -qx "$window" || fail "window $window is not of class vedrik"
+  # The search walks every window, and one that closes meanwhile (the file
+  # chooser's) aborts it with BadWindow: a failed search is tried again.
+  local i found=""
+  for i in $(seq 20); do
+    if xdotool search --class vedrik 2>/dev/null | grep -qx "$window"; then found=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$found" ] || fail "window $window is not of class vedrik"
   wait_for first-frame 10 '[ "$S_strip" = c8c8c8 ] && ((S_captionWhite > 2000 && S_captionDark > 100 && S_lit > 200))'
   # Keys go to the focused window; focus given while another window (the
   # file chooser) was closing could be lost with it.
