@@ -52,7 +52,8 @@ bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench vedrik-span-bench sample_model
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
-	$(BENCH_BUILD)/bench/spans/vedrik-span-bench --benchmark_filter='/64$$'
+	$(BENCH_BUILD)/bench/spans/vedrik-span-bench --benchmark_filter='/64$$' --benchmark_repetitions=9 \
+	  --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv $(VEDRIK_BENCH_ARGS)
 
 # `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
