@@ -9,7 +9,11 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) uint32_t EnvironmentMap[MapTexels];
+alignas(LargePageSize) uint32_t EnvironmentMap[MapTexels];
+
+namespace {
+[[maybe_unused]] const bool mapAdvised = adviseLargePages(EnvironmentMap, sizeof EnvironmentMap);
+}  // namespace
 
 void buildEnvironmentMap() {
     // The spot's slope, held as a float: the flat core reaches out to 256 * (1 - 1 / 1.05).

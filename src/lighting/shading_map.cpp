@@ -9,7 +9,11 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) uint32_t ShadingMap[MapTexels];
+alignas(LargePageSize) uint32_t ShadingMap[MapTexels];
+
+namespace {
+[[maybe_unused]] const bool mapAdvised = adviseLargePages(ShadingMap, sizeof ShadingMap);
+}  // namespace
 
 void buildShadingMap() {
     ShadeLanes lanes[LightCount];

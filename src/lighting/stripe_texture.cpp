@@ -2,7 +2,11 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) uint32_t StripeTexture[MapTexels];
+alignas(LargePageSize) uint32_t StripeTexture[MapTexels];
+
+namespace {
+[[maybe_unused]] const bool mapAdvised = adviseLargePages(StripeTexture, sizeof StripeTexture);
+}  // namespace
 
 void buildStripeTexture() {
     // Sixteen-texel stripes, white (all bits set) then pure red, starting at column 0.
