@@ -9,11 +9,7 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(LargePageSize) uint32_t EnvironmentMap[MapTexels];
-
-namespace {
-[[maybe_unused]] const bool mapAdvised = adviseLargePages(EnvironmentMap, sizeof EnvironmentMap);
-}  // namespace
+alignas(64) uint32_t EnvironmentMap[MapTexels];
 
 void buildEnvironmentMap() {
     // The spot's slope, held as a float: the flat core reaches out to 256 * (1 - 1 / 1.05).

@@ -4,13 +4,12 @@
 
 #include "flavour.h"
 #include "lighting/light_types.h"
-#include "pipeline/large_pages.h"
 #include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(LargePageSize) extern uint32_t ShadingMap[MapTexels];
-alignas(LargePageSize) extern uint32_t EnvironmentMap[MapTexels];
+alignas(64) extern uint32_t ShadingMap[MapTexels];
+alignas(64) extern uint32_t EnvironmentMap[MapTexels];
 
 // Packed colour (blue bits 0-7, green 8-15, red 16-23) of intensity t, 0 to 1.
 uint32_t shadeLight(double t, const Light& light);

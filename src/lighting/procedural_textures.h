@@ -3,12 +3,11 @@
 #include <cstdint>
 
 #include "flavour.h"
-#include "pipeline/large_pages.h"
 #include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(LargePageSize) extern uint32_t StripeTexture[MapTexels];
+alignas(64) extern uint32_t StripeTexture[MapTexels];
 alignas(64) extern uint8_t HeightMap[MapTexels];
 
 void buildStripeTexture();

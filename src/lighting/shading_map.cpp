@@ -9,11 +9,7 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(LargePageSize) uint32_t ShadingMap[MapTexels];
-
-namespace {
-[[maybe_unused]] const bool mapAdvised = adviseLargePages(ShadingMap, sizeof ShadingMap);
-}  // namespace
+alignas(64) uint32_t ShadingMap[MapTexels];
 
 void buildShadingMap() {
     ShadeLanes lanes[LightCount];

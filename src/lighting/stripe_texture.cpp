@@ -2,11 +2,7 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(LargePageSize) uint32_t StripeTexture[MapTexels];
-
-namespace {
-[[maybe_unused]] const bool mapAdvised = adviseLargePages(StripeTexture, sizeof StripeTexture);
-}  // namespace
+alignas(64) uint32_t StripeTexture[MapTexels];
 
 void buildStripeTexture() {
     // Sixteen-texel stripes, white (all bits set) then pure red, starting at column 0.

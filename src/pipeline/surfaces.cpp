@@ -2,11 +2,8 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-SurfaceBlock Surfaces;
+alignas(64) uint32_t FrameBuffer[FramePixels];
+alignas(64) uint32_t DepthBuffer[FramePixels];
 ViewState view;
-
-namespace {
-[[maybe_unused]] const bool surfacesAdvised = adviseLargePages(&Surfaces, sizeof Surfaces);
-}  // namespace
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
