@@ -9,8 +9,6 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) uint32_t EnvironmentMap[MapTexels];
-
 void buildEnvironmentMap() {
     // The spot's slope, held as a float: the flat core reaches out to 256 * (1 - 1 / 1.05).
     const double slope = double(1.05f);

@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "flavour.h"
+#include "lighting/map_block.h"
 #include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) extern uint32_t StripeTexture[MapTexels];
+// In the map block, beside the environment map.
+inline constexpr auto& StripeTexture = Maps.stripes;
 alignas(64) extern uint8_t HeightMap[MapTexels];
 
 void buildStripeTexture();

@@ -2,8 +2,6 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) uint32_t StripeTexture[MapTexels];
-
 void buildStripeTexture() {
     // Sixteen-texel stripes, white (all bits set) then pure red, starting at column 0.
     for (int i = 0; i < MapTexels; ++i) StripeTexture[i] = (i & 16) ? 0x00FF0000u : 0xFFFFFFFFu;

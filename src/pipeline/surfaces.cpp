@@ -2,8 +2,11 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) uint32_t FrameBuffer[FramePixels];
-alignas(64) uint32_t DepthBuffer[FramePixels];
+SurfaceBlock Surfaces;
 ViewState view;
+
+namespace {
+[[maybe_unused]] const bool surfacesAdvised = adviseLargePages(&Surfaces, sizeof Surfaces.depth + sizeof Surfaces.frame);
+}  // namespace
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
