@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
+#include "lighting/map_block.h"
 #include "lighting/procedural_textures.h"
 #include "lighting/rng16.h"
 #include "mesh/mesh_state.h"
@@ -26,11 +27,13 @@ const EngineApi engineApi = {
     &mesh,
     &lightSet,
     &rng.state,
-    FrameBuffer,
-    DepthBuffer,
+    // The surfaces and the two maps by function: this table may be set up
+    // before their references are.
+    frameBufferStart(),
+    depthBufferStart(),
     ShadingMap,
-    EnvironmentMap,
-    StripeTexture,
+    environmentMapStart(),
+    stripeTextureStart(),
     HeightMap,
     resetEngine,
     startEngine,

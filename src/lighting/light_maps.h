@@ -4,14 +4,13 @@
 
 #include "flavour.h"
 #include "lighting/light_types.h"
-#include "lighting/map_block.h"
 #include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 alignas(64) extern uint32_t ShadingMap[MapTexels];
-// In the map block, beside the stripe texture.
-inline constexpr auto& EnvironmentMap = Maps.environment;
+// In the map block (lighting/map_block.h), beside the stripe texture.
+extern uint32_t (&EnvironmentMap)[MapTexels];
 
 // Packed colour (blue bits 0-7, green 8-15, red 16-23) of intensity t, 0 to 1.
 uint32_t shadeLight(double t, const Light& light);

@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "flavour.h"
-#include "lighting/map_block.h"
 #include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// In the map block, beside the environment map.
-inline constexpr auto& StripeTexture = Maps.stripes;
+// In the map block (lighting/map_block.h), beside the environment map.
+extern uint32_t (&StripeTexture)[MapTexels];
 alignas(64) extern uint8_t HeightMap[MapTexels];
 
 void buildStripeTexture();
