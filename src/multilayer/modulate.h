@@ -17,11 +17,12 @@ inline uint32_t modulate(uint32_t a, uint32_t b) {
 }
 
 // Four colours in each operand, the products formed two pixels at a time in
-// 16-bit lanes, shifted and packed back to bytes.
+// 16-bit lanes and packed back to bytes. The bytes of b go to the high half
+// of their lanes, so the high half of each product is already (a * b) >> 8.
 inline __m128i modulateFour(__m128i a, __m128i b) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)), 8);
-    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)), 8);
+    const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(zero, b));
+    const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(zero, b));
     return _mm_packus_epi16(lo, hi);
 }
 
