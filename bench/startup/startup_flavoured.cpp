@@ -13,6 +13,7 @@
 #include "mesh/mesh_state.h"
 #include "mesh/normals.h"
 #include "pipeline/clear_frame.h"
+#include "pipeline/drawn_region.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
 #include "startup_benchmarks.h"
@@ -95,6 +96,7 @@ void benchMemset(benchmark::State& state) {
         std::memset(DepthBuffer, 0, sizeof DepthBuffer);
         benchmark::ClobberMemory();
     }
+    forgetDrawnRegion();  // the depths are not the clear value the engine left
     state.SetBytesProcessed(state.iterations() * SurfaceBytes);
 }
 

@@ -13,6 +13,7 @@
 #include "mesh/mesh_state.h"
 #include "mesh/normals.h"
 #include "mesh/spherical_tex_coords.h"
+#include "pipeline/drawn_region.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
 
@@ -56,6 +57,7 @@ void resetEngine() {
     modelBuffer = ModelBuffer{};
     std::memset(FrameBuffer, 0, sizeof FrameBuffer);
     std::memset(DepthBuffer, 0, sizeof DepthBuffer);
+    forgetDrawnRegion();
 }
 
 ExtractResult startEngine(const uint8_t* bytes, uint32_t size) {

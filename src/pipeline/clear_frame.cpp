@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pipeline/drawn_region.h"
 #include "pipeline/surfaces.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -32,6 +33,44 @@ void fillSurface(uint32_t* surface, uint32_t value) {
     asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(value) : "memory");
 #endif
 }
+
+// Fills rows top to bottom of a surface, columns left to right widened to
+// whole 16-pixel blocks (1200 is a multiple of 16): a block holds a 64-byte
+// line of each surface.
+void fillRegion(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
+    static_assert(FrameWidth % 16 == 0);
+    const int from = r.left & ~15, to = (r.right | 15) + 1;
+#if VEDRIK_HAS_AVX
+    const __m256i v = _mm256_set1_epi32(int(value));
+    for (int y = r.top; y <= r.bottom; ++y) {
+        uint32_t* row = surface + y * FrameWidth;
+        for (int x = from; x < to; x += 16) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(row + x), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(row + x + 8), v);
+        }
+    }
+#else
+    const __m128i v = _mm_set1_epi32(int(value));
+    for (int y = r.top; y <= r.bottom; ++y) {
+        uint32_t* row = surface + y * FrameWidth;
+        for (int x = from; x < to; x += 16) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(row + x), v);
+            _mm_store_si128(reinterpret_cast<__m128i*>(row + x + 4), v);
+            _mm_store_si128(reinterpret_cast<__m128i*>(row + x + 8), v);
+            _mm_store_si128(reinterpret_cast<__m128i*>(row + x + 12), v);
+        }
+    }
+#endif
+}
+
+// What the parts of the surfaces outside drawnRegion hold: the frame buffer
+// black unless a trail pass has run over all of it since, the depth buffer
+// the value of the last clear (the float clear of mode 10 or the integer one).
+bool frameFaded = true;
+uint32_t depthCleared = 0;
+bool depthKnown = false;
+
+uint32_t depthClearValue() { return view.renderMode == 10 ? DepthClearFloatBits : DepthClearInt; }
 
 inline __m128i loadGroup(const uint32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
 
@@ -63,7 +102,31 @@ void clearFrame() {
         fadeTrail();
     else
         fillSurface(FrameBuffer, 0);
-    fillSurface(DepthBuffer, view.renderMode == 10 ? DepthClearFloatBits : DepthClearInt);
+    frameFaded = view.trailEffect;
+    depthCleared = depthClearValue();
+    depthKnown = true;
+    fillSurface(DepthBuffer, depthCleared);
+    drawnRegion = NothingDrawn;
+}
+
+void clearDrawnFrame() {
+    const DrawnRegion r = drawnRegion;
+    const bool any = r.top <= r.bottom;
+    if (view.trailEffect)
+        fadeTrail();
+    else if (frameFaded)
+        fillSurface(FrameBuffer, 0);
+    else if (any)
+        fillRegion(FrameBuffer, 0, r);
+    frameFaded = view.trailEffect;
+    const uint32_t depth = depthClearValue();
+    if (!depthKnown || depth != depthCleared)
+        fillSurface(DepthBuffer, depth);
+    else if (any)
+        fillRegion(DepthBuffer, depth, r);
+    depthCleared = depth;
+    depthKnown = true;
+    drawnRegion = NothingDrawn;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -4,9 +4,16 @@
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // Blacks the frame buffer (or fades it when the trail is on) and fills the
-// depth buffer with the clear value of the current mode.
+// depth buffer with the clear value of the current mode, all of both.
 void clearFrame();
 // One pass of the trail effect over the frame buffer.
 void fadeTrail();
+
+// The clear of every frame: the same surfaces as clearFrame leaves, made by
+// clearing only the part the engine may have drawn into since the last clear
+// (see drawn_region.h); the rest still holds the clear values. Anything that
+// writes into the surfaces from outside the engine calls forgetDrawnRegion()
+// afterwards.
+void clearDrawnFrame();
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

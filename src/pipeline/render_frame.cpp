@@ -3,6 +3,7 @@
 #include "mesh/mesh_state.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
+#include "pipeline/drawn_region.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/project_vertices.h"
@@ -23,12 +24,12 @@ constexpr FaceStep ModeSteps[RenderModeCount] = {
     stepFlatFloatDepth, stepEnvironmentLine, stepTextureLine,
 };
 
-// Rotation, the per-frame passes the mode's steps read and the projection,
-// then every face in stored order. `around(f, draw)` draws face f by calling
+// The clear of what the last frame drew, rotation, the per-frame passes the
+// mode's steps read and the projection, then every face in stored order. `around(f, draw)` draws face f by calling
 // draw().
 template <bool FaceByFace, class Around>
 [[gnu::always_inline]] inline void drawFrame(Around&& around) {
-    clearFrame();
+    clearDrawnFrame();
     transformObject();
     // An empty mesh draws nothing.
     if (mesh.vertexCount == 0 || mesh.faceCount == 0) return;
@@ -40,6 +41,7 @@ template <bool FaceByFace, class Around>
     if (step == stepFlat || step == stepFlatFloatDepth) shadeFaces(mesh.faceCount);
     if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(mesh.vertexCount);
     projectVertices(mesh.vertexCount, view.projectionScale);
+    noteDrawnVertices(mesh.vertexCount);
     // Unless each face is watched, mode 0 draws its dots vertex by vertex.
     if (!FaceByFace && step == stepDots) return drawMeshDots(mesh.vertexCount, mesh.faceCount);
     const int faceCount = mesh.faceCount;

@@ -48,6 +48,7 @@ protected:
     // Some pattern in every byte, different from pixel to pixel.
     static void fillPattern() {
         for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = uint32_t(i) * 2654435761u;
+        forgetDrawnRegion();
     }
 };
 
@@ -378,6 +379,7 @@ TEST_F(FLAVOURED(FaceLoop), ModeZeroDrawsAsFaceByFace) {
         renderFrame();
         std::vector<uint32_t> byVertex(FrameBuffer, FrameBuffer + FramePixels);
         std::memcpy(FrameBuffer, start.data(), sizeof FrameBuffer);
+        forgetDrawnRegion();
         renderFrameObserved(faceByFace);
         EXPECT_GT(drawnPixels(), 100);
         EXPECT_EQ(std::memcmp(FrameBuffer, byVertex.data(), sizeof FrameBuffer), 0) << "trail " << int(trail);
@@ -395,8 +397,45 @@ TEST_F(FLAVOURED(FaceLoop), EmptyMeshDrawsNothingAndReadsNoFaces) {
         for (int mode = 0; mode < RenderModeCount; ++mode) {
             view.renderMode = RenderMode(mode);
             pixel(1, 1) = 0xFFu;
+            forgetDrawnRegion();
             renderFrame();
             ASSERT_EQ(drawnPixels(), 0) << c.vertices << " " << c.faces << " mode " << mode;
+        }
+    }
+}
+
+// Each frame clears only what the frames before it drew; the surfaces must
+// come out as with a whole clear before every frame, across changes of mode
+// (mode 10 clears the depths to another value), the trail and the zoom (far
+// in, the corners leave the range where the box of the vertices holds).
+TEST_F(FLAVOURED(FaceLoop), ClearingWhatWasDrawnGivesTheFramesOfWholeClears) {
+    struct Step {
+        int mode;
+        bool trail;
+        float scale;
+    };
+    const Step steps[] = {{1, false, 337}, {10, false, 337}, {1, false, 337}, {3, true, 337},  {3, false, 337},
+                          {9, false, 500}, {2, false, 40000}, {2, false, 25000}, {1, false, 20000}, {2, false, 337}, {0, false, 20},  {11, false, 337},
+                          {12, true, 337}, {0, true, 337},    {5, false, 337}, {10, false, 900}, {4, false, 337}};
+    std::vector<std::vector<uint32_t>> whole;
+    for (bool forget : {true, false}) {
+        startEngineBuiltIn();
+        int k = 0;
+        for (const Step& st : steps) {
+            SCOPED_TRACE(std::to_string(k) + (forget ? " whole" : " drawn"));
+            view.renderMode = RenderMode(st.mode);
+            view.trailEffect = st.trail ? 0xFF : 0;
+            view.projectionScale = st.scale;
+            view.frameCounter = uint16_t(11 * k + 3);
+            if (forget) forgetDrawnRegion();
+            renderFrame();
+            std::vector<uint32_t> both(FrameBuffer, FrameBuffer + FramePixels);
+            both.insert(both.end(), DepthBuffer, DepthBuffer + FramePixels);
+            if (forget)
+                whole.push_back(both);
+            else
+                EXPECT_TRUE(both == whole[size_t(k)]);
+            ++k;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flavour.h"
+#include "pipeline/drawn_region.h"
 #include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
 #include "support/flavoured_test.h"
@@ -18,9 +19,11 @@ protected:
 
 public:
 
+    // Written here, not by the engine: the next frame clears all of both.
     static void clearSurfaces(uint32_t depth) {
         std::memset(FrameBuffer, 0, sizeof FrameBuffer);
         for (uint32_t& d : DepthBuffer) d = depth;
+        forgetDrawnRegion();
     }
 
     static uint32_t& pixel(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }

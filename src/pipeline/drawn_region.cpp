@@ -1,0 +1,52 @@
+#include "pipeline/drawn_region.h"
+
+#include <emmintrin.h>
+
+#include "pipeline/project_vertices.h"
+#include "pipeline/surface_layout.h"
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+DrawnRegion drawnRegion{0, FrameHeight - 1, 0, FrameWidth - 1};
+
+namespace {
+// Coordinates within this distance of 0 keep every 16-bit difference exact.
+constexpr int Exact16 = 16383;
+}  // namespace
+
+DrawnRegion regionOfVertices(int count) {
+    if (count <= 0) return NothingDrawn;
+    // Lanes 0 and 1 of each corner are its column and row.
+    __m128i low = _mm_set1_epi16(INT16_MAX), high = _mm_set1_epi16(INT16_MIN);
+    for (int i = 0; i < count; ++i) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ProjectedVertices[i]));
+        low = _mm_min_epi16(low, c);
+        high = _mm_max_epi16(high, c);
+    }
+    const uint32_t lows = uint32_t(_mm_cvtsi128_si32(low)), highs = uint32_t(_mm_cvtsi128_si32(high));
+    const int left = int16_t(lows & 0xFFFF), top = int16_t(lows >> 16);
+    const int right = int16_t(highs & 0xFFFF), bottom = int16_t(highs >> 16);
+    if (left < -Exact16 || top < -Exact16 || right > Exact16 || bottom > Exact16)
+        return DrawnRegion{0, FrameHeight - 1, 0, FrameWidth - 1};
+    DrawnRegion r{top < 0 ? 0 : top, bottom > FrameHeight - 1 ? FrameHeight - 1 : bottom, left < 0 ? 0 : left,
+                  right > FrameWidth - 1 ? FrameWidth - 1 : right};
+    if (r.left > r.right || r.top > r.bottom) return NothingDrawn;
+    return r;
+}
+
+void noteDrawnVertices(int count) {
+    const DrawnRegion r = regionOfVertices(count);
+    if (r.top > r.bottom) return;
+    if (drawnRegion.top > drawnRegion.bottom) {
+        drawnRegion = r;
+        return;
+    }
+    if (r.top < drawnRegion.top) drawnRegion.top = r.top;
+    if (r.bottom > drawnRegion.bottom) drawnRegion.bottom = r.bottom;
+    if (r.left < drawnRegion.left) drawnRegion.left = r.left;
+    if (r.right > drawnRegion.right) drawnRegion.right = r.right;
+}
+
+void forgetDrawnRegion() { drawnRegion = DrawnRegion{0, FrameHeight - 1, 0, FrameWidth - 1}; }
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
