@@ -55,7 +55,9 @@ inline bool groupStored(const GroupTest& t) {
     (void)t;
     return true;
 #else
-    return anyLane(t.pass);
+    // Expected: inside a face most groups pass, and the stores then run
+    // straight on into the next group's test.
+    return __builtin_expect(anyLane(t.pass), 1);
 #endif
 }
 
