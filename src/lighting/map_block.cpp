@@ -15,9 +15,7 @@ static_assert(sizeof(MapBlock) == LargePageSize);
 
 LargePageStorage<sizeof(MapBlock)> mapStorage;
 
-MapBlock& placedMaps() {
-    return *static_cast<MapBlock*>(largePageStart(mapStorage.raw, sizeof(MapBlock)));
-}
+MapBlock& placedMaps() { return largePageBlock<MapBlock>(mapStorage); }
 }  // namespace
 
 uint32_t (&EnvironmentMap)[MapTexels] = placedMaps().environment;

@@ -72,6 +72,14 @@ bool depthKnown = false;
 
 uint32_t depthClearValue() { return view.renderMode == 10 ? DepthClearFloatBits : DepthClearInt; }
 
+// The region of a surface, the whole of it by the faster single fill.
+void fillPart(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
+    if (r.top == 0 && r.bottom == FrameHeight - 1 && r.left == 0 && r.right == FrameWidth - 1)
+        fillSurface(surface, value);
+    else if (r.top <= r.bottom)
+        fillRegion(surface, value, r);
+}
+
 inline __m128i loadGroup(const uint32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
 
 }  // namespace
@@ -98,32 +106,19 @@ void fadeTrail() {
 }
 
 void clearFrame() {
-    if (view.trailEffect)
-        fadeTrail();
-    else
-        fillSurface(FrameBuffer, 0);
-    frameFaded = view.trailEffect;
-    depthCleared = depthClearValue();
-    depthKnown = true;
-    fillSurface(DepthBuffer, depthCleared);
-    drawnRegion = NothingDrawn;
+    forgetDrawnRegion();
+    clearDrawnFrame();
 }
 
 void clearDrawnFrame() {
     const DrawnRegion r = drawnRegion;
-    const bool any = r.top <= r.bottom;
     if (view.trailEffect)
         fadeTrail();
-    else if (frameFaded)
-        fillSurface(FrameBuffer, 0);
-    else if (any)
-        fillRegion(FrameBuffer, 0, r);
+    else
+        fillPart(FrameBuffer, 0, frameFaded ? WholeFrame : r);
     frameFaded = view.trailEffect;
     const uint32_t depth = depthClearValue();
-    if (!depthKnown || depth != depthCleared)
-        fillSurface(DepthBuffer, depth);
-    else if (any)
-        fillRegion(DepthBuffer, depth, r);
+    fillPart(DepthBuffer, depth, depthKnown && depth == depthCleared ? r : WholeFrame);
     depthCleared = depth;
     depthKnown = true;
     drawnRegion = NothingDrawn;

@@ -3,11 +3,10 @@
 #include <emmintrin.h>
 
 #include "pipeline/project_vertices.h"
-#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-DrawnRegion drawnRegion{0, FrameHeight - 1, 0, FrameWidth - 1};
+DrawnRegion drawnRegion = WholeFrame;
 
 namespace {
 // Coordinates within this distance of 0 keep every 16-bit difference exact.
@@ -27,7 +26,7 @@ DrawnRegion regionOfVertices(int count) {
     const int left = int16_t(lows & 0xFFFF), top = int16_t(lows >> 16);
     const int right = int16_t(highs & 0xFFFF), bottom = int16_t(highs >> 16);
     if (left < -Exact16 || top < -Exact16 || right > Exact16 || bottom > Exact16)
-        return DrawnRegion{0, FrameHeight - 1, 0, FrameWidth - 1};
+        return WholeFrame;
     DrawnRegion r{top < 0 ? 0 : top, bottom > FrameHeight - 1 ? FrameHeight - 1 : bottom, left < 0 ? 0 : left,
                   right > FrameWidth - 1 ? FrameWidth - 1 : right};
     if (r.left > r.right || r.top > r.bottom) return NothingDrawn;
@@ -47,6 +46,6 @@ void noteDrawnVertices(int count) {
     if (r.right > drawnRegion.right) drawnRegion.right = r.right;
 }
 
-void forgetDrawnRegion() { drawnRegion = DrawnRegion{0, FrameHeight - 1, 0, FrameWidth - 1}; }
+void forgetDrawnRegion() { drawnRegion = WholeFrame; }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

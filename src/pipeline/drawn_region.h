@@ -7,6 +7,7 @@
 // which may wrap once a coordinate passes 16383 either way; then the whole
 // frame counts as drawn.
 #include "flavour.h"
+#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -17,6 +18,7 @@ struct DrawnRegion {
 };
 
 inline constexpr DrawnRegion NothingDrawn{1, 0, 0, -1};
+inline constexpr DrawnRegion WholeFrame{0, FrameHeight - 1, 0, FrameWidth - 1};
 
 // The region of ProjectedVertices[0 .. count-1].
 DrawnRegion regionOfVertices(int count);

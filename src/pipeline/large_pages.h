@@ -32,4 +32,10 @@ struct LargePageStorage {
 // first `bytes` marked; a tail shorter than a large page keeps small pages.
 void* largePageStart(unsigned char* storage, std::size_t bytes);
 
+// The block of type Block placed in its storage that way.
+template <class Block>
+Block& largePageBlock(LargePageStorage<sizeof(Block)>& storage) {
+    return *static_cast<Block*>(largePageStart(storage.raw, sizeof(Block)));
+}
+
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -13,9 +13,7 @@ static_assert(sizeof(SurfaceBlock::depth) % 64 == 0);
 
 LargePageStorage<sizeof(SurfaceBlock)> surfaceStorage;
 
-SurfaceBlock& placedSurfaces() {
-    return *static_cast<SurfaceBlock*>(largePageStart(surfaceStorage.raw, sizeof(SurfaceBlock)));
-}
+SurfaceBlock& placedSurfaces() { return largePageBlock<SurfaceBlock>(surfaceStorage); }
 }  // namespace
 
 uint32_t (&FrameBuffer)[FramePixels] = placedSurfaces().frame;
