@@ -19,10 +19,11 @@ namespace {
 // The span between ends a and b on row y. The pixels are filled one at a
 // time, the depth test first; the map addresses of each four pixels are
 // worked out together beforehand, which reads no map.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void bumpSpan(int y, int xA, int xB, MapEnd a, MapEnd b, const uint32_t* lightMap,
                                             const uint8_t* heightMap) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(a, b);
     const __m128i step = roundedSpanSteps(_mm_sub_epi32(b.map, a.map), s.width);
     const int32_t dz = spanStep(a.depth, b.depth, exactDivisor(s.width));
@@ -60,11 +61,16 @@ void fillBumpSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint3
 }
 
 void drawBumpTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap, const uint8_t* heightMap) {
-    scanTriangle<MapEdges>(MapEdges::vertex(a), MapEdges::vertex(b), MapEdges::vertex(c),
-                           [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-                               bumpSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap,
-                                        heightMap);
-                           });
+    const MapEdges::Vertex va = MapEdges::vertex(a), vb = MapEdges::vertex(b), vc = MapEdges::vertex(c);
+    if (cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy)) {
+        scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            bumpSpan<Reach::Inside>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
+        });
+        return;
+    }
+    scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+        bumpSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
+    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -139,11 +139,12 @@ private:
 };
 
 // The span between ends a and b on row y.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void doubleTextureSpan(int y, int xA, int xB, MapEnd a, MapEnd b,
                                                      const uint32_t* lightMap, const uint32_t* texture,
                                                      SpanPath path) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(a, b);
     const __m128i steps = roundedSpanSteps(_mm_sub_epi32(b.map, a.map), s.width);
     const int32_t dz = spanStep(a.depth, b.depth, exactDivisor(s.width));
@@ -173,11 +174,18 @@ void fillDoubleTextureSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, co
 
 void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                                const uint32_t* texture) {
-    scanTriangle<MapEdges>(MapEdges::vertex(a), MapEdges::vertex(b), MapEdges::vertex(c),
-                           [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-                               doubleTextureSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb),
-                                                 lightMap, texture, SpanPath::Groups);
-                           });
+    const MapEdges::Vertex va = MapEdges::vertex(a), vb = MapEdges::vertex(b), vc = MapEdges::vertex(c);
+    if (cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy)) {
+        scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            doubleTextureSpan<Reach::Inside>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap,
+                                             texture, SpanPath::Groups);
+        });
+        return;
+    }
+    scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+        doubleTextureSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, texture,
+                          SpanPath::Groups);
+    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -75,10 +75,11 @@ struct alignas(16) ShadeAddresses {
 };
 
 // The span between ends a and b on row y, each as (place, colour) vectors.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void gouraudTextureSpan(int y, int xA, int xB, __m128i aPlace, __m128i aColour,
                                                       __m128i bPlace, __m128i bColour, const uint32_t* texture) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(aPlace, bPlace), std::swap(aColour, bColour);
     // Six steps over one width: one reciprocal serves them all.
     const ExactDivisor w = exactDivisor(s.width);
@@ -125,10 +126,16 @@ void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, Gour
 void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture) {
     using Edges = GouraudTextureEdges;
-    scanTriangle<Edges>(Edges::vertex(a), Edges::vertex(b), Edges::vertex(c),
-                        [texture](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-                            gouraudTextureSpan(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
-                        });
+    const Edges::Vertex va = Edges::vertex(a), vb = Edges::vertex(b), vc = Edges::vertex(c);
+    if (cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy)) {
+        scanTriangle<Edges>(va, vb, vc, [texture](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            gouraudTextureSpan<Reach::Inside>(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
+        });
+        return;
+    }
+    scanTriangle<Edges>(va, vb, vc, [texture](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+        gouraudTextureSpan(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
+    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

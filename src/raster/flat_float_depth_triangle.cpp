@@ -80,6 +80,7 @@ inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m
 }
 #endif
 
+template <Reach R>
 [[gnu::always_inline]] inline void fillGroups(const SpanExtent& s, float z, float dz, uint32_t colour) {
     const int32_t groups = s.count / GroupWidth;
     uint32_t index = uint32_t(s.first);
@@ -107,7 +108,7 @@ inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m
     // pixel adding dz: one or two masked groups of four where they stay
     // inside the surfaces.
     const int32_t rest = s.count - groups * 8;
-    if (rest > 0 && int32_t(index) <= FramePixels - 8) {
+    if (rest > 0 && groupFits<R, 8>(int32_t(index))) {
         const __m128i colours4 = _mm_set1_epi32(int32_t(colour));
         const float r1 = r + dz, r2 = r1 + dz, r3 = r2 + dz;
         storeMaskedGroup(index, _mm_setr_ps(r, r1, r2, r3), colours4, firstLanes(rest < 4 ? rest : 4));
@@ -134,7 +135,7 @@ inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m
     // one masked group where it stays inside the surfaces.
 #if VEDRIK_HAS_SSE41
     const int32_t left = s.count - groups * 4;
-    if (left > 0 && int32_t(index) <= FramePixels - 4) {
+    if (left > 0 && groupFits<R>(int32_t(index))) {
         storeMaskedGroup(index, lanes, colours, firstLanes(left));
         return;
     }
@@ -168,15 +169,16 @@ void fillSingles(const SpanExtent& s, float z, float dz, uint32_t colour) {
 }
 
 // The span routine's body, inlined into the triangle walk.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void flatSpanFloatDepth(int y, int xA, int xB, float zA, float zB,
                                                       uint32_t colour, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
     orderEnds(s.swapped, zA, zB);
     const float dz = float((double(zB) - double(zA)) / double(s.width));
     const float z = s.skipped ? float(double(zA) + double(dz) * double(s.skipped)) : zA;
     if (path == SpanPath::Groups)
-        fillGroups(s, z, dz, colour);
+        fillGroups<R>(s, z, dz, colour);
     else
         fillSingles(s, z, dz, colour);
 }
@@ -190,12 +192,17 @@ void fillFlatSpanFloatDepth(int y, int xA, int xB, float zA, float zB, uint32_t 
 
 void drawFlatTriangleFloatDepth(PackedXY a, PackedXY b, PackedXY c, float za, float zb, float zc,
                                 uint32_t colour) {
+    const FloatDepthEdges::Vertex va{packedX(a), packedY(a), za}, vb{packedX(b), packedY(b), zb},
+        vc{packedX(c), packedY(c), zc};
+    if (cornerInside(a) && cornerInside(b) && cornerInside(c)) {
+        scanTriangle<FloatDepthEdges>(
+            va, vb, vc, [colour](int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
+                flatSpanFloatDepth<Reach::Inside>(y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
+            });
+        return;
+    }
     scanTriangle<FloatDepthEdges>(
-        FloatDepthEdges::Vertex{packedX(a), packedY(a), za},
-        FloatDepthEdges::Vertex{packedX(b), packedY(b), zb},
-        FloatDepthEdges::Vertex{packedX(c), packedY(c), zc},
-        [colour](int y, int xA, int xB, const FloatDepthEdges::Edge& ea,
-                 const FloatDepthEdges::Edge& eb) {
+        va, vb, vc, [colour](int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
             flatSpanFloatDepth(y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
         });
 }

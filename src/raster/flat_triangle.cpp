@@ -68,10 +68,11 @@ namespace {
 
 // The span routine's body, inlined into the triangle walk so that the row
 // loop makes no call.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void flatSpan(int y, int xA, int xB, int32_t zA, int32_t zB,
                                             uint32_t colour, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
     orderEnds(s.swapped, zA, zB);
     const int32_t dz = spanStep(zA, zB, s.width);
     const int32_t z = clipAdvance(zA, dz, s.skipped);
@@ -81,7 +82,7 @@ namespace {
         return;
     }
     FlatKernel kernel(z, dz, colour);
-    fillSpanGroups(kernel, s, path);
+    fillSpanGroups<R>(kernel, s, path);
 }
 
 }  // namespace
@@ -92,7 +93,17 @@ void fillFlatSpan(int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour
 
 void drawFlatTriangle(PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
                       uint32_t colour) {
-    scanTriangle<FlatEdges>(flatVertex(a, za), flatVertex(b, zb), flatVertex(c, zc),
+    const FlatEdges::Vertex va = flatVertex(a, za), vb = flatVertex(b, zb), vc = flatVertex(c, zc);
+    if (cornerInside(a) && cornerInside(b) && cornerInside(c)) {
+        scanTriangle<FlatEdges>(va, vb, vc,
+                                [colour](int y, int xA, int xB, const FlatEdges::Edge& ea,
+                                         const FlatEdges::Edge& eb) {
+                                    flatSpan<Reach::Inside>(y, xA, xB, ea.attr[0], eb.attr[0], colour,
+                                                            SpanPath::Groups);
+                                });
+        return;
+    }
+    scanTriangle<FlatEdges>(va, vb, vc,
                             [colour](int y, int xA, int xB, const FlatEdges::Edge& ea,
                                      const FlatEdges::Edge& eb) {
                                 flatSpan(y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);

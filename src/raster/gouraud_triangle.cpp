@@ -83,9 +83,10 @@ private:
 };
 
 // The span between ends a and b (channels whole) on row y.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void gouraudSpan(int y, int xA, int xB, __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
     const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
     const __m128i left = selectLanes(swap, b, a);
     const __m128i right = selectLanes(swap, a, b);
@@ -95,7 +96,7 @@ private:
     const __m128i start =
         s.skipped == 0 ? left : _mm_add_epi32(left, channelsWhole(mulLanes(d, s.skipped)));
     GouraudKernel kernel(start, d);
-    fillSpanGroups(kernel, s, path);
+    fillSpanGroups<R>(kernel, s, path);
 }
 
 }  // namespace
@@ -108,12 +109,16 @@ void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, 
 }
 
 void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c) {
-    scanTriangle<LaneEdges>(
-        gouraudVertex(a), gouraudVertex(b), gouraudVertex(c),
-        [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-            gouraudSpan(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr),
-                        SpanPath::Groups);
+    const LaneEdges::Vertex va = gouraudVertex(a), vb = gouraudVertex(b), vc = gouraudVertex(c);
+    if (cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed)) {
+        scanTriangle<LaneEdges>(va, vb, vc, [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+            gouraudSpan<Reach::Inside>(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
         });
+        return;
+    }
+    scanTriangle<LaneEdges>(va, vb, vc, [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+        gouraudSpan(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
+    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

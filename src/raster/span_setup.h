@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "flavour.h"
+#include "pipeline/projected_face.h"
 #include "pipeline/surface_layout.h"
 #include "raster/triangle_scheme.h"
 #include "simd/exact_divide.h"
@@ -39,6 +40,39 @@ inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
     s.first = y * FrameWidth + left;
     s.count = right - left;
     return true;
+}
+
+// Where the pixels of a triangle's rows may lie: anywhere, or (all three
+// corners in columns 0 to 1200 and rows 0 to 674, see cornerInside) inside
+// the frame, above its last row. The rows and ends of the edges lie between
+// the corners', so an inside triangle's rows need no rejection or clipping,
+// and a group of four from any of its pixels ends before the end of the
+// surfaces. On small faces the tests skipped are a good part of a row's cost.
+enum class Reach { Anywhere, Inside };
+
+inline bool cornerInside(PackedXY p) {
+    return uint32_t(packedX(p)) <= uint32_t(FrameWidth) && uint32_t(packedY(p)) <= uint32_t(FrameHeight - 1);
+}
+
+template <Reach R>
+[[gnu::always_inline]] inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
+    if (R == Reach::Anywhere) return spanExtent(y, xA, xB, s);
+    if (xA == xB) return false;
+    s.swapped = xA > xB;
+    const int left = s.swapped ? xB : xA;
+    const int right = s.swapped ? xA : xB;
+    s.width = right - left;
+    s.skipped = 0;
+    s.first = y * FrameWidth + left;
+    s.count = s.width;
+    return true;
+}
+
+// Whether a group of `width` (4 or 8) pixels from `index` on ends inside the
+// surfaces.
+template <Reach R, int32_t Width = 4>
+inline bool groupFits(int32_t index) {
+    return R == Reach::Inside || index <= FramePixels - Width;
 }
 
 // Per-pixel step of an integer attribute across the span: (right - left) / w,

@@ -31,12 +31,6 @@ bool insideMap(const TexturedCorner& c) {
     return (c.attributes & 0xFE00FE00u) == 0;
 }
 
-// Whether a corner lies in columns 0 to 1200 and rows 0 to 674 (see Reach).
-bool insideFrame(const TexturedCorner& c) {
-    return uint32_t(packedX(c.packed)) <= uint32_t(FrameWidth) &&
-           uint32_t(packedY(c.packed)) <= uint32_t(FrameHeight - 1);
-}
-
 inline uint32_t texelIndex(int32_t u, int32_t v) {
     return ((uint32_t(v >> 8) << 9) + uint32_t(u >> 8)) & MapIndexMask;
 }
@@ -143,33 +137,12 @@ private:
     __m128i uLanes_, uStep_, vLanes_, vStep_, zLanes_, zStep_;
 };
 
-// Where the pixels of a triangle's rows may lie: anywhere, or (all three
-// corners in columns 0 to 1200 and rows 0 to 674) inside the frame, above
-// its last row. The rows and ends of the edges lie between the corners', so
-// an inside triangle's rows need no rejection or clipping, and a group of
-// four from any of its pixels ends before the end of the surfaces.
-enum class Reach { Anywhere, Inside };
-
-template <Reach R>
-[[gnu::always_inline]] inline bool texturedExtent(int y, int xA, int xB, SpanExtent& s) {
-    if (R == Reach::Anywhere) return spanExtent(y, xA, xB, s);
-    if (xA == xB) return false;
-    s.swapped = xA > xB;
-    const int left = s.swapped ? xB : xA;
-    const int right = s.swapped ? xA : xB;
-    s.width = right - left;
-    s.skipped = 0;
-    s.first = y * FrameWidth + left;
-    s.count = s.width;
-    return true;
-}
-
 // The span between ends a and b, each (u, v, depth, 0), on row y.
 template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void texturedSpan(int y, int xA, int xB, const uint32_t* map,
                                                 __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
-    if (!texturedExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
 #if VEDRIK_HAS_SSE41
     // The float blend reads only each lane's top bit: that of xB - xA is set
     // exactly when end B is the left end (the ends differ, and both lie far
@@ -190,7 +163,7 @@ template <Reach R = Reach::Anywhere>
     // One to four pixels, the most common span on small faces: one masked
     // group, with no steps to set up.
     if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 &&
-        (R == Reach::Inside || s.first <= FramePixels - 4)) {
+        groupFits<R>(s.first)) {
         kernel.lastGroup(uint32_t(s.first), firstLanes(s.count));
         return;
     }
@@ -200,7 +173,7 @@ template <Reach R = Reach::Anywhere>
         // Pixels before the last group, which holds one to four.
         const int32_t full = (s.count - 1) & ~3;
         kernel.fullGroups(uint32_t(s.first), full >> 2);
-        if (R == Reach::Inside || s.first + full <= FramePixels - 4) {
+        if (groupFits<R>(s.first + full)) {
             kernel.lastGroup(uint32_t(s.first + full), firstLanes(s.count - full));
             return;
         }
@@ -222,7 +195,7 @@ void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
     if (!insideMap(a) || !insideMap(b) || !insideMap(c)) return;
     const LaneEdges::Vertex va = texturedVertex(a), vb = texturedVertex(b), vc = texturedVertex(c);
-    if (insideFrame(a) && insideFrame(b) && insideFrame(c)) {
+    if (cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed)) {
         scanTriangle<LaneEdges>(va, vb, vc,
                                 [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
                                       const LaneEdges::Edge& eb) {

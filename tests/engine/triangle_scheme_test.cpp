@@ -1,10 +1,16 @@
 // The scan conversion shared by the triangle routines, on triangles small
-// enough to check every pixel.
+// enough to check every pixel, and on faces cut by the frame's edges in
+// every filling mode.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "multilayer/bump.h"
+#include "multilayer/bump_texture.h"
+#include "multilayer/double_texture.h"
+#include "multilayer/gouraud_texture.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
 #include "raster/gouraud_triangle.h"
@@ -39,17 +45,6 @@ const uint32_t* indexMap() {
     }();
     return map.data();
 }
-
-struct TexturedTriangle {
-    Point p[3];
-    TexCoord t[3];
-    int16_t z[3];
-    void draw(Point o) const {
-        drawTexturedTriangle(TexturedCorner{at(p[0], o), t[0], z[0]},
-                             TexturedCorner{at(p[1], o), t[1], z[1]},
-                             TexturedCorner{at(p[2], o), t[2], z[2]}, indexMap());
-    }
-};
 
 using FLAVOURED(Scheme) = SurfaceTest;
 
@@ -124,7 +119,9 @@ TEST_F(FLAVOURED(Scheme), TrianglesSharingAnEdgeDrawItOnce) {
             either += first[i] || FrameBuffer[i];
         }
         EXPECT_EQ(both, 0);
-        if (q[2].x == 6) EXPECT_EQ(either, 36);  // the square is covered exactly
+        if (q[2].x == 6) {
+            EXPECT_EQ(either, 36);  // the square is covered exactly
+        }
     }
 }
 
@@ -158,17 +155,88 @@ TEST_F(FLAVOURED(Scheme), VertexOrderDoesNotMatter) {
     }
 }
 
-// Draws t at `ref` (wholly inside the frame) and at `ref + shift`, where the
-// frame's edges cut it; every pixel of the cut drawing must be the reference's
-// pixel at the same place of the triangle, texture coordinate and depth alike,
-// and nothing else may be drawn.
-void expectCutLikeShifted(const TexturedTriangle& t, Point ref, Point shift) {
-    SurfaceTest::clearSurfaces(DepthClearInt);
-    t.draw(ref);
+// One triangle in every filling mode, drawn with its corners moved by an
+// offset; the attributes make each pixel's value show where the routine
+// sampled it, and depth differs from corner to corner.
+struct ModeDrawing {
+    const char* mode;
+    uint32_t depthClear;
+    std::function<void(Point)> draw;
+    // Whether a span cut on the left, or one cut short on the right, keeps
+    // the values of its uncut pixels. Gouraud channels advance past the cut
+    // columns in whole units, and AVX float depths of a span's last pixels
+    // depend on where it ends, by the rules of those modes.
+    bool sameUnderLeftCut = true, sameUnderRightCut = true;
+};
+
+std::vector<ModeDrawing> everyFillingMode() {
+    static const Point p[3] = {{0, 0}, {57, 21}, {13, 49}};
+    static const std::vector<uint8_t> heights = [] {
+        std::vector<uint8_t> h(MapTexels);
+        for (uint32_t i = 0; i < MapTexels; ++i) h[i] = uint8_t((i * 2654435761u) >> 24);
+        return h;
+    }();
+    const uint32_t* map = indexMap();
+    const uint8_t* height = heights.data();
+    auto mapCorner = [](Point q, Point o, int16_t z, int16_t u, int16_t v, int16_t ex, int16_t ey) {
+        return MapCorner{at(q, o), z, u, v, ex, ey};
+    };
+    return {
+        {"flat", DepthClearInt,
+         [](Point o) { drawFlatTriangle(at(p[0], o), at(p[1], o), at(p[2], o), 900, 1100, 700, Colour); }},
+        {"gouraud", DepthClearInt,
+         [](Point o) {
+             drawGouraudTriangle({at(p[0], o), 10, 200, 90, 900}, {at(p[1], o), 250, 40, 0, 1100},
+                                 {at(p[2], o), 0, 120, 255, 700});
+         },
+         false},
+        {"texture", DepthClearInt,
+         [map](Point o) {
+             drawTexturedTriangle({at(p[0], o), {10, 400}, 900}, {at(p[1], o), {300, 20}, 1100},
+                                  {at(p[2], o), {511, 511}, 700}, map);
+         }},
+        {"float depth", DepthClearFloatBits,
+         [](Point o) {
+             drawFlatTriangleFloatDepth(at(p[0], o), at(p[1], o), at(p[2], o), 900.5f, 1100.25f, 700.75f, Colour);
+         },
+         false, false},
+        {"bump", DepthClearInt,
+         [=](Point o) {
+             drawBumpTriangle(mapCorner(p[0], o, 900, 130, 200, 20, 480), mapCorner(p[1], o, 1100, 380, 310, 250, 30),
+                              mapCorner(p[2], o, 700, 200, 250, 500, 260), map, height);
+         }},
+        {"gouraud texture", DepthClearInt,
+         [map](Point o) {
+             drawGouraudTextureTriangle({at(p[0], o), 900, 10, 200, 90, 130, 200},
+                                        {at(p[1], o), 1100, 250, 40, 0, 380, 310},
+                                        {at(p[2], o), 700, 0, 120, 255, 200, 250}, map);
+         }},
+        {"double texture", DepthClearInt,
+         [=](Point o) {
+             drawDoubleTextureTriangle(mapCorner(p[0], o, 900, 130, 200, 20, 480),
+                                       mapCorner(p[1], o, 1100, 380, 310, 250, 30),
+                                       mapCorner(p[2], o, 700, 200, 250, 500, 260), map, map);
+         }},
+        {"bump texture", DepthClearInt,
+         [=](Point o) {
+             drawBumpTextureTriangle(mapCorner(p[0], o, 900, 130, 200, 20, 480),
+                                     mapCorner(p[1], o, 1100, 380, 310, 250, 30),
+                                     mapCorner(p[2], o, 700, 200, 250, 500, 260), map, height, map);
+         }},
+    };
+}
+
+// Draws the triangle at `ref` (wholly inside the frame) and at `ref + shift`,
+// where the frame's edges may cut it; every pixel of the shifted drawing must
+// be the reference's pixel at the same place of the triangle, colour and
+// depth alike, and nothing else may be drawn.
+void expectCutLikeShifted(const ModeDrawing& m, Point ref, Point shift) {
+    SurfaceTest::clearSurfaces(m.depthClear);
+    m.draw(ref);
     const std::vector<uint32_t> frame(FrameBuffer, FrameBuffer + FramePixels);
     const std::vector<uint32_t> depths(DepthBuffer, DepthBuffer + FramePixels);
-    SurfaceTest::clearSurfaces(DepthClearInt);
-    t.draw({ref.x + shift.x, ref.y + shift.y});
+    SurfaceTest::clearSurfaces(m.depthClear);
+    m.draw({ref.x + shift.x, ref.y + shift.y});
     int mismatches = 0, drawn = 0;
     for (int y = 0; y < FrameHeight; ++y)
         for (int x = 0; x < FrameWidth; ++x) {
@@ -176,29 +244,42 @@ void expectCutLikeShifted(const TexturedTriangle& t, Point ref, Point shift) {
             const bool inside = rx >= 0 && rx < FrameWidth && ry >= 0 && ry < FrameHeight;
             const int i = y * FrameWidth + x, r = ry * FrameWidth + rx;
             const uint32_t wantPixel = inside ? frame[r] : 0;
-            const uint32_t wantDepth = inside ? depths[r] : DepthClearInt;
+            const uint32_t wantDepth = inside ? depths[r] : m.depthClear;
             mismatches += FrameBuffer[i] != wantPixel || DepthBuffer[i] != wantDepth;
-            drawn += FrameBuffer[i] != 0;
+            drawn += DepthBuffer[i] != m.depthClear;
         }
-    EXPECT_EQ(mismatches, 0);
-    EXPECT_GT(drawn, 100);
+    EXPECT_EQ(mismatches, 0) << m.mode << ", shifted by " << shift.x << ", " << shift.y;
+    EXPECT_GT(drawn, 100) << m.mode;
 }
 
 TEST_F(FLAVOURED(Scheme), ClippedTrianglesMatchTheirUnclippedParts) {
-    const TexturedTriangle t{{{0, 0}, {57, 21}, {13, 49}},
-                             {{10, 400}, {300, 20}, {511, 511}},
-                             {900, 1100, 700}};
-    expectCutLikeShifted(t, {40, 40}, {-30, 0});    // left edge
-    expectCutLikeShifted(t, {40, 40}, {0, -35});    // top edge
-    expectCutLikeShifted(t, {40, 40}, {-45, -20});  // top-left corner
-    expectCutLikeShifted(t, {1100, 600}, {70, 0});  // right edge: no spill into the next row
-    expectCutLikeShifted(t, {1100, 600}, {0, 50});  // bottom edge
-    expectCutLikeShifted(t, {1100, 600}, {80, 60}); // bottom-right corner
-    // Corners on the last column and row that need no clipping, and one
-    // past them: both sides of the routine's test for a face inside the frame.
-    expectCutLikeShifted(t, {1100, 600}, {43, 25});  // reaches column 1200, row 674
-    expectCutLikeShifted(t, {1100, 600}, {44, 0});   // column 1201
-    expectCutLikeShifted(t, {1100, 600}, {0, 26});   // row 675
+    struct Cut {
+        const char* what;
+        Point ref, shift;
+        bool left, right;  // whether spans are cut on that side
+    };
+    const Cut cuts[] = {
+        {"left edge", {40, 40}, {-30, 0}, true, false},
+        {"top edge", {40, 40}, {0, -35}, false, false},
+        {"top-left corner", {40, 40}, {-45, -20}, true, false},
+        {"right edge: no spill into the next row", {1100, 600}, {70, 0}, false, true},
+        {"bottom edge", {1100, 600}, {0, 50}, false, false},
+        {"bottom-right corner", {1100, 600}, {80, 60}, false, true},
+        // Corners on the first and last columns and rows that need no
+        // clipping, and one past the last ones: both sides of the routines'
+        // test for a face inside the frame.
+        {"reaches column 1200 and row 674", {1100, 600}, {43, 25}, false, false},
+        {"reaches column 1201", {1100, 600}, {44, 0}, false, true},
+        {"reaches row 675", {1100, 600}, {0, 26}, false, false},
+        {"reaches column 0", {2, 40}, {-2, 0}, false, false},
+        {"reaches row 0", {40, 1}, {0, -1}, false, false},
+    };
+    for (const ModeDrawing& m : everyFillingMode())
+        for (const Cut& c : cuts) {
+            if ((c.left && !m.sameUnderLeftCut) || (c.right && !m.sameUnderRightCut)) continue;
+            SCOPED_TRACE(c.what);
+            expectCutLikeShifted(m, c.ref, c.shift);
+        }
 }
 
 TEST_F(FLAVOURED(Scheme), EqualDepthKeepsTheFirstFaceNearerReplacesIt) {
@@ -206,10 +287,14 @@ TEST_F(FLAVOURED(Scheme), EqualDepthKeepsTheFirstFaceNearerReplacesIt) {
     flat({0, 0}, {20, 3}, {5, 17}, {100, 100}, 300, 0xFF000002u);
     const int drawn = drawnPixels();
     for (int i = 0; i < FramePixels; ++i)
-        if (FrameBuffer[i]) ASSERT_EQ(FrameBuffer[i], 0xFF000001u);
+        if (FrameBuffer[i]) {
+            ASSERT_EQ(FrameBuffer[i], 0xFF000001u);
+        }
     flat({0, 0}, {20, 3}, {5, 17}, {100, 100}, 299, 0xFF000003u);
     for (int i = 0; i < FramePixels; ++i)
-        if (FrameBuffer[i]) ASSERT_EQ(FrameBuffer[i], 0xFF000003u);
+        if (FrameBuffer[i]) {
+            ASSERT_EQ(FrameBuffer[i], 0xFF000003u);
+        }
     EXPECT_EQ(drawnPixels(), drawn);
 }
 
