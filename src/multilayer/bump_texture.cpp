@@ -57,6 +57,14 @@ struct BumpTextureEdges {
 };
 
 // Texture indices of four adjacent pixels, lane k for pixel k, wrapped.
+// The rows of a face need no rejection or clipping (Reach::Inside) when its
+// corners lie in rows 0 to 674 and far enough inside the columns for the
+// stray of its edges.
+bool scaledCornerInside(PackedXY p) {
+    return uint32_t(packedX(p) - ScaledEdgeStrayLeft) <= uint32_t(FrameWidth - ScaledEdgeStrayLeft - ScaledEdgeStrayRight) &&
+           uint32_t(packedY(p)) <= uint32_t(FrameHeight - 1);
+}
+
 inline __m128i texelIndices(__m128i tu, __m128i tv) {
     return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(tv, 8), 9), _mm_srai_epi32(tu, 8)),
                          _mm_set1_epi32(int32_t(MapIndexMask)));
@@ -66,11 +74,12 @@ inline __m128i texelIndices(__m128i tu, __m128i tv) {
 // holds them, on row y. One pixel at a time, the depth test first; the map
 // addresses of each four pixels are worked out together beforehand, which
 // reads no map.
+template <Reach R = Reach::Anywhere>
 [[gnu::always_inline]] inline void bumpTextureSpan(int y, int xA, int xB, __m128i aLow, __m128i aHigh,
                                                    __m128i bLow, __m128i bHigh, const uint32_t* lightMap,
                                                    const uint8_t* heightMap, const uint32_t* texture) {
     SpanExtent s;
-    if (!spanExtent(y, xA, xB, s)) return;
+    if (!spanExtent<R>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(aLow, bLow), std::swap(aHigh, bHigh);
     // Every step rounded, depth included (lane 0, x, is not used).
     const __m128i lowStep = roundedSpanSteps(_mm_sub_epi32(bLow, aLow), s.width);
@@ -123,11 +132,17 @@ void fillBumpTextureSpan(int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextur
 void drawBumpTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                              const uint8_t* heightMap, const uint32_t* texture) {
     using Edges = BumpTextureEdges;
-    scanTriangle<Edges>(Edges::vertex(a), Edges::vertex(b), Edges::vertex(c),
-                        [=](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-                            bumpTextureSpan(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap,
-                                            texture);
-                        });
+    const Edges::Vertex va = Edges::vertex(a), vb = Edges::vertex(b), vc = Edges::vertex(c);
+    if (scaledCornerInside(a.xy) && scaledCornerInside(b.xy) && scaledCornerInside(c.xy)) {
+        scanTriangle<Edges>(va, vb, vc, [=](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            bumpTextureSpan<Reach::Inside>(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap,
+                                           texture);
+        });
+        return;
+    }
+    scanTriangle<Edges>(va, vb, vc, [=](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+        bumpTextureSpan(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
+    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

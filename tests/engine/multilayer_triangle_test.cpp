@@ -1,11 +1,13 @@
 // The edge stepping of the multi-layer modes on single triangles: the 255
 // scale of the map coordinates, and mode 8's narrowed lower edges.
+#include <algorithm>
 #include <vector>
 
 #include "multilayer/bump.h"
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
 #include "multilayer/gouraud_texture.h"
+#include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
 #include "support/flavoured_test.h"
@@ -101,5 +103,51 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureNarrowsTowardTheLowerVertex) {
             if (pixel(x, 9) != Untouched) first = x;
         EXPECT_EQ(first, m.firstColumnOfRow9) << m.name;
         for (int x = 0; x < FrameWidth; ++x) ASSERT_EQ(pixel(x, 10), Untouched) << m.name << ": bottom row drawn";
+    }
+}
+
+// Rounded 255-scale x steps carry some edges past their far corner. Over
+// every edge between two points of the frame, the stray stays within the
+// bound mode 8 relies on to skip row clipping, and reaches it on both sides.
+TEST(FLAVOURED(ScaledEdgeSteps), StrayPastTheCornersWithinTheirBound) {
+    int mostLeft = 0, mostRight = 0;
+    for (int32_t dy = 1; dy < FrameHeight; ++dy)
+        for (int32_t dx = -FrameWidth; dx <= FrameWidth; ++dx) {
+            // After the last drawn row, dy - 1 steps down; the column is the
+            // floor of the 24.8 sum.
+            const int32_t x = wrapMul(scaledEdgeStep(dx, dy), dy - 1) >> 8;
+            mostLeft = std::min(mostLeft, x - std::min(0, dx));
+            mostRight = std::max(mostRight, x - std::max(0, dx));
+        }
+    EXPECT_EQ(-mostLeft, ScaledEdgeStrayLeft);
+    EXPECT_EQ(mostRight, ScaledEdgeStrayRight);
+}
+
+// A face whose long edge strays two columns left of its lower corner (12
+// columns over 556 rows), drawn with that corner in columns 2 and 1: once
+// its stray ends on column 0, once it is cut there. Either drawing must be
+// the same face drawn 20 columns further right, moved back.
+TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStrayInside) {
+    auto draw = [this](int lowest) {
+        const int x0 = lowest + 12;
+        drawBumpTextureTriangle(corner(x0, 0, 130, 200, 20, 480), corner(x0 - 12, 556, 380, 310, 250, 30),
+                                corner(x0 + 30, 300, 200, 250, 500, 260), light.data(), heights.data(),
+                                texture.data());
+    };
+    for (const int lowest : {2, 1}) {
+        SetUp();
+        draw(lowest + 20);
+        const std::vector<uint32_t> reference(FrameBuffer, FrameBuffer + FramePixels);
+        SetUp();
+        draw(lowest);
+        int mismatches = 0, strayed = 0;
+        for (int y = 0; y < FrameHeight; ++y)
+            for (int x = 0; x < FrameWidth; ++x) {
+                const uint32_t want = x + 20 < FrameWidth ? reference[y * FrameWidth + x + 20] : Untouched;
+                mismatches += pixel(x, y) != want;
+                strayed += x + 20 < lowest + 20 && pixel(x, y) != Untouched;
+            }
+        EXPECT_EQ(mismatches, 0) << "lowest corner in column " << lowest;
+        EXPECT_GT(strayed, 0) << "the edge strays left of its corners";
     }
 }
