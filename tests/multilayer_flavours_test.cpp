@@ -40,8 +40,9 @@ TEST(MultilayerFlavours, EveryFlavourDrawsTheSameFrames) {
                     for (size_t k = 2; k < drawn.size(); ++k)
                         ASSERT_EQ(differingPixels(drawn[1], drawn[k]), 0) << engines[k]->name << " vs SSE3";
                     const int differing = differingPixels(drawn[0], drawn[1]);
-                    if (!model.empty() && frame == 0)
+                    if (!model.empty() && frame == 0) {
                         ASSERT_EQ(differing, 0) << "SSE2 vs SSE3 where the rotation is exact";
+                    }
                     sse2Differing += differing;
                     sse2Drawn += count;
                 }

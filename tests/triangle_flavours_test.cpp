@@ -57,7 +57,9 @@ TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
                     const std::vector<Frame> drawn = renderFrames(engines, mode, frame);
                     const int count = drawnPixels(drawn[1], mode);
                     // Zoomed in twelve times mode 1 loses what lies beyond depth 5000.
-                    if (!(mode == 1 && zoom == 12)) ASSERT_GT(count, 500);
+                    if (!(mode == 1 && zoom == 12)) {
+                        ASSERT_GT(count, 500);
+                    }
                     for (size_t k = 2; k < drawn.size(); ++k) {
                         const Difference d = compare(drawn[1], drawn[k]);
                         if (mode == 10 && engines[k]->flavour == SimdFlavour::AVX) {
@@ -68,8 +70,9 @@ TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
                         ASSERT_EQ(d.colour + d.depthOnly, 0) << engines[k]->name << " vs SSE3";
                     }
                     const Difference d = compare(drawn[0], drawn[1]);
-                    if (!model.empty() && frame == 0)
+                    if (!model.empty() && frame == 0) {
                         ASSERT_EQ(d.colour + d.depthOnly, 0) << "SSE2 vs SSE3 where the rotation is exact";
+                    }
                     sse2Differing += d.colour;
                     sse2DepthOnly += d.depthOnly;
                     drawnTotal += count;
@@ -90,7 +93,9 @@ TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
     std::printf("mode 10, AVX vs SSE3: %ld colours and %ld depths alone differ of %ld drawn\n",
                 avxDiffering, avxDepthOnly, mode10Drawn);
     EXPECT_LE(sse2Differing * 200, drawnTotal);
-    if (engines.size() == 4) EXPECT_LE(avxDiffering * 10000, mode10Drawn);
+    if (engines.size() == 4) {
+        EXPECT_LE(avxDiffering * 10000, mode10Drawn);
+    }
 }
 
 TEST(TriangleFlavours, FarZoomInAndOutDrawsInsideTheSurfaces) {

@@ -101,7 +101,9 @@ TEST(ZoomLimits, ScaleShrunkToItsFloorOrZeroDrawsNothingAwayFromTheCentre) {
             SCOPED_TRACE(scale);
             e->view->projectionScale = scale;
             drawEveryMode(*e, [&](int mode, bool trail) {
-                if (!trail) EXPECT_EQ(litPixelsAwayFromCentre(*e, true), 0) << "mode " << mode;
+                if (!trail) {
+                    EXPECT_EQ(litPixelsAwayFromCentre(*e, true), 0) << "mode " << mode;
+                }
             });
         }
     }

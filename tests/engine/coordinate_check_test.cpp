@@ -83,7 +83,9 @@ TEST(FLAVOURED(CoordinateCheck), UnscalableModelsAreRefusedAndScalableExtremesLo
         for (int mode = 0; mode < RenderModeCount; ++mode) {
             view.renderMode = RenderMode(mode);
             renderAndAdvance();
-            if (c.message) EXPECT_TRUE(frameIsBlack()) << "mode " << mode;
+            if (c.message) {
+                EXPECT_TRUE(frameIsBlack()) << "mode " << mode;
+            }
         }
         view.renderMode = 0;
     }

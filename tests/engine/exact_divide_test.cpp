@@ -26,7 +26,9 @@ void expectQuotient(int32_t n, int32_t d) {
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
                     exactQuotients(_mm_setr_epi32(n, minus == n ? 0 : minus, n / 2, 1), e));
     ASSERT_EQ(lanes[0], integerQuotient(n, d)) << n << " / " << d << " in lane 0";
-    if (minus != n) ASSERT_EQ(lanes[1], integerQuotient(minus, d)) << minus << " / " << d << " in lane 1";
+    if (minus != n) {
+        ASSERT_EQ(lanes[1], integerQuotient(minus, d)) << minus << " / " << d << " in lane 1";
+    }
     ASSERT_EQ(lanes[2], integerQuotient(n / 2, d)) << n / 2 << " / " << d << " in lane 2";
 }
 
