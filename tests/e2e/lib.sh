@@ -105,17 +105,25 @@ shot() {
   done < <("$VEDRIK_PROBE" stats "$file")
 }
 
-# wait_for NAME SECONDS CONDITION: screenshots until the arithmetic or test
-# CONDITION (evaluated with the S_ variables) holds.
-wait_for() {
+# try_for NAME SECONDS CONDITION: screenshots until the arithmetic or test
+# CONDITION (evaluated with the S_ variables) holds; returns 1 when it has
+# not held within SECONDS.
+try_for() {
   local name=$1 seconds=$2 condition=$3
   local deadline=$(( $(date +%s%N) + seconds * 1000000000 ))
   while :; do
     shot "$name"
     if eval "$condition"; then return 0; fi
-    [ "$(date +%s%N)" -lt "$deadline" ] || fail "$name: '$condition' never held (lit=$S_lit top=$S_top bottom=$S_bottom strip=$S_strip caption=$S_caption mean=$S_meanr,$S_meang,$S_meanb)"
+    [ "$(date +%s%N)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+# wait_for NAME SECONDS CONDITION: the same, failing the case when the
+# condition never holds.
+wait_for() {
+  try_for "$@" ||
+    fail "$1: '$3' never held (lit=$S_lit top=$S_top bottom=$S_bottom strip=$S_strip caption=$S_caption mean=$S_meanr,$S_meang,$S_meanb)"
 }
 
 key() { xdotool key --delay 20 "$@"; }

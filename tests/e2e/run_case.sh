@@ -112,13 +112,24 @@ case_program() {
 
   # Tab in mode 1: new light colours on the flat-shaded object. The spin
   # changes how much of each colour shows, hardly which colours: pixels in
-  # colours that eight earlier frames never showed mean new lights.
+  # colours that eight earlier frames never showed mean new lights. The
+  # lights are random (seeded from the clock), and now and then a new set
+  # lands mostly in colours the old one showed too (one run read 75 per
+  # mille): each further Tab is another draw, and the test fails only when
+  # four sets in a row bring nothing new, as they would if Tab did nothing.
   key space
   wait_for flat 5 '[ "$S_caption" = "$mode1" ] && ((S_lit > 5000))'
   local refs=() i
   for i in 1 2 3 4 5 6 7 8; do shot "flat-$i"; refs+=("$S_file"); sleep 0.05; done
-  key Tab
-  wait_for new-lights 5 '(( $("$VEDRIK_PROBE" novel "$S_file" "${refs[@]}") > 100 ))'
+  local fresh=0
+  for i in 1 2 3 4; do
+    key Tab
+    if try_for "new-lights-$i" 3 '(( $("$VEDRIK_PROBE" novel "$S_file" "${refs[@]}") > 100 ))'; then
+      fresh=1
+      break
+    fi
+  done
+  ((fresh)) || fail "new-lights: four Tabs never showed colours the first lights had not"
 
   # Esc ends it within two seconds with exit code 0.
   key Escape
