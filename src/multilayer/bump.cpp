@@ -61,16 +61,11 @@ void fillBumpSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint3
 }
 
 void drawBumpTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap, const uint8_t* heightMap) {
-    const MapEdges::Vertex va = MapEdges::vertex(a), vb = MapEdges::vertex(b), vc = MapEdges::vertex(c);
-    if (cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy)) {
-        scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-            bumpSpan<Reach::Inside>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
+    scanTriangleReaching<MapEdges>(
+        cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), MapEdges::vertex(a), MapEdges::vertex(b),
+        MapEdges::vertex(c), [=](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            bumpSpan<reach>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
         });
-        return;
-    }
-    scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-        bumpSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
-    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

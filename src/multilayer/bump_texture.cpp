@@ -132,17 +132,12 @@ void fillBumpTextureSpan(int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextur
 void drawBumpTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                              const uint8_t* heightMap, const uint32_t* texture) {
     using Edges = BumpTextureEdges;
-    const Edges::Vertex va = Edges::vertex(a), vb = Edges::vertex(b), vc = Edges::vertex(c);
-    if (scaledCornerInside(a.xy) && scaledCornerInside(b.xy) && scaledCornerInside(c.xy)) {
-        scanTriangle<Edges>(va, vb, vc, [=](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            bumpTextureSpan<Reach::Inside>(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap,
-                                           texture);
+    scanTriangleReaching<Edges>(
+        scaledCornerInside(a.xy) && scaledCornerInside(b.xy) && scaledCornerInside(c.xy), Edges::vertex(a),
+        Edges::vertex(b), Edges::vertex(c),
+        [=](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            bumpTextureSpan<reach>(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
         });
-        return;
-    }
-    scanTriangle<Edges>(va, vb, vc, [=](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-        bumpTextureSpan(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
-    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

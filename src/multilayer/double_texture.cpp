@@ -174,18 +174,12 @@ void fillDoubleTextureSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, co
 
 void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                                const uint32_t* texture) {
-    const MapEdges::Vertex va = MapEdges::vertex(a), vb = MapEdges::vertex(b), vc = MapEdges::vertex(c);
-    if (cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy)) {
-        scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-            doubleTextureSpan<Reach::Inside>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap,
-                                             texture, SpanPath::Groups);
+    scanTriangleReaching<MapEdges>(
+        cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), MapEdges::vertex(a), MapEdges::vertex(b),
+        MapEdges::vertex(c), [=](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            doubleTextureSpan<reach>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, texture,
+                                     SpanPath::Groups);
         });
-        return;
-    }
-    scanTriangle<MapEdges>(va, vb, vc, [=](int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-        doubleTextureSpan(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, texture,
-                          SpanPath::Groups);
-    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

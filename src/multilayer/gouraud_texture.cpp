@@ -126,16 +126,11 @@ void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, Gour
 void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture) {
     using Edges = GouraudTextureEdges;
-    const Edges::Vertex va = Edges::vertex(a), vb = Edges::vertex(b), vc = Edges::vertex(c);
-    if (cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy)) {
-        scanTriangle<Edges>(va, vb, vc, [texture](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            gouraudTextureSpan<Reach::Inside>(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
+    scanTriangleReaching<Edges>(
+        cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), Edges::vertex(a), Edges::vertex(b),
+        Edges::vertex(c), [texture](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            gouraudTextureSpan<reach>(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
         });
-        return;
-    }
-    scanTriangle<Edges>(va, vb, vc, [texture](int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-        gouraudTextureSpan(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
-    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

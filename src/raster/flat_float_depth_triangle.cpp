@@ -192,18 +192,11 @@ void fillFlatSpanFloatDepth(int y, int xA, int xB, float zA, float zB, uint32_t 
 
 void drawFlatTriangleFloatDepth(PackedXY a, PackedXY b, PackedXY c, float za, float zb, float zc,
                                 uint32_t colour) {
-    const FloatDepthEdges::Vertex va{packedX(a), packedY(a), za}, vb{packedX(b), packedY(b), zb},
-        vc{packedX(c), packedY(c), zc};
-    if (cornerInside(a) && cornerInside(b) && cornerInside(c)) {
-        scanTriangle<FloatDepthEdges>(
-            va, vb, vc, [colour](int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
-                flatSpanFloatDepth<Reach::Inside>(y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
-            });
-        return;
-    }
-    scanTriangle<FloatDepthEdges>(
-        va, vb, vc, [colour](int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
-            flatSpanFloatDepth(y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
+    scanTriangleReaching<FloatDepthEdges>(
+        cornerInside(a) && cornerInside(b) && cornerInside(c), FloatDepthEdges::Vertex{packedX(a), packedY(a), za},
+        FloatDepthEdges::Vertex{packedX(b), packedY(b), zb}, FloatDepthEdges::Vertex{packedX(c), packedY(c), zc},
+        [colour](auto reach, int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
+            flatSpanFloatDepth<reach>(y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
         });
 }
 

@@ -93,21 +93,11 @@ void fillFlatSpan(int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour
 
 void drawFlatTriangle(PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
                       uint32_t colour) {
-    const FlatEdges::Vertex va = flatVertex(a, za), vb = flatVertex(b, zb), vc = flatVertex(c, zc);
-    if (cornerInside(a) && cornerInside(b) && cornerInside(c)) {
-        scanTriangle<FlatEdges>(va, vb, vc,
-                                [colour](int y, int xA, int xB, const FlatEdges::Edge& ea,
-                                         const FlatEdges::Edge& eb) {
-                                    flatSpan<Reach::Inside>(y, xA, xB, ea.attr[0], eb.attr[0], colour,
-                                                            SpanPath::Groups);
-                                });
-        return;
-    }
-    scanTriangle<FlatEdges>(va, vb, vc,
-                            [colour](int y, int xA, int xB, const FlatEdges::Edge& ea,
-                                     const FlatEdges::Edge& eb) {
-                                flatSpan(y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);
-                            });
+    scanTriangleReaching<FlatEdges>(
+        cornerInside(a) && cornerInside(b) && cornerInside(c), flatVertex(a, za), flatVertex(b, zb), flatVertex(c, zc),
+        [colour](auto reach, int y, int xA, int xB, const FlatEdges::Edge& ea, const FlatEdges::Edge& eb) {
+            flatSpan<reach>(y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);
+        });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

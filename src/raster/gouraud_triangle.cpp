@@ -109,16 +109,11 @@ void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, 
 }
 
 void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c) {
-    const LaneEdges::Vertex va = gouraudVertex(a), vb = gouraudVertex(b), vc = gouraudVertex(c);
-    if (cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed)) {
-        scanTriangle<LaneEdges>(va, vb, vc, [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-            gouraudSpan<Reach::Inside>(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
+    scanTriangleReaching<LaneEdges>(
+        cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed), gouraudVertex(a), gouraudVertex(b),
+        gouraudVertex(c), [](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+            gouraudSpan<reach>(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
         });
-        return;
-    }
-    scanTriangle<LaneEdges>(va, vb, vc, [](int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-        gouraudSpan(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
-    });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -5,6 +5,7 @@
 // it swaps them when `swapped` is set, divides their differences by `width`
 // and advances the left values by step * `skipped`.
 #include <cstdint>
+#include <type_traits>
 
 #include "flavour.h"
 #include "pipeline/projected_face.h"
@@ -73,6 +74,27 @@ template <Reach R>
 template <Reach R, int32_t Width = 4>
 inline bool groupFits(int32_t index) {
     return R == Reach::Inside || index <= FramePixels - Width;
+}
+
+// Walks the triangle as scanTriangle does and tells the span routine where
+// its rows may lie: Reach::Inside when `inside` holds, else Reach::Anywhere.
+// The span is called as span(reach, y, xA, xB, a, b), reach being a
+// std::integral_constant<Reach, R>, so that each case compiles a walk of
+// its own.
+template <class Edges, class Span>
+[[gnu::always_inline]] inline void scanTriangleReaching(bool inside, const typename Edges::Vertex& v0,
+                                                        const typename Edges::Vertex& v1,
+                                                        const typename Edges::Vertex& v2, Span&& span) {
+    using Edge = typename Edges::Edge;
+    if (inside) {
+        scanTriangle<Edges>(v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
+            span(std::integral_constant<Reach, Reach::Inside>{}, y, xA, xB, a, b);
+        });
+        return;
+    }
+    scanTriangle<Edges>(v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
+        span(std::integral_constant<Reach, Reach::Anywhere>{}, y, xA, xB, a, b);
+    });
 }
 
 // Per-pixel step of an integer attribute across the span: (right - left) / w,

@@ -194,21 +194,12 @@ void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, in
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
     if (!insideMap(a) || !insideMap(b) || !insideMap(c)) return;
-    const LaneEdges::Vertex va = texturedVertex(a), vb = texturedVertex(b), vc = texturedVertex(c);
-    if (cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed)) {
-        scanTriangle<LaneEdges>(va, vb, vc,
-                                [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
-                                      const LaneEdges::Edge& eb) {
-                                    texturedSpan<Reach::Inside>(y, xA, xB, map, ea.attr, eb.attr,
-                                                                SpanPath::Groups);
-                                });
-        return;
-    }
-    scanTriangle<LaneEdges>(va, vb, vc,
-                            [map](int y, int xA, int xB, const LaneEdges::Edge& ea,
-                                  const LaneEdges::Edge& eb) {
-                                texturedSpan(y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
-                            });
+    scanTriangleReaching<LaneEdges>(
+        cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed), texturedVertex(a),
+        texturedVertex(b), texturedVertex(c),
+        [map](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+            texturedSpan<reach>(y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
+        });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
