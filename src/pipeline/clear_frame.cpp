@@ -16,17 +16,29 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// Fills a whole surface with one 32-bit value: with AVX by aligned 32-byte
-// stores; otherwise by one string store (rep stosd, part of every x86-64),
-// which fills whole cache lines at a time and is faster than 16-byte stores.
-void fillSurface(uint32_t* surface, uint32_t value) {
+// Fills one 16-pixel block (a 64-byte line), 64-byte aligned, with one
+// 32-bit value: two 32-byte stores with AVX, four 16-byte ones before it.
+[[gnu::always_inline]] inline void fillBlock(uint32_t* block, uint32_t value) {
 #if VEDRIK_HAS_AVX
     const __m256i v = _mm256_set1_epi32(int(value));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block), v);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(block + 8), v);
+#else
+    const __m128i v = _mm_set1_epi32(int(value));
+    _mm_store_si128(reinterpret_cast<__m128i*>(block), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(block + 4), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(block + 8), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(block + 12), v);
+#endif
+}
+
+// Fills a whole surface with one 32-bit value: with AVX block by block;
+// otherwise by one string store (rep stosd, part of every x86-64), which
+// fills whole cache lines at a time and is faster than 16-byte stores.
+void fillSurface(uint32_t* surface, uint32_t value) {
+#if VEDRIK_HAS_AVX
     static_assert(FramePixels % 16 == 0);
-    for (int i = 0; i < FramePixels; i += 16) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(surface + i), v);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(surface + i + 8), v);
-    }
+    for (int i = 0; i < FramePixels; i += 16) fillBlock(surface + i, value);
 #else
     void* at = surface;
     size_t count = FramePixels;
@@ -40,27 +52,10 @@ void fillSurface(uint32_t* surface, uint32_t value) {
 void fillRegion(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
     static_assert(FrameWidth % 16 == 0);
     const int from = r.left & ~15, to = (r.right | 15) + 1;
-#if VEDRIK_HAS_AVX
-    const __m256i v = _mm256_set1_epi32(int(value));
     for (int y = r.top; y <= r.bottom; ++y) {
         uint32_t* row = surface + y * FrameWidth;
-        for (int x = from; x < to; x += 16) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(row + x), v);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(row + x + 8), v);
-        }
+        for (int x = from; x < to; x += 16) fillBlock(row + x, value);
     }
-#else
-    const __m128i v = _mm_set1_epi32(int(value));
-    for (int y = r.top; y <= r.bottom; ++y) {
-        uint32_t* row = surface + y * FrameWidth;
-        for (int x = from; x < to; x += 16) {
-            _mm_store_si128(reinterpret_cast<__m128i*>(row + x), v);
-            _mm_store_si128(reinterpret_cast<__m128i*>(row + x + 4), v);
-            _mm_store_si128(reinterpret_cast<__m128i*>(row + x + 8), v);
-            _mm_store_si128(reinterpret_cast<__m128i*>(row + x + 12), v);
-        }
-    }
-#endif
 }
 
 // What the parts of the surfaces outside drawnRegion hold: the frame buffer
