@@ -1,0 +1,35 @@
+#pragma once
+// The one way the program, the tools and the benchmarks read a model file.
+// It never blocks on what is not a regular file, never reads more than the
+// size it found, and says in words why a file cannot be used.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vedrik::io {
+
+// Far above any model the engine can hold (its store caps the mesh at a few
+// hundred kilobytes of data), low enough that no path can make us eat memory.
+inline constexpr uint64_t ModelFileLimit = uint64_t(256) << 20;
+inline constexpr const char* ModelFileLimitText = "256 MiB";
+
+struct ModelBytes {
+    std::unique_ptr<uint8_t[]> bytes;  // exactly `size` bytes (one spare byte when empty)
+    uint32_t size = 0;
+    // Empty on success; otherwise why the file cannot be used, starting with
+    // the path: "/tmp: a folder, not a file".
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Opens without blocking (a FIFO with no writer does not hold us up),
+// refuses anything but a regular file, refuses a file over ModelFileLimit,
+// reads exactly the size fstat gave and reports a short read. Nothing about
+// the contents is checked.
+ModelBytes readModelFile(const std::string& path);
+
+// True when the bytes begin with the 3DS main chunk's id, 0x4D 0x4D.
+bool has3dsSignature(const uint8_t* bytes, size_t size);
+
+}  // namespace vedrik::io
