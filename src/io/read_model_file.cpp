@@ -42,7 +42,7 @@ private:
 
 }  // namespace
 
-ModelBytes readModelFile(const std::string& path) {
+ModelBytes readModelFile(const std::string& path, uint64_t limit) {
     if (path.empty()) return failure("(no name)", "no such file");
     // A socket cannot be opened at all, so its type is asked first; the type
     // of what was opened is checked again below, since the name may change.
@@ -57,9 +57,14 @@ ModelBytes readModelFile(const std::string& path) {
     struct stat info;
     if (fstat(fd.get(), &info) != 0) return failure(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return failure(path, notRegularFile(info.st_mode));
-    if (info.st_size < 0 || uint64_t(info.st_size) > ModelFileLimit)
-        return failure(path, "larger than the limit of " + std::string(ModelFileLimitText) + " (" +
+    // The block's size is kept in 32 bits, whatever limit is asked for.
+    if (limit > UINT32_MAX) limit = UINT32_MAX;
+    if (info.st_size < 0 || uint64_t(info.st_size) > limit) {
+        const std::string limitText =
+            limit == ModelFileLimit ? std::string(ModelFileLimitText) : std::to_string(limit) + " bytes";
+        return failure(path, "larger than the limit of " + limitText + " (" +
                                  std::to_string(uint64_t(info.st_size)) + " bytes)");
+    }
 
     const auto size = size_t(info.st_size);
     ModelBytes result;

@@ -24,10 +24,10 @@ struct ModelBytes {
 };
 
 // Opens without blocking (a FIFO with no writer does not hold us up),
-// refuses anything but a regular file, refuses a file over ModelFileLimit,
+// refuses anything but a regular file, refuses a file over `limit` bytes,
 // reads exactly the size fstat gave and reports a short read. Nothing about
 // the contents is checked.
-ModelBytes readModelFile(const std::string& path);
+ModelBytes readModelFile(const std::string& path, uint64_t limit = ModelFileLimit);
 
 // True when the bytes begin with the 3DS main chunk's id, 0x4D 0x4D.
 bool has3dsSignature(const uint8_t* bytes, size_t size);
