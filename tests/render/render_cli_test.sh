@@ -77,5 +77,107 @@ if [ -f "$work/sse3.raw" ] && [ -f "$work/avx.raw" ]; then
   cmp -s "$work/sse3.raw" "$work/avx.raw" && ok || bad "SSE3 and AVX frames differ"
 fi
 
+# --script: steps run in order after --keys, then --frames more frames, with the
+# frame counter running on. Each run writes NAME.raw and NAME.depth.
+shot() {
+  local name=$1; shift
+  "$render" "$@" --raw "$work/$name.raw" --depth "$work/$name.depth" 2>"$work/err" ||
+    { bad "$name: exit $?: $(cat "$work/err")"; return 1; }
+}
+same() {  # same WHAT A B: both surfaces equal
+  cmp -s "$work/$2.raw" "$work/$3.raw" && cmp -s "$work/$2.depth" "$work/$3.depth" && ok || bad "$1"
+}
+differ() {
+  ! cmp -s "$work/$2.raw" "$work/$3.raw" && ok || bad "$1"
+}
+fels=(--model "$models/fels.3ds")
+shot s_five "${fels[@]}" --mode 2 --script 5 --frames 1 &&
+  shot s_six "${fels[@]}" --mode 2 --frames 6 &&
+  shot s_one "${fels[@]}" --mode 2 --frames 1 &&
+  shot s_split "${fels[@]}" --mode 2 --script "2 3" &&
+  shot s_nine "${fels[@]}" --mode 2 --script 5 --frames 4 &&
+  shot s_keys9 "${fels[@]}" --mode 2 --frames 9 && {
+  same "--script 5 --frames 1 is not --frames 6" s_five s_six
+  same "--script '2 3' (and the default one frame) is not --frames 6" s_split s_six
+  same "--script 5 --frames 4 is not --frames 9" s_nine s_keys9
+  differ "the script's frames did not turn the object" s_five s_one
+}
+# A mode change between frames: frames 0 to 2 in mode 0, then mode 1 from
+# frame 3 on, ends like a run in mode 1 throughout (the trail is off).
+shot s_modes "${fels[@]}" --script "3 space 2" &&
+  shot s_mode1 "${fels[@]}" --mode 1 --frames 6 &&
+  same "a mode changed by the script leaves a different last frame" s_modes s_mode1
+# "space 3 f1 2": the trail starts after frame 2, not before frame 0.
+shot s_trail "${fels[@]}" --script "space 3 f1 2" --frames 0 &&
+  shot s_trail_mode "${fels[@]}" --mode 1 --script "3 f1 2" --frames 0 &&
+  shot s_trail_keys "${fels[@]}" --keys space --script "3 f1" --frames 2 &&
+  shot s_trail_early "${fels[@]}" --keys "space f1" --frames 5 && {
+  same "space in a script is not --mode 1" s_trail s_trail_mode
+  same "--frames after a script's last key" s_trail s_trail_keys
+  differ "f1 in a script acts before the frames ahead of it" s_trail s_trail_early
+}
+# F2 in a script swaps models between frames, and back to the file again.
+shot s_f2 "${fels[@]}" --script "f2 2" &&
+  shot s_builtin --builtin --frames 3 &&
+  shot s_f2f2 "${fels[@]}" --script "f2 2 f2 2" &&
+  shot s_file5 "${fels[@]}" --frames 5 && {
+  same "f2 in a script does not show the built-in object" s_f2 s_builtin
+  same "f2 twice in a script does not bring the file model back" s_f2f2 s_file5
+}
+# Tab in a script draws seeded lights like tab in --keys; an empty script is no script.
+shot s_tab --builtin --mode 2 --seed 77 --script "tab" --frames 3 &&
+  shot s_tabkeys --builtin --mode 2 --seed 77 --keys tab --frames 3 &&
+  shot s_empty --builtin --mode 2 --script "" --frames 3 && {
+  same "tab in a script is not tab in --keys" s_tab s_tabkeys
+  differ "tab in a script changed nothing" s_tab s_empty
+}
+
+# A bad step: exit 2 and one line that names it.
+for step in 0 1000001 -1 +2 0x10 3.0 f5 Tab; do
+  "$render" --builtin --script "space 2 $step 3" >"$work/out" 2>"$work/err"
+  rc=$?
+  if [ "$rc" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q -F "'$step'" "$work/err"; then ok
+  else bad "script step '$step': exit $rc, stderr: $(cat "$work/err")"; fi
+done
+
+# Model paths that are not usable model files: exit 2 at once with one line
+# naming the path and why, under a small address space (the program itself
+# needs some tens of MiB), so reading a device or a huge file would fail
+# loudly instead. Sanitizer builds reserve far more, so there the limit is left out.
+limit_kb=262144
+if ! (ulimit -v $limit_kb; "$render" --builtin --raw "$work/limit.raw") 2>/dev/null; then
+  echo "note: $render does not run within $limit_kb kB of address space; no limit"
+  limit_kb=unlimited
+fi
+mkdir "$work/folder"
+: >"$work/empty.3ds"
+truncate -s 300M "$work/sparse.3ds"
+mkfifo "$work/fifo.3ds"
+have_socket=0
+if command -v python3 >/dev/null &&
+  python3 -c "import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" "$work/socket.3ds" 2>/dev/null; then
+  have_socket=1
+fi
+unusable() {  # unusable PROGRAM PATH REASON
+  local program=$1 path=$2 reason=$3
+  (ulimit -v $limit_kb; timeout 5 "$program" --model "$path" --raw "$work/none.raw" >"$work/out" 2>"$work/err")
+  local rc=$?
+  local name; name=$(basename "$program")
+  if [ "$rc" -ne 2 ]; then bad "$name $path: exit $rc, wanted 2: $(cat "$work/err")"; return; fi
+  if [ "$(wc -l <"$work/err")" -ne 1 ]; then bad "$name $path: stderr is not one line:"; cat "$work/err"; return; fi
+  grep -q -F "$name: $path: $reason" "$work/err" && ok || bad "$name $path: $(cat "$work/err"), wanted '$reason'"
+  [ ! -e "$work/none.raw" ] && ok || bad "$name $path: wrote an output"
+}
+cases=(
+  "$work/folder|a folder"
+  "/dev/zero|a device"
+  "$work/fifo.3ds|a pipe"
+  "$work/sparse.3ds|larger than the limit"
+  "$work/empty.3ds|Not an 3ds file or read error."
+  "$work/missing.3ds|No such file or directory"
+)
+[ "$have_socket" -eq 1 ] && cases+=("$work/socket.3ds|a socket")
+for c in "${cases[@]}"; do unusable "$render" "${c%%|*}" "${c#*|}"; done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

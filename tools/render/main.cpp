@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "flavours/flavours.h"
+#include "io/read_model_file.h"
+#include "key_script.h"
 #include "pipeline/surface_layout.h"
 #include "png_output.h"
 #include "render_options.h"
@@ -29,13 +29,6 @@ int failOutput(const std::string& message) {
     return 1;
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 std::string writeRaw(const std::string& path, const uint32_t* words) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return "cannot write " + path + ": " + std::strerror(errno);
@@ -44,21 +37,6 @@ std::string writeRaw(const std::string& path, const uint32_t* words) {
     const bool closed = std::fclose(file) == 0;
     if (written != size_t(FramePixels) || !closed) return "cannot write " + path;
     return {};
-}
-
-ExtractResult pressKey(const EngineApi& engine, Key key, const RenderOptions& o) {
-    switch (key) {
-        case Key::Space: engine.nextMode(); break;
-        case Key::Tab:
-            if (o.seed) engine.newRandomLightsSeeded(*o.seed);
-            else engine.newRandomLights();
-            break;
-        case Key::F1: engine.toggleTrail(); break;
-        case Key::F2: return engine.toggleBuiltInModel();
-        case Key::F3: engine.zoomIn(); break;
-        case Key::F4: engine.zoomOut(); break;
-    }
-    return ExtractResult{};
 }
 
 }  // namespace
@@ -77,22 +55,26 @@ int main(int argc, char** argv) {
         return failArguments(std::string("this processor cannot run the ") + engine->name + " engine");
 
     // The bytes stay alive for the whole run: F2 extracts from them again.
-    std::vector<uint8_t> model;
+    io::ModelBytes model;
     if (o.builtIn) {
         engine->startEngineBuiltIn();
     } else {
-        if (!readWholeFile(o.modelPath, model) || model.size() < 2 || model[0] != 0x4D || model[1] != 0x4D)
+        model = io::readModelFile(o.modelPath);
+        if (!model.ok()) return failArguments(model.error);
+        if (!io::has3dsSignature(model.bytes.get(), model.size))
             return failArguments(o.modelPath + ": Not an 3ds file or read error.");
-        if (model.size() > UINT32_MAX) return failArguments(o.modelPath + ": file too large");
-        const ExtractResult loaded = engine->startEngine(model.data(), uint32_t(model.size()));
+        const ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);
         if (!loaded.ok()) return failArguments(o.modelPath + ": " + loaded.message);
     }
     engine->view->renderMode = RenderMode(o.mode);
 
+    const auto tabSeed = [&o]() { return o.seed; };
     for (Key key : o.keys) {
-        const ExtractResult result = pressKey(*engine, key, o);
+        const ExtractResult result = pressKey(*engine, key, tabSeed());
         if (!result.ok()) return failArguments(o.modelPath + ": " + result.message);
     }
+    const ExtractResult scripted = runScript(*engine, o.script, tabSeed, nullptr);
+    if (!scripted.ok()) return failArguments(o.modelPath + ": " + scripted.message);
     for (uint32_t frame = 0; frame < o.frames; ++frame) engine->renderAndAdvance();
 
     std::string error;

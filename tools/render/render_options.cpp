@@ -3,22 +3,24 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace vedrik::render {
 
 const char* const RenderHelp =
-    "usage: vedrik-render (--model FILE | --builtin) [--mode M] [--frames N] [--keys \"K ...\"]\n"
-    "                     [--seed S] [--flavour sse2|sse3|sse4.1|avx]\n"
+    "usage: vedrik-render (--model FILE | --builtin) [--mode M] [--keys \"K ...\"]\n"
+    "                     [--script \"STEP ...\"] [--frames N] [--seed S]\n"
+    "                     [--flavour sse2|sse3|sse4.1|avx]\n"
     "                     [--raw OUT] [--depth OUT] [--png OUT]\n"
     "\n"
     "Runs the engine without a window: starts up on a 3DS model file (or on the built-in\n"
     "object, shown with its fixed tilt), sets the render mode, applies key commands in\n"
-    "order, renders frames 0 to N-1 as the frame loop would, and writes the final frame.\n"
+    "order, runs the script, renders N more frames as the frame loop would, and writes the\n"
+    "last frame rendered. The frame counter runs on across the script and the N frames.\n"
     "\n"
     "  --model FILE   the 3DS file, read whole; it must start with the bytes 0x4D 0x4D\n"
     "  --builtin      the built-in object instead of a file (F2 then has no file to return to)\n"
     "  --mode M       render mode 0 to 12 (default 0, the vertex dots)\n"
-    "  --frames N     number of frames to render (default 1); the last one is written\n"
     "  --keys \"K ...\" key commands applied before the first frame, separated by spaces:\n"
     "                   space  next render mode\n"
     "                   tab    new random lights, both light maps rebuilt\n"
@@ -26,7 +28,13 @@ const char* const RenderHelp =
     "                   f2     built-in object or the model file\n"
     "                   f3     zoom in (scale x 1.2)\n"
     "                   f4     zoom out (scale x 0.8)\n"
-    "  --seed S       tab seeds the random generator with S (0 to 65535) instead of the clock\n"
+    "  --script \"STEP ...\"\n"
+    "                 steps run in order after --keys, separated by spaces: a key name as\n"
+    "                 for --keys, or a frame count 1 to 1000000 that renders that many\n"
+    "                 frames; e.g. \"space 3 f1 2\": next mode, 3 frames, trail on, 2 frames\n"
+    "  --frames N     frames rendered after the script (default 1); the last one is written\n"
+    "  --seed S       every tab (in --keys and --script) seeds the random generator with S\n"
+    "                 (0 to 65535) instead of the clock\n"
     "  --flavour F    sse2, sse3, sse4.1 or avx (default: the best this processor runs)\n"
     "  --raw OUT      the frame buffer: 1200 x 675 pixels of 4 bytes (blue, green, red, fourth\n"
     "                 byte), row 0 first, 3240000 bytes\n"
@@ -34,7 +42,10 @@ const char* const RenderHelp =
     "  --png OUT      the frame buffer as an RGB PNG (the fourth byte is left out)\n"
     "  --help         this text\n"
     "\n"
-    "Bad arguments or an unusable model: one line on stderr and exit code 2.\n";
+    "Exit codes: 0 done; 2 bad arguments, an unusable model file (the line says why:\n"
+    "missing, a folder, a device or pipe, empty, over 256 MiB, no 3DS signature, no mesh)\n"
+    "or an F2 that cannot load the model again, with one line on stderr; 1 an output\n"
+    "that cannot be written.\n";
 
 namespace {
 
@@ -46,19 +57,6 @@ bool parseNumber(const std::string& text, unsigned long max, unsigned long& out)
     if (errno != 0 || *end != '\0' || v > max) return false;
     out = v;
     return true;
-}
-
-bool parseKey(const std::string& name, Key& key) {
-    static const struct { const char* name; Key key; } table[] = {
-        {"space", Key::Space}, {"tab", Key::Tab}, {"f1", Key::F1},
-        {"f2", Key::F2},       {"f3", Key::F3},   {"f4", Key::F4},
-    };
-    for (const auto& entry : table)
-        if (name == entry.name) {
-            key = entry.key;
-            return true;
-        }
-    return false;
 }
 
 }  // namespace
@@ -81,7 +79,7 @@ ParseResult parseRenderOptions(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = arg == "--model" || arg == "--mode" || arg == "--frames" ||
-                                arg == "--keys" || arg == "--seed" || arg == "--flavour" ||
+                                arg == "--keys" || arg == "--script" || arg == "--seed" || arg == "--flavour" ||
                                 arg == "--raw" || arg == "--depth" || arg == "--png";
         if (!takesValue) return fail("unknown argument '" + arg + "' (see --help)");
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -100,9 +98,12 @@ ParseResult parseRenderOptions(const std::vector<std::string>& args) {
             std::istringstream words(value);
             for (std::string word; words >> word;) {
                 Key key;
-                if (!parseKey(word, key)) return fail("unknown key '" + word + "' (keys: space tab f1 f2 f3 f4)");
+                if (!parseKeyName(word, key)) return fail("unknown key '" + word + "' (keys: space tab f1 f2 f3 f4)");
                 o.keys.push_back(key);
             }
+        } else if (arg == "--script") {
+            const std::string error = parseScript(value, o.script);
+            if (!error.empty()) return fail(error);
         } else if (arg == "--seed") {
             if (!parseNumber(value, 65535, n)) return fail("--seed must be 0 to 65535, not '" + value + "'");
             o.seed = uint16_t(n);

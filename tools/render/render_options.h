@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-namespace vedrik::render {
+#include "key_script.h"
 
-enum class Key : uint8_t { Space, Tab, F1, F2, F3, F4 };
+namespace vedrik::render {
 
 struct RenderOptions {
     std::string modelPath;   // empty with --builtin
     bool builtIn = false;
     int mode = 0;
     uint32_t frames = 1;
-    std::vector<Key> keys;
+    std::vector<Key> keys;          // applied before the first frame
+    std::vector<ScriptStep> script; // run after the keys, before the last `frames` frames
     std::optional<uint16_t> seed;
     std::string flavour;     // empty: the best this processor runs
     std::string rawPath, depthPath, pngPath;
