@@ -14,12 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "flavours/flavours.h"
+#include "io/read_model_file.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
 #include "pipeline/surface_layout.h"
@@ -199,21 +198,20 @@ double msSince(Clock::time_point t0) {
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     const EngineApi& e = bestEngine();
-    std::vector<uint8_t> bytes;
+    io::ModelBytes bytes;
     if (o.builtIn) {
         e.startEngineBuiltIn();
     } else {
-        std::ifstream in(o.model, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        if (!in.good() && !in.eof()) {
-            std::fprintf(stderr, "vedrik-peer: cannot read %s\n", o.model.c_str());
+        bytes = io::readModelFile(o.model);
+        if (!bytes.ok()) {
+            std::fprintf(stderr, "vedrik-peer: %s\n", bytes.error.c_str());
             return 2;
         }
-        if (bytes.size() < 2 || bytes[0] != 0x4D || bytes[1] != 0x4D) {
-            std::fprintf(stderr, "vedrik-peer: %s is not a 3ds file\n", o.model.c_str());
+        if (!io::has3dsSignature(bytes.bytes.get(), bytes.size)) {
+            std::fprintf(stderr, "vedrik-peer: %s: Not an 3ds file or read error.\n", o.model.c_str());
             return 2;
         }
-        ExtractResult r = e.startEngine(bytes.data(), uint32_t(bytes.size()));
+        ExtractResult r = e.startEngine(bytes.bytes.get(), bytes.size);
         if (!r.ok()) {
             std::fprintf(stderr, "vedrik-peer: %s\n", r.message);
             return 2;

@@ -6,14 +6,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "flavours/flavours.h"
+#include "io/read_model_file.h"
 #include "startup_benchmarks.h"
 
 using namespace vedrik;
@@ -78,20 +77,23 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     std::string path = argc > 1 ? argv[1] : std::string(VEDRIK_BINARY_DIR) + "/models/sample.3ds";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) model.clear();
-    if (model.size() < 2 || model[0] != 0x4D || model[1] != 0x4D) {
-        std::fprintf(stderr, "vedrik-startup-bench: cannot use model file %s\n", path.c_str());
+    const io::ModelBytes model = io::readModelFile(path);
+    if (!model.ok()) {
+        std::fprintf(stderr, "vedrik-startup-bench: %s\n", model.error.c_str());
         return 2;
     }
-    std::printf("Model: %s (%zu bytes)\n", path.c_str(), model.size());
+    if (!io::has3dsSignature(model.bytes.get(), model.size)) {
+        std::fprintf(stderr, "vedrik-startup-bench: %s: Not an 3ds file or read error.\n", path.c_str());
+        return 2;
+    }
+    std::printf("Model: %s (%u bytes)\n", path.c_str(), model.size);
 
-    const auto size = uint32_t(model.size());
-    if (flavourSupported(SimdFlavour::SSE2)) sse2::registerStartUpBenchmarks(model.data(), size);
-    if (flavourSupported(SimdFlavour::SSE3)) sse3::registerStartUpBenchmarks(model.data(), size);
-    if (flavourSupported(SimdFlavour::SSE41)) sse41::registerStartUpBenchmarks(model.data(), size);
-    if (flavourSupported(SimdFlavour::AVX)) avx::registerStartUpBenchmarks(model.data(), size);
+    const uint8_t* bytes = model.bytes.get();
+    const uint32_t size = model.size;
+    if (flavourSupported(SimdFlavour::SSE2)) sse2::registerStartUpBenchmarks(bytes, size);
+    if (flavourSupported(SimdFlavour::SSE3)) sse3::registerStartUpBenchmarks(bytes, size);
+    if (flavourSupported(SimdFlavour::SSE41)) sse41::registerStartUpBenchmarks(bytes, size);
+    if (flavourSupported(SimdFlavour::AVX)) avx::registerStartUpBenchmarks(bytes, size);
 
     SummaryReporter reporter(colour);
     benchmark::RunSpecifiedBenchmarks(&reporter);

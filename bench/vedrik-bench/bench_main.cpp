@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/mode_names.h"
 #include "bench_options.h"
 #include "flavours/flavours.h"
+#include "io/read_model_file.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
 #include "pipeline/surface_layout.h"
@@ -195,12 +194,16 @@ int main(int argc, char** argv) {
 
     for (const BenchModel& model : o.models) {
         // The engines read the model bytes again on F2, so they stay alive to the end.
-        static std::vector<std::vector<uint8_t>> kept;
+        static std::vector<io::ModelBytes> kept;
         if (!model.path.empty()) {
-            std::ifstream in(model.path, std::ios::binary);
-            kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (kept.back().empty()) {
-                std::fprintf(stderr, "vedrik-bench: cannot read %s, skipped\n", model.path.c_str());
+            kept.push_back(io::readModelFile(model.path));
+            if (!kept.back().ok()) {
+                std::fprintf(stderr, "vedrik-bench: %s, skipped\n", kept.back().error.c_str());
+                continue;
+            }
+            if (!io::has3dsSignature(kept.back().bytes.get(), kept.back().size)) {
+                std::fprintf(stderr, "vedrik-bench: %s: Not an 3ds file or read error, skipped\n",
+                             model.path.c_str());
                 continue;
             }
         }
@@ -209,7 +212,7 @@ int main(int argc, char** argv) {
             if (model.path.empty()) {
                 e->startEngineBuiltIn();
             } else {
-                const ExtractResult r = e->startEngine(kept.back().data(), uint32_t(kept.back().size()));
+                const ExtractResult r = e->startEngine(kept.back().bytes.get(), kept.back().size);
                 if (!r.ok()) {
                     std::fprintf(stderr, "vedrik-bench: %s: %s, skipped\n", model.path.c_str(), r.message);
                     usable = false;

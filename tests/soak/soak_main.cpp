@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "flavours/flavours.h"
+#include "io/read_model_file.h"
 
 using namespace vedrik;
 
@@ -36,9 +36,32 @@ long residentKb() {
     return -1;
 }
 
+const char* const UsageLine = "usage: vedrik-soak --model FILE [--frames N | --seconds S] [--flavour NAME]\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: vedrik-soak --model FILE [--frames N | --seconds S] [--flavour NAME]\n");
+    std::fputs(UsageLine, stderr);
     return 2;
+}
+
+int help() {
+    std::fputs(UsageLine, stdout);
+    std::printf(
+        "\n"
+        "Draws the model frame after frame in all thirteen modes in turn (Space every %llu\n"
+        "frames), pressing F1, F2, F3, F4 or Tab between frames in a fixed pseudo-random\n"
+        "order, and compares resident memory after the first %llu frames with that at the end.\n"
+        "\n"
+        "  --model FILE   the 3DS file\n"
+        "  --frames N     frames to draw (default 100000)\n"
+        "  --seconds S    draw for S seconds instead\n"
+        "  --flavour F    sse2, sse3, sse4.1 or avx (default: the best this processor runs)\n"
+        "  --help         this text\n"
+        "\n"
+        "Exit codes: 0 memory stayed within %ld kB; 1 it did not, or the view state went out\n"
+        "of range, or F2 could not load the model again; 2 bad arguments or a model file that\n"
+        "cannot be used.\n",
+        (unsigned long long)FramesPerMode, (unsigned long long)MeasureAfterFrames, RssLimitKb);
+    return 0;
 }
 
 }  // namespace
@@ -50,6 +73,7 @@ int main(int argc, char** argv) {
     const EngineApi* engine = &bestEngine();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return help();
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         if (arg == "--model") modelPath = value;
@@ -64,16 +88,19 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::ifstream in(modelPath, std::ios::binary);
-    std::vector<uint8_t> model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (model.size() < 2 || model[0] != 0x4D || model[1] != 0x4D) {
-        std::fprintf(stderr, "vedrik-soak: %s is not a 3DS file\n", modelPath.c_str());
-        return 1;
+    const io::ModelBytes model = io::readModelFile(modelPath);
+    if (!model.ok()) {
+        std::fprintf(stderr, "vedrik-soak: %s\n", model.error.c_str());
+        return 2;
     }
-    ExtractResult loaded = engine->startEngine(model.data(), uint32_t(model.size()));
+    if (!io::has3dsSignature(model.bytes.get(), model.size)) {
+        std::fprintf(stderr, "vedrik-soak: %s: Not an 3ds file or read error.\n", modelPath.c_str());
+        return 2;
+    }
+    ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);
     if (!loaded.ok()) {
         std::fprintf(stderr, "vedrik-soak: %s: %s\n", modelPath.c_str(), loaded.message);
-        return 1;
+        return 2;
     }
 
     // The order of the presses is fixed by the seed; mt19937's raw output is
