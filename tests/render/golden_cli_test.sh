@@ -24,7 +24,7 @@ mkdir "$work/folder"
 mkfifo "$work/fifo.3ds"
 printf 'XX\0\0' >"$work/other.3ds"
 refuses "unknown option" "'--colour'" --colour
-refuses "--help is no longer a file name, --halp is no option" "'--halp'" --halp
+refuses "misspelt option" "'--halp'" --halp
 refuses "frames 0" "--frames" --frames 0
 refuses "frames not a number" "--frames" --frames 12x
 refuses "frames without a value" "--frames" --frames
