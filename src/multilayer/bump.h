@@ -4,11 +4,14 @@
 
 #include "flavour.h"
 #include "multilayer/map_corner.h"
+#include "raster/triangle_scheme.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // Walks the triangle with map coordinates stepped by the 255 scale and fills
-// each row with fillBumpSpan.
+// each row with fillBumpSpan. x steps by the plain rule (MapEdges), so the
+// triangle is drawn inside its corners.
+inline constexpr DrawReach BumpTriangleReach = ExactEdgeReach;
 void drawBumpTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap, const uint8_t* heightMap);
 
 // One row, one pixel at a time: the depth test first, then bumpLookup.

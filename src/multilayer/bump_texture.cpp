@@ -56,15 +56,18 @@ struct BumpTextureEdges {
     }
 };
 
-// Texture indices of four adjacent pixels, lane k for pixel k, wrapped.
 // The rows of a face need no rejection or clipping (Reach::Inside) when its
 // corners lie in rows 0 to 674 and far enough inside the columns for the
-// stray of its edges.
+// drift of its edges, which are then at most 674 rows tall: its pixels then
+// lie in columns 0 to 1199, and its rows in 0 to 673.
+constexpr int InsideLeft = BumpTextureReach.leftAt(FrameHeight - 1);
+constexpr int InsideRight = FrameWidth - 1 - BumpTextureReach.rightAt(FrameHeight - 1);
 bool scaledCornerInside(PackedXY p) {
-    return uint32_t(packedX(p) - ScaledEdgeStrayLeft) <= uint32_t(FrameWidth - ScaledEdgeStrayLeft - ScaledEdgeStrayRight) &&
+    return uint32_t(packedX(p) - InsideLeft) <= uint32_t(InsideRight - InsideLeft) &&
            uint32_t(packedY(p)) <= uint32_t(FrameHeight - 1);
 }
 
+// Texture indices of four adjacent pixels, lane k for pixel k, wrapped.
 inline __m128i texelIndices(__m128i tu, __m128i tv) {
     return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(tv, 8), 9), _mm_srai_epi32(tu, 8)),
                          _mm_set1_epi32(int32_t(MapIndexMask)));

@@ -4,6 +4,7 @@
 
 #include "flavour.h"
 #include "multilayer/map_corner.h"
+#include "raster/draw_reach.h"
 
 namespace vedrik {
 
@@ -21,6 +22,21 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // stepped by the 255 scale (so faces narrow slightly toward their lower
 // vertices), and fills each row with fillBumpTextureSpan. The corners' u, v
 // serve both as height-map and as texture coordinates.
+//
+// Its reach: the rounded x steps let an edge drift past its corners. An
+// edge's step t = round(dx / (dy / 255)), two float roundings and one to an
+// integer, is 255 dx / dy off by at most 1/2 + 2^-23 * 255 |dx| / dy. On its
+// k-th row (k < dy) the edge holds 256 x0 + k t: 256 x0 + k * 255 dx / dy,
+// which lies between the corners' 256 x0 and 256 x1, off by at most
+// (dy - 1) / 2 + 2^-23 * 255 |dx| < (dy + 1) / 2 in 24.8 (|dx| <= 32766, see
+// drawn_region.h), that is by less than (dy + 1) / 512 columns. Its column,
+// the floor, is so at most d = floor((dy + 1) / 512) right of the right
+// corner's and d + 1 left of the left corner's; a span draws its left end
+// and stops one short of its right one, so the pixels reach d + 1 columns
+// left and d - 1 right. Rows are those of the plain walk. For faces within
+// the frame's rows (dy <= 674) that is two left and none right, both reached
+// (a test sweeps every such edge); an edge 5000 rows tall reaches ten left.
+inline constexpr DrawReach BumpTextureReach{.left = 1, .right = -1, .up = 0, .down = -1, .driftRows = 512};
 void drawBumpTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                              const uint8_t* heightMap, const uint32_t* texture);
 

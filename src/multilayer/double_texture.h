@@ -9,7 +9,9 @@
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // Walks the triangle like drawBumpTriangle and fills each row with
-// fillDoubleTextureSpan.
+// fillDoubleTextureSpan. x steps by the plain rule (MapEdges): drawn inside
+// its corners.
+inline constexpr DrawReach DoubleTextureTriangleReach = ExactEdgeReach;
 void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                                const uint32_t* texture);
 

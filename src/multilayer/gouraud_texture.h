@@ -4,6 +4,7 @@
 
 #include "flavour.h"
 #include "pipeline/projected_face.h"
+#include "raster/triangle_scheme.h"
 
 namespace vedrik {
 
@@ -24,7 +25,9 @@ struct GouraudTextureSpanEnd {
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // Walks the triangle on the integer scheme, seven quantities, and fills each
-// row with fillGouraudTextureSpan.
+// row with fillGouraudTextureSpan. x steps by fixedEdgeStep: drawn inside its
+// corners.
+inline constexpr DrawReach GouraudTextureTriangleReach = ExactEdgeReach;
 void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture);
 

@@ -30,10 +30,8 @@ inline __m128i scaledEdgeSteps(__m128i deltas, int32_t dy) {
     return _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(deltas), _mm_set1_ps(q)));
 }
 
-// Rounded to nearest, these steps can carry an edge's x past its far corner:
-// over every edge between two points of the frame, at most two columns to
-// the left and one to the right of its two corners' columns.
-inline constexpr int ScaledEdgeStrayLeft = 2, ScaledEdgeStrayRight = 1;
+// Rounded to nearest, these steps can carry an edge's x past its far corner
+// (BumpTextureReach, bump_texture.h, says how far).
 
 // Per-pixel steps of four 24.8 quantities along a span of width w (w > 0):
 // (right - left) / w in float, rounded, as one four-lane division.

@@ -1,6 +1,7 @@
 #pragma once
 #include "flavour.h"
 #include "pipeline/projected_face.h"
+#include "raster/draw_reach.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -8,6 +9,8 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // corner that is not strictly inside the frame; that one and the rest are
 // not drawn. The depth buffer plays no part.
 void drawDots(const ProjectedFace& f);
+// Each dot is a corner's own pixel.
+inline constexpr DrawReach DotsReach{};
 
 // The same for faces 0 .. faceCount-1 of the mesh, corners from
 // ProjectedVertices, giving the frame drawDots gives face by face. The dots

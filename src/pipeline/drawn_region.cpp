@@ -9,11 +9,13 @@ namespace vedrik::VEDRIK_FLAVOUR {
 DrawnRegion drawnRegion = WholeFrame;
 
 namespace {
-// Coordinates within this distance of 0 keep every 16-bit difference exact.
+// Coordinates within this distance of 0 keep every 16-bit difference exact
+// (at most 32766 either way), and with it every edge and span sum far inside
+// 32 bits.
 constexpr int Exact16 = 16383;
 }  // namespace
 
-DrawnRegion regionOfVertices(int count) {
+DrawnRegion regionOfVertices(int count, const DrawReach& reach) {
     if (count <= 0) return NothingDrawn;
     // Lanes 0 and 1 of each corner are its column and row.
     __m128i low = _mm_set1_epi16(INT16_MAX), high = _mm_set1_epi16(INT16_MIN);
@@ -27,14 +29,17 @@ DrawnRegion regionOfVertices(int count) {
     const int right = int16_t(highs & 0xFFFF), bottom = int16_t(highs >> 16);
     if (left < -Exact16 || top < -Exact16 || right > Exact16 || bottom > Exact16)
         return WholeFrame;
-    DrawnRegion r{top < 0 ? 0 : top, bottom > FrameHeight - 1 ? FrameHeight - 1 : bottom, left < 0 ? 0 : left,
-                  right > FrameWidth - 1 ? FrameWidth - 1 : right};
+    const int rows = bottom - top;
+    const int reachTop = top - reach.up, reachBottom = bottom + reach.down;
+    const int reachLeft = left - reach.leftAt(rows), reachRight = right + reach.rightAt(rows);
+    DrawnRegion r{reachTop < 0 ? 0 : reachTop, reachBottom > FrameHeight - 1 ? FrameHeight - 1 : reachBottom,
+                  reachLeft < 0 ? 0 : reachLeft, reachRight > FrameWidth - 1 ? FrameWidth - 1 : reachRight};
     if (r.left > r.right || r.top > r.bottom) return NothingDrawn;
     return r;
 }
 
-void noteDrawnVertices(int count) {
-    const DrawnRegion r = regionOfVertices(count);
+void noteDrawnVertices(int count, const DrawReach& reach) {
+    const DrawnRegion r = regionOfVertices(count, reach);
     if (r.top > r.bottom) return;
     if (drawnRegion.top > drawnRegion.bottom) {
         drawnRegion = r;

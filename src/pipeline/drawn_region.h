@@ -1,13 +1,14 @@
 #pragma once
-// The part of the surfaces that may hold drawn pixels: every routine draws
-// inside the bounding box of the corners it is given (edges, spans and lines
-// interpolate between them with steps truncated toward zero), so a frame
-// draws inside the box of its projected vertices, cut to the frame. Not so
-// when a vertex lies far off: the rasterizers take differences in 16 bits,
-// which may wrap once a coordinate passes 16383 either way; then the whole
-// frame counts as drawn.
+// The part of the surfaces that may hold drawn pixels. Every routine declares
+// how far its pixels may lie beyond the box of the corners it is given (its
+// DrawReach, beside its declaration), so a frame draws inside the box of its
+// projected vertices widened by its mode's reach, cut to the frame. The
+// reaches hold while every difference of two corners is exact in 16 bits: the
+// rasterizers take differences in 16 bits, which may wrap once a coordinate
+// passes 16383 either way; then the whole frame counts as drawn.
 #include "flavour.h"
 #include "pipeline/surface_layout.h"
+#include "raster/draw_reach.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -20,15 +21,16 @@ struct DrawnRegion {
 inline constexpr DrawnRegion NothingDrawn{1, 0, 0, -1};
 inline constexpr DrawnRegion WholeFrame{0, FrameHeight - 1, 0, FrameWidth - 1};
 
-// The region of ProjectedVertices[0 .. count-1].
-DrawnRegion regionOfVertices(int count);
+// The region a routine of reach `reach` may draw in, given the corners
+// ProjectedVertices[0 .. count-1].
+DrawnRegion regionOfVertices(int count, const DrawReach& reach);
 
 // The region the surfaces may differ from their clear values in, to be
 // cleared by the next frame; at start-up the whole frame.
 extern DrawnRegion drawnRegion;
-// Widens drawnRegion by the region of ProjectedVertices[0 .. count-1]; a frame
-// does this before it draws.
-void noteDrawnVertices(int count);
+// Widens drawnRegion by the region of ProjectedVertices[0 .. count-1] for a
+// routine of reach `reach`; a frame does this before it draws.
+void noteDrawnVertices(int count, const DrawReach& reach);
 // The whole frame may hold anything: for code that wrote into the surfaces
 // itself.
 void forgetDrawnRegion();

@@ -1,6 +1,10 @@
 #include "pipeline/render_frame.h"
 
 #include "mesh/mesh_state.h"
+#include "multilayer/bump.h"
+#include "multilayer/bump_texture.h"
+#include "multilayer/double_texture.h"
+#include "multilayer/gouraud_texture.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
 #include "pipeline/drawn_region.h"
@@ -10,6 +14,12 @@
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
 #include "pipeline/vertex_shades.h"
+#include "raster/flat_float_depth_triangle.h"
+#include "raster/flat_triangle.h"
+#include "raster/gouraud_line.h"
+#include "raster/gouraud_triangle.h"
+#include "raster/textured_line.h"
+#include "raster/textured_triangle.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -17,12 +27,30 @@ namespace {
 
 using FaceStep = void (*)(const ProjectedFace&);
 
-// In the order of RenderMode.
-constexpr FaceStep ModeSteps[RenderModeCount] = {
-    stepDots,           stepFlat,        stepGouraud,         stepEnvironment,    stepBump,
-    stepTexture,        stepGouraudTexture, stepDoubleTexture, stepBumpTexture,   stepGouraudLine,
-    stepFlatFloatDepth, stepEnvironmentLine, stepTextureLine,
+// A mode's face step and the reach of the routine it draws with, which widens
+// the box of the vertices to what the next frame clears.
+struct ModeRoutine {
+    FaceStep step;
+    DrawReach reach;
 };
+
+// In the order of RenderMode.
+constexpr ModeRoutine Modes[RenderModeCount] = {
+    {stepDots, DotsReach},
+    {stepFlat, FlatTriangleReach},
+    {stepGouraud, GouraudTriangleReach},
+    {stepEnvironment, TexturedTriangleReach},
+    {stepBump, BumpTriangleReach},
+    {stepTexture, TexturedTriangleReach},
+    {stepGouraudTexture, GouraudTextureTriangleReach},
+    {stepDoubleTexture, DoubleTextureTriangleReach},
+    {stepBumpTexture, BumpTextureReach},
+    {stepGouraudLine, GouraudLineReach},
+    {stepFlatFloatDepth, FlatFloatDepthTriangleReach},
+    {stepEnvironmentLine, TexturedLineReach},
+    {stepTextureLine, TexturedLineReach},
+};
+constexpr int FallBackMode = 2;
 
 // The clear of what the last frame drew, rotation, the per-frame passes the
 // mode's steps read and the projection, then every face in stored order. `around(f, draw)` draws face f by calling
@@ -35,13 +63,14 @@ template <bool FaceByFace, class Around>
     if (mesh.vertexCount == 0 || mesh.faceCount == 0) return;
 
     // Mode 2's step stands in for any value outside the table.
-    const FaceStep step = view.renderMode < RenderModeCount ? ModeSteps[view.renderMode] : stepGouraud;
+    const ModeRoutine& mode = Modes[view.renderMode < RenderModeCount ? int(view.renderMode) : FallBackMode];
+    const FaceStep step = mode.step;
     if (step == stepGouraud || step == stepGouraudTexture || step == stepGouraudLine)
         shadeVertices(mesh.vertexCount);
     if (step == stepFlat || step == stepFlatFloatDepth) shadeFaces(mesh.faceCount);
     if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(mesh.vertexCount);
     projectVertices(mesh.vertexCount, view.projectionScale);
-    noteDrawnVertices(mesh.vertexCount);
+    noteDrawnVertices(mesh.vertexCount, mode.reach);
     // Unless each face is watched, mode 0 draws its dots vertex by vertex.
     if (!FaceByFace && step == stepDots) return drawMeshDots(mesh.vertexCount, mesh.faceCount);
     const int faceCount = mesh.faceCount;

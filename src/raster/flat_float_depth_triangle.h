@@ -8,6 +8,9 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
+// Only the depth is a float: x steps by fixedEdgeStep, so the triangle is
+// drawn inside its corners.
+inline constexpr DrawReach FlatFloatDepthTriangleReach = ExactEdgeReach;
 void drawFlatTriangleFloatDepth(PackedXY a, PackedXY b, PackedXY c, float za, float zb, float zc,
                                 uint32_t colour);
 

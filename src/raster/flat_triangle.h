@@ -16,6 +16,8 @@ uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc);
 uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc);
 
 // Draws one triangle with depths za, zb, zc (16-bit, stored as 16.16).
+// Its x steps are the plain ones (FixedEdges), so it draws inside its corners.
+inline constexpr DrawReach FlatTriangleReach = ExactEdgeReach;
 void drawFlatTriangle(PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
                       uint32_t colour);
 

@@ -63,7 +63,8 @@ private:
 
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer
 // (24.8 depth, strict test), pixels 0x00RRGGBB; nothing if either endpoint
-// lies outside the frame.
+// lies outside the frame. Drawn inside the box of its endpoints (walkLine).
+inline constexpr DrawReach GouraudLineReach = LineWalkReach;
 [[gnu::always_inline]] inline void drawGouraudLine(GouraudLineEndpoint p, GouraudLineEndpoint q) {
     walkLine<GouraudLineKernel>(p, q);
 }

@@ -23,6 +23,8 @@ struct GouraudCorner {
                      uint64_t(uint16_t(red)) << 32 | uint64_t(uint16_t(depth)) << 48) {}
 };
 
+// x steps by fixedEdgeStep (LaneEdges): drawn inside its corners.
+inline constexpr DrawReach GouraudTriangleReach = ExactEdgeReach;
 void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c);
 
 // Fills row y; depths in 24.8, channels as integers 0 to 255. Pixels are

@@ -33,6 +33,7 @@
 #include "pipeline/projected_face.h"
 #include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
+#include "raster/draw_reach.h"
 #include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -116,6 +117,13 @@ inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
     DepthBuffer[index] = uint32_t(kept);
     FrameBuffer[index] = colour;
 }
+
+// The reach of walkLine: the box of its two endpoints. It draws only when
+// both lie inside the frame; the major coordinate runs from A's to one short
+// of B's, and the minor one is A's x 256 plus k * trunc(256 (B - A) / n) for
+// k < n, which lies between A's and B's (and reaches the larger one when it
+// is A's: a steep line leaning left draws the box's right column).
+inline constexpr DrawReach LineWalkReach{};
 
 // Always inlined, so that a face step builds its endpoints in registers.
 template <class Kernel, class Endpoint, class... Extra>

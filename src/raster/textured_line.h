@@ -58,7 +58,9 @@ private:
 
 // Draws the line between the two endpoints into FrameBuffer and DepthBuffer
 // (24.8 depth, strict test), each pixel the texel as stored; nothing if either
-// endpoint lies outside the frame.
+// endpoint lies outside the frame. Drawn inside the box of its endpoints
+// (walkLine).
+inline constexpr DrawReach TexturedLineReach = LineWalkReach;
 [[gnu::always_inline]] inline void drawTexturedLine(TexturedLineEndpoint p, TexturedLineEndpoint q, const uint32_t* map) {
     walkLine<TexturedLineKernel>(p, q, map);
 }

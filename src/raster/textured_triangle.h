@@ -24,7 +24,9 @@ struct TexturedCorner {
                      uint64_t(uint16_t(depth)) << 32) {}
 };
 
-// Draws nothing when any u or v lies outside 0 to 511.
+// Draws nothing when any u or v lies outside 0 to 511. x steps by
+// fixedEdgeStep (LaneEdges): drawn inside its corners.
+inline constexpr DrawReach TexturedTriangleReach = ExactEdgeReach;
 void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map);
 

@@ -39,6 +39,7 @@
 
 #include "flavour.h"
 #include "pipeline/projected_face.h"
+#include "raster/draw_reach.h"
 #include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -139,6 +140,17 @@ template <class Edges, class Span>
         end = y2;
     }
 }
+
+// The reach of a walk whose edges step x by fixedEdgeStep (every mode but 8):
+// inside the corners' box, short of its last column and row. An edge starts
+// at its upper corner's column x 256 and, on the k-th row below it (k < dy:
+// the walk stops short of the lower corner's row), holds that plus
+// k * trunc(256 dx / dy), which lies between 0 and 256 dx; so its column
+// stays between its two corners' columns. A span fills from its smaller end
+// to one short of its larger, on rows y0 to y2 - 1. This needs every
+// difference of corners exact in 16 bits, which the frame ensures
+// (drawn_region.h) before it trusts any reach.
+inline constexpr DrawReach ExactEdgeReach{.left = 0, .right = -1, .up = 0, .down = -1};
 
 // The most common edge set: x and N integer attributes, all stepped by the
 // plain rule; the attributes in 2^Shift fixed point (8: 24.8, 16: 16.16).

@@ -119,8 +119,9 @@ TEST(FLAVOURED(ScaledEdgeSteps), StrayPastTheCornersWithinTheirBound) {
             mostLeft = std::min(mostLeft, x - std::min(0, dx));
             mostRight = std::max(mostRight, x - std::max(0, dx));
         }
-    EXPECT_EQ(-mostLeft, ScaledEdgeStrayLeft);
-    EXPECT_EQ(mostRight, ScaledEdgeStrayRight);
+    // The pixels of a span stop one short of its right end.
+    EXPECT_EQ(-mostLeft, BumpTextureReach.leftAt(FrameHeight - 1));
+    EXPECT_EQ(mostRight - 1, BumpTextureReach.rightAt(FrameHeight - 1));
 }
 
 // A face whose long edge strays two columns left of its lower corner (12
