@@ -14,6 +14,12 @@ set(VEDRIK_LEVEL_sse2  0)
 set(VEDRIK_LEVEL_sse3  1)
 set(VEDRIK_LEVEL_sse41 2)
 set(VEDRIK_LEVEL_avx   3)
+# The flavour's enumerator of SimdFlavour (engine/engine_api.h), for code built
+# without the flavour's instruction set that needs it as a constant.
+set(VEDRIK_ENUM_sse2  SSE2)
+set(VEDRIK_ENUM_sse3  SSE3)
+set(VEDRIK_ENUM_sse41 SSE41)
+set(VEDRIK_ENUM_avx   AVX)
 
 # vedrik_flavour_options(<target> <flavour>): compile <target>'s sources as <flavour>.
 function(vedrik_flavour_options target flavour)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "flavours/flavours.h"
+#include "pipeline/surface_layout.h"
 
 using namespace vedrik;
 
@@ -22,4 +23,17 @@ TEST(Flavours, NamesAndOptionsMatchTheFourEngines) {
 TEST(Flavours, BestEngineRunsHereAndSse2AlwaysDoes) {
     EXPECT_TRUE(flavourSupported(SimdFlavour::SSE2));
     EXPECT_TRUE(flavourSupported(bestEngine().flavour));
+}
+
+// The tools read the surfaces and maps through the table straight after
+// taking an engine, before starting it.
+TEST(Flavours, EnginesThisProcessorRunsComeSetUp) {
+    for (const EngineApi* e : allEngines()) {
+        if (!flavourSupported(e->flavour)) continue;
+        ASSERT_NE(e->depthBuffer, nullptr) << e->name;
+        ASSERT_NE(e->environmentMap, nullptr) << e->name;
+        EXPECT_EQ(e->frameBuffer, e->depthBuffer + FramePixels) << e->name;
+        EXPECT_EQ(e->stripeTexture, e->environmentMap + MapTexels) << e->name;
+    }
+    EXPECT_NE(bestEngine().frameBuffer, nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/engine.h"
 #include "flavour.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
@@ -33,7 +34,7 @@ constexpr int SpanRows = 64;
 template <class Fill>
 void runSpans(benchmark::State& state, Fill fill) {
     const int width = int(state.range(0));
-    std::memset(DepthBuffer, 0x7F, sizeof DepthBuffer);
+    std::memset(DepthBuffer, 0x7F, FramePixels * sizeof(uint32_t));
     int32_t depth = 0x7F000000;
     int column = 0;
     for (auto _ : state) {
@@ -43,7 +44,7 @@ void runSpans(benchmark::State& state, Fill fill) {
         }
         depth -= 8192;
         if (depth < 0x01000000) {
-            std::memset(DepthBuffer, 0x7F, sizeof DepthBuffer);
+            std::memset(DepthBuffer, 0x7F, FramePixels * sizeof(uint32_t));
             depth = 0x7F000000;
         }
         benchmark::ClobberMemory();
@@ -97,6 +98,7 @@ void flatFloatDepth(benchmark::State& state, SpanPath path) {
 }  // namespace
 
 void registerSpanBenchmarks() {
+    setUpEngine();
     const struct {
         const char* mode;
         void (*run)(benchmark::State&, SpanPath);

@@ -87,13 +87,13 @@ void benchNormals(benchmark::State& state) {
     }
 }
 
-constexpr int64_t SurfaceBytes = int64_t(sizeof FrameBuffer) + int64_t(sizeof DepthBuffer);
+constexpr int64_t SurfaceBytes = int64_t(FramePixels * sizeof(uint32_t)) + int64_t(FramePixels * sizeof(uint32_t));
 
 // The same bytes as the plain clear, written by the C library.
 void benchMemset(benchmark::State& state) {
     for (auto _ : state) {
-        std::memset(FrameBuffer, 0, sizeof FrameBuffer);
-        std::memset(DepthBuffer, 0, sizeof DepthBuffer);
+        std::memset(FrameBuffer, 0, FramePixels * sizeof(uint32_t));
+        std::memset(DepthBuffer, 0, FramePixels * sizeof(uint32_t));
         benchmark::ClobberMemory();
     }
     forgetDrawnRegion();  // the depths are not the clear value the engine left
@@ -129,6 +129,7 @@ std::string named(const char* what) { return std::string(what) + "/" + VEDRIK_FL
 }  // namespace
 
 void registerStartUpBenchmarks(const uint8_t* bytes, uint32_t size) {
+    setUpEngine();
     modelBytes = bytes;
     modelSize = size;
     using benchmark::kMicrosecond;

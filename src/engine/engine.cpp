@@ -50,13 +50,14 @@ void buildTables() {
 }  // namespace
 
 void resetEngine() {
+    setUpEngine();
     view = ViewState{};
     lightSet = initialLightSet();
     rng.state = 0;
     std::memset(&mesh, 0, sizeof mesh);
     modelBuffer = ModelBuffer{};
-    std::memset(FrameBuffer, 0, sizeof FrameBuffer);
-    std::memset(DepthBuffer, 0, sizeof DepthBuffer);
+    std::memset(FrameBuffer, 0, FramePixels * sizeof(uint32_t));
+    std::memset(DepthBuffer, 0, FramePixels * sizeof(uint32_t));
     forgetDrawnRegion();
 }
 

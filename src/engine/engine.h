@@ -9,6 +9,12 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
+// Places the surfaces and maps, marks their large pages and completes
+// engineApi (engine/engine_api.h); once only, later calls return at once.
+// Every function below that touches a surface or map needs it done first;
+// resetEngine, and so both start-up functions, do it themselves.
+void setUpEngine();
+
 // Back to the state at program start: view defaults, initial lights,
 // generator state 0, empty mesh, no model buffer, both surfaces zeroed. The
 // maps are left as they are: the start-up functions rebuild them all.

@@ -14,26 +14,24 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-
 static constexpr SimdFlavour thisFlavour = VEDRIK_FLAVOUR_LEVEL == 0   ? SimdFlavour::SSE2
                                            : VEDRIK_FLAVOUR_LEVEL == 1 ? SimdFlavour::SSE3
                                            : VEDRIK_FLAVOUR_LEVEL == 2 ? SimdFlavour::SSE41
                                                                        : SimdFlavour::AVX;
 
-const EngineApi engineApi = {
+constinit EngineApi engineApi = {
     thisFlavour,
     VEDRIK_FLAVOUR_NAME,
+    setUpEngine,
     &view,
     &mesh,
     &lightSet,
     &rng.state,
-    // The surfaces and the two maps by function: this table may be set up
-    // before their references are.
-    frameBufferStart(),
-    depthBufferStart(),
+    nullptr,  // frameBuffer, depthBuffer: set by setUpEngine
+    nullptr,
     ShadingMap,
-    environmentMapStart(),
-    stripeTextureStart(),
+    nullptr,  // environmentMap, stripeTexture: likewise
+    nullptr,
     HeightMap,
     resetEngine,
     startEngine,
@@ -51,5 +49,15 @@ const EngineApi engineApi = {
     zoomIn,
     zoomOut,
 };
+
+void setUpEngine() {
+    if (engineApi.frameBuffer) return;
+    placeSurfaces();
+    placeMaps();
+    engineApi.frameBuffer = FrameBuffer;
+    engineApi.depthBuffer = DepthBuffer;
+    engineApi.environmentMap = EnvironmentMap;
+    engineApi.stripeTexture = StripeTexture;
+}
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

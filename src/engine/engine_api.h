@@ -2,6 +2,13 @@
 // One flavour's engine behind a table of plain pointers, so that code built
 // without any flavour's instruction set (the shell, the tools, the tests that
 // compare flavours) can drive each of the four engines in one process.
+//
+// The tables are initialised at compile time (no static initializer fills
+// them): taking one, reading its flavour or name, runs none of the engine's
+// code. Everything else in it belongs to code compiled
+// for the flavour, so it may be used only once flavourSupported (flavours.h)
+// has said yes. allEngines, bestEngine and engineByOption set up every engine
+// they find supported; code that takes a table by name calls setUp itself.
 #include <cstdint>
 
 #include "lighting/light_types.h"
@@ -18,16 +25,22 @@ struct EngineApi {
     SimdFlavour flavour;
     const char* name;  // "SSE2", "SSE3", "SSE4.1" or "AVX"
 
+    // Places the surfaces and the two scattered-read maps (with their
+    // large-page advice) and fills in the four pointers below that are null
+    // until then. Runs once; later calls return at once. resetEngine and the
+    // start-up functions call it too.
+    void (*setUp)();
+
     // This engine's program-wide state.
     ViewState* view;
     MeshStore* mesh;
     LightSet* lightSet;
     uint16_t* rngState;
-    uint32_t* frameBuffer;   // 1200 x 675, row 0 first
-    uint32_t* depthBuffer;
+    uint32_t* frameBuffer;   // 1200 x 675, row 0 first; null before setUp
+    uint32_t* depthBuffer;   // null before setUp
     const uint32_t* shadingMap;
-    const uint32_t* environmentMap;
-    const uint32_t* stripeTexture;
+    const uint32_t* environmentMap;  // null before setUp
+    const uint32_t* stripeTexture;   // null before setUp
     const uint8_t* heightMap;
 
     void (*resetEngine)();
@@ -48,9 +61,10 @@ struct EngineApi {
     void (*zoomOut)();
 };
 
-namespace sse2 { extern const EngineApi engineApi; }
-namespace sse3 { extern const EngineApi engineApi; }
-namespace sse41 { extern const EngineApi engineApi; }
-namespace avx { extern const EngineApi engineApi; }
+// Written only by setUp, which fills in the surface and map pointers.
+namespace sse2 { extern constinit EngineApi engineApi; }
+namespace sse3 { extern constinit EngineApi engineApi; }
+namespace sse41 { extern constinit EngineApi engineApi; }
+namespace avx { extern constinit EngineApi engineApi; }
 
 }  // namespace vedrik

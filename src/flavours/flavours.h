@@ -12,11 +12,14 @@ namespace vedrik {
 bool flavourSupported(SimdFlavour flavour);
 const char* flavourName(SimdFlavour flavour);
 
-// All four engines, SSE2 first. Linking this pulls in all four.
+// All four engines, SSE2 first. Linking this pulls in all four. Each of them
+// this processor runs is set up (EngineApi::setUp); the others are returned
+// as they are, to be named but not used.
 std::span<const EngineApi* const> allEngines();
-// The most capable engine this processor runs.
+// The most capable engine this processor runs, set up.
 const EngineApi& bestEngine();
 // By command-line name: "sse2", "sse3", "sse4.1" or "avx"; null if unknown.
+// Set up when this processor runs it.
 const EngineApi* engineByOption(std::string_view option);
 
 }  // namespace vedrik

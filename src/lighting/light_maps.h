@@ -9,8 +9,9 @@
 namespace vedrik::VEDRIK_FLAVOUR {
 
 alignas(64) extern uint32_t ShadingMap[MapTexels];
-// In the map block (lighting/map_block.h), beside the stripe texture.
-extern uint32_t (&EnvironmentMap)[MapTexels];
+// MapTexels texels in the map block (lighting/map_block.h), beside the stripe
+// texture; null until the engine is set up.
+extern constinit uint32_t* EnvironmentMap;
 
 // Packed colour (blue bits 0-7, green 8-15, red 16-23) of intensity t, 0 to 1.
 uint32_t shadeLight(double t, const Light& light);

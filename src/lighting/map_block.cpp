@@ -13,15 +13,17 @@ struct MapBlock {
 };
 static_assert(sizeof(MapBlock) == LargePageSize);
 
-LargePageStorage<sizeof(MapBlock)> mapStorage;
-
-MapBlock& placedMaps() { return largePageBlock<MapBlock>(mapStorage); }
+constinit LargePageStorage<sizeof(MapBlock)> mapStorage{};
 }  // namespace
 
-uint32_t (&EnvironmentMap)[MapTexels] = placedMaps().environment;
-uint32_t (&StripeTexture)[MapTexels] = placedMaps().stripes;
+constinit uint32_t* EnvironmentMap = nullptr;
+constinit uint32_t* StripeTexture = nullptr;
 
-uint32_t* environmentMapStart() { return placedMaps().environment; }
-uint32_t* stripeTextureStart() { return placedMaps().stripes; }
+void placeMaps() {
+    if (EnvironmentMap) return;
+    MapBlock& block = largePageBlock<MapBlock>(mapStorage);
+    EnvironmentMap = block.environment;
+    StripeTexture = block.stripes;
+}
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,9 +1,9 @@
 #pragma once
 // The environment map and the stripe texture side by side: the two 1 MiB maps
 // the textured modes read at scattered texels fill one large page together
-// (pipeline/large_pages.h), which both are built into in full. The references
-// EnvironmentMap and StripeTexture are set to them by static initializers of
-// map_block.cpp.
+// (pipeline/large_pages.h), which both are built into in full. The pointers
+// EnvironmentMap and StripeTexture are null until placeMaps sets them, as the
+// engine's set-up (setUpEngine) does, for the reason pipeline/surfaces.h gives.
 #include <cstdint>
 
 #include "flavour.h"
@@ -11,9 +11,7 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// The same places as EnvironmentMap and StripeTexture, at any time: for static
-// initializers of other files, which may run before those references are set.
-uint32_t* environmentMapStart();
-uint32_t* stripeTextureStart();
+// Places both maps in their block and marks its large page; once only.
+void placeMaps();
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

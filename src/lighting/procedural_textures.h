@@ -7,8 +7,9 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// In the map block (lighting/map_block.h), beside the environment map.
-extern uint32_t (&StripeTexture)[MapTexels];
+// MapTexels texels in the map block (lighting/map_block.h), beside the
+// environment map; null until the engine is set up.
+extern constinit uint32_t* StripeTexture;
 alignas(64) extern uint8_t HeightMap[MapTexels];
 
 void buildStripeTexture();

@@ -3,8 +3,8 @@
 // surfaces a row apart at every step down an edge or a line, the 1 MiB maps
 // at any texel. With 4 KiB pages those reaches miss the TLB; a 2 MiB page
 // covers 512 of them. Such an array is placed on a 2 MiB boundary inside
-// plain static storage and marked before anything touches it, from a static
-// initializer; where the system grants no large pages, nothing changes.
+// plain static storage and marked before anything touches it, by the engine's
+// set-up; where the system grants no large pages, nothing changes.
 //
 // The boundary is found at run time: a static object aligned to 2 MiB would
 // give the program a load segment of that alignment, and profilers such as

@@ -11,16 +11,18 @@ struct SurfaceBlock {
 };
 static_assert(sizeof(SurfaceBlock::depth) % 64 == 0);
 
-LargePageStorage<sizeof(SurfaceBlock)> surfaceStorage;
-
-SurfaceBlock& placedSurfaces() { return largePageBlock<SurfaceBlock>(surfaceStorage); }
+constinit LargePageStorage<sizeof(SurfaceBlock)> surfaceStorage{};
 }  // namespace
 
-uint32_t (&FrameBuffer)[FramePixels] = placedSurfaces().frame;
-uint32_t (&DepthBuffer)[FramePixels] = placedSurfaces().depth;
-ViewState view;
+constinit uint32_t* FrameBuffer = nullptr;
+constinit uint32_t* DepthBuffer = nullptr;
+constinit ViewState view;
 
-uint32_t* frameBufferStart() { return placedSurfaces().frame; }
-uint32_t* depthBufferStart() { return placedSurfaces().depth; }
+void placeSurfaces() {
+    if (DepthBuffer) return;
+    SurfaceBlock& block = largePageBlock<SurfaceBlock>(surfaceStorage);
+    DepthBuffer = block.depth;
+    FrameBuffer = block.frame;
+}
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

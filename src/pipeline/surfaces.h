@@ -13,20 +13,23 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // frame buffer follows the depth buffer directly: a pixel's colour lies
 // 3,240,000 bytes after its depth, 64 bytes past a whole number of 4 KiB
 // pages. (At a whole number, a read of a depth ahead would wait for the colour
-// store with the same low address bits at nearly every group.) Both
-// references are set up by a static initializer of surfaces.cpp.
+// store with the same low address bits at nearly every group.)
+//
+// The boundary is known only at run time, so the two pointers are null until
+// placeSurfaces sets them, as the engine's set-up (setUpEngine) does. Nothing
+// of this flavour runs before that: a static initializer would run before the
+// program has asked whether the processor has the flavour at all.
 
-// Pixel y * 1200 + x, 0xAARRGGBB little-endian. 64-byte aligned, so every
-// group of four (or eight) pixels starting at a multiple of 4 (8) is aligned.
-extern uint32_t (&FrameBuffer)[FramePixels];
+// Pixel y * 1200 + x, 0xAARRGGBB little-endian; FramePixels of them. 64-byte
+// aligned, so every group of four (or eight) pixels starting at a multiple of
+// 4 (8) is aligned.
+extern constinit uint32_t* FrameBuffer;
 // Same indexing; 16.16, 24.8 or float bits depending on the mode. Smaller is nearer.
-extern uint32_t (&DepthBuffer)[FramePixels];
+extern constinit uint32_t* DepthBuffer;
 
-extern ViewState view;
+extern constinit ViewState view;
 
-// The same places as FrameBuffer and DepthBuffer, at any time: for static
-// initializers of other files, which may run before those references are set.
-uint32_t* frameBufferStart();
-uint32_t* depthBufferStart();
+// Places both surfaces in their block and marks its large pages; once only.
+void placeSurfaces();
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

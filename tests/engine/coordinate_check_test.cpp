@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ ExtractResult loadAsFileModel(const fixture::ExactBuffer& buffer) {
 }
 
 bool frameIsBlack() {
-    for (uint32_t pixel : FrameBuffer)
+    for (uint32_t pixel : std::span(FrameBuffer, FramePixels))
         if (pixel != 0) return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/engine.h"
@@ -98,12 +99,12 @@ TEST_F(FLAVOURED(FrameClear), ClearValuesFollowTheMode) {
     const Case cases[] = {{0, 0x13880000u}, {1, 0x13880000u}, {10, 0x45BB80CDu}, {11, 0x13880000u}};
     for (const Case& c : cases) {
         fillPattern();
-        for (uint32_t& d : DepthBuffer) d = 0x12345678u;
+        for (uint32_t& d : std::span(DepthBuffer, FramePixels)) d = 0x12345678u;
         view.renderMode = RenderMode(c.mode);
         clearFrame();
         EXPECT_EQ(drawnPixels(), 0) << c.mode;
         int wrong = 0;
-        for (uint32_t d : DepthBuffer) wrong += d != c.depthBits;
+        for (uint32_t d : std::span(DepthBuffer, FramePixels)) wrong += d != c.depthBits;
         EXPECT_EQ(wrong, 0) << c.mode;
     }
     EXPECT_EQ(floatOf(0x45BB80CDu), 6000.10009765625f);
@@ -115,9 +116,9 @@ TEST_F(FLAVOURED(FrameClear), TrailOnFadesInsteadOfClearing) {
     view.trailEffect = 0xFF;
     clearFrame();
     std::vector<uint32_t> cleared(FrameBuffer, FrameBuffer + FramePixels);
-    std::memcpy(FrameBuffer, copy.data(), sizeof FrameBuffer);
+    std::memcpy(FrameBuffer, copy.data(), FramePixels * sizeof(uint32_t));
     fadeTrail();
-    EXPECT_EQ(std::memcmp(FrameBuffer, cleared.data(), sizeof FrameBuffer), 0);
+    EXPECT_EQ(std::memcmp(FrameBuffer, cleared.data(), FramePixels * sizeof(uint32_t)), 0);
     EXPECT_GT(drawnPixels(), FramePixels / 2);
 }
 
@@ -326,7 +327,7 @@ TEST_F(FLAVOURED(Dots), CornersUpToTheFirstOneOutsideAreDrawn) {
         const int xs[] = {c.ax, c.bx, c.cx}, ys[] = {c.ay, c.by, c.cy};
         for (int i = 0; i < c.drawn; ++i) EXPECT_EQ(pixel(xs[i], ys[i]), 0xFFFFFFFFu) << c.what << " corner " << i;
     }
-    for (uint32_t d : DepthBuffer) ASSERT_EQ(d, DepthClearInt);
+    for (uint32_t d : std::span(DepthBuffer, FramePixels)) ASSERT_EQ(d, DepthClearInt);
 }
 
 using FLAVOURED(FaceLoop) = PipelineTest;
@@ -378,11 +379,11 @@ TEST_F(FLAVOURED(FaceLoop), ModeZeroDrawsAsFaceByFace) {
         std::vector<uint32_t> start(FrameBuffer, FrameBuffer + FramePixels);
         renderFrame();
         std::vector<uint32_t> byVertex(FrameBuffer, FrameBuffer + FramePixels);
-        std::memcpy(FrameBuffer, start.data(), sizeof FrameBuffer);
+        std::memcpy(FrameBuffer, start.data(), FramePixels * sizeof(uint32_t));
         forgetDrawnRegion();
         renderFrameObserved(faceByFace);
         EXPECT_GT(drawnPixels(), 100);
-        EXPECT_EQ(std::memcmp(FrameBuffer, byVertex.data(), sizeof FrameBuffer), 0) << "trail " << int(trail);
+        EXPECT_EQ(std::memcmp(FrameBuffer, byVertex.data(), FramePixels * sizeof(uint32_t)), 0) << "trail " << int(trail);
     }
 }
 
@@ -450,7 +451,7 @@ TEST_F(FLAVOURED(FaceLoop), ValuesOutsideTheTableDrawAsMode2) {
     for (int mode : {13, 200, 255}) {
         view.renderMode = RenderMode(mode);
         renderFrame();
-        EXPECT_EQ(std::memcmp(FrameBuffer, gouraud.data(), sizeof FrameBuffer), 0) << mode;
+        EXPECT_EQ(std::memcmp(FrameBuffer, gouraud.data(), FramePixels * sizeof(uint32_t)), 0) << mode;
     }
 }
 

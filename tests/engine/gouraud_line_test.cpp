@@ -20,12 +20,12 @@ struct Pixel {
 };
 
 void clearSurfaces() {
-    std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0u);
-    std::fill(std::begin(DepthBuffer), std::end(DepthBuffer), DepthClearInt);
+    std::fill(FrameBuffer, FrameBuffer + FramePixels, 0u);
+    std::fill(DepthBuffer, DepthBuffer + FramePixels, DepthClearInt);
 }
 
 int drawnCount() {
-    return int(std::count_if(std::begin(DepthBuffer), std::end(DepthBuffer),
+    return int(std::count_if(DepthBuffer, DepthBuffer + FramePixels,
                              [](uint32_t d) { return d != DepthClearInt; }));
 }
 

@@ -14,8 +14,8 @@ namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
 
 void clearSurfaces() {
-    std::fill(std::begin(FrameBuffer), std::end(FrameBuffer), 0u);
-    std::fill(std::begin(DepthBuffer), std::end(DepthBuffer), DepthClearInt);
+    std::fill(FrameBuffer, FrameBuffer + FramePixels, 0u);
+    std::fill(DepthBuffer, DepthBuffer + FramePixels, DepthClearInt);
 }
 
 TexturedLineEndpoint endpoint(int x, int y, int depth, int u, int v) {
@@ -99,7 +99,7 @@ TEST(FLAVOURED(TexturedLine), LineWithAnEndpointOutsideTheFrameIsDropped) {
     drawTexturedLine(endpoint(1200, 10, 0, 5, 5), endpoint(1100, 10, 0, 5, 5), map);
     drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 675, 0, 5, 5), map);
     drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 600, 0, 5, 5), map);
-    EXPECT_EQ(std::count(std::begin(DepthBuffer), std::end(DepthBuffer), DepthClearInt), FramePixels);
+    EXPECT_EQ(std::count(DepthBuffer, DepthBuffer + FramePixels, DepthClearInt), FramePixels);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // depth formats and the inputs its face step derives from the mesh and maps.
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "lighting/light_maps.h"
@@ -40,8 +41,8 @@ protected:
     }
     void TearDown() override {
         std::memcpy(ShadingMap, saved_.data(), sizeof ShadingMap);
-        std::memcpy(EnvironmentMap, saved_.data() + MapTexels, sizeof EnvironmentMap);
-        std::memcpy(StripeTexture, saved_.data() + 2 * MapTexels, sizeof StripeTexture);
+        std::memcpy(EnvironmentMap, saved_.data() + MapTexels, MapTexels * sizeof(uint32_t));
+        std::memcpy(StripeTexture, saved_.data() + 2 * MapTexels, MapTexels * sizeof(uint32_t));
         std::memcpy(mesh.transformedNormals, normals_, sizeof normals_);
         std::memcpy(mesh.texCoords, tex_, sizeof tex_);
         mesh.faces[0] = face_;
@@ -62,7 +63,7 @@ protected:
     // The one value every drawn pixel has, 0 when none or several.
     static uint32_t onlyColour() {
         uint32_t seen = 0;
-        for (uint32_t p : FrameBuffer) {
+        for (uint32_t p : std::span(FrameBuffer, FramePixels)) {
             if (!p) continue;
             if (seen && p != seen) return 0;
             seen = p;

@@ -1,7 +1,9 @@
 #pragma once
 // Test files in tests/engine/ are compiled once per flavour. FLAVOURED(Suite)
 // gives each build its own suite name, Suite_sse2, Suite_sse3, Suite_sse41
-// and Suite_avx, so all four live in one test binary.
+// and Suite_avx, so that CTest names them apart. Each build is its own test
+// program (vedrik-tests-sse2 ... vedrik-tests-avx), whose engine is set up
+// before the tests run (startup_order/flavour_gate.cpp).
 #include <gtest/gtest.h>
 
 #include "flavour.h"

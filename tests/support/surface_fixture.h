@@ -3,6 +3,7 @@
 // each test, and a small window of the frame shown as text ('#' drawn, '.' not).
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "flavour.h"
@@ -21,8 +22,8 @@ public:
 
     // Written here, not by the engine: the next frame clears all of both.
     static void clearSurfaces(uint32_t depth) {
-        std::memset(FrameBuffer, 0, sizeof FrameBuffer);
-        for (uint32_t& d : DepthBuffer) d = depth;
+        std::memset(FrameBuffer, 0, FramePixels * sizeof(uint32_t));
+        for (uint32_t& d : std::span(DepthBuffer, FramePixels)) d = depth;
         forgetDrawnRegion();
     }
 
@@ -46,7 +47,7 @@ public:
 
     static int drawnPixels() {
         int n = 0;
-        for (uint32_t p : FrameBuffer) n += p != 0;
+        for (uint32_t p : std::span(FrameBuffer, FramePixels)) n += p != 0;
         return n;
     }
 };
