@@ -17,6 +17,18 @@ TEST(ProcessorCheck, MissingInstructionSetNamesTheProgramsThatRun) {
     EXPECT_EQ(missingFlavourLine(SimdFlavour::SSE3, upToSse3), "");
 }
 
+// The check the flavour programs run before anything else, on a processor
+// that stops at SSE3: it ends the program with its line and code 1, and lets
+// a flavour that runs go on.
+TEST(ProcessorCheck, MissingInstructionSetEndsTheProgramWithItsLine) {
+    EXPECT_EXIT(exitUnlessFlavourRuns(SimdFlavour::AVX, upToSse3), testing::ExitedWithCode(1),
+                "^vedrik-avx: this processor lacks AVX; programs that run here: vedrik-sse2 vedrik-sse3 vedrik\n$");
+    EXPECT_EXIT(exitUnlessFlavourRuns(SimdFlavour::SSE41, upToSse3), testing::ExitedWithCode(1),
+                "^vedrik-sse4.1: this processor lacks SSE4.1;");
+    exitUnlessFlavourRuns(SimdFlavour::SSE3, upToSse3);
+    exitUnlessFlavourRuns(SimdFlavour::SSE2, upToSse3);
+}
+
 TEST(CommandLine, ModelAndFpsOptionOrErrors) {
     struct Case {
         std::vector<const char*> args;

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "flavours/flavours.h"
@@ -74,6 +75,14 @@ std::string missingFlavourLine(SimdFlavour flavour, bool (*supported)(SimdFlavou
         if (supported(f)) line += std::string(" ") + programName(f);
     line += " vedrik";
     return line;
+}
+
+void exitUnlessFlavourRuns(SimdFlavour flavour, bool (*supported)(SimdFlavour)) {
+    const std::string line = missingFlavourLine(flavour, supported);
+    if (line.empty()) return;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void runProgram(const EngineApi& e, const ShellOptions& options) {

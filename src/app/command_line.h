@@ -17,6 +17,10 @@ int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& o
 // The line a flavour program prints when this processor lacks its
 // instruction set, naming the programs that do run here; empty when it runs.
 std::string missingFlavourLine(SimdFlavour flavour, bool (*supported)(SimdFlavour));
+// The flavour programs' processor check: when `supported` says no, prints
+// that line to stderr and ends the process with exit code 1 at once, running
+// no exit handlers. Uses nothing of any engine.
+void exitUnlessFlavourRuns(SimdFlavour flavour, bool (*supported)(SimdFlavour));
 
 // useEngine, startUp, runFrameLoop.
 [[noreturn]] void runProgram(const EngineApi& engine, const ShellOptions& options);

@@ -1,30 +1,27 @@
 // One flavour's program. Its engine is compiled for one instruction set, so the
-// processor is checked before anything else runs, static initialisers included.
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
+// processor is checked before anything of it runs. The engine has no static
+// initializers, and the check needs nothing of it: the build gives this file
+// the flavour as VEDRIK_PROGRAM_FLAVOUR (an enumerator of SimdFlavour) and its
+// engine's namespace as VEDRIK_PROGRAM_ENGINE.
 #include "app/command_line.h"
 #include "flavours/flavours.h"
 
 namespace {
 
-const vedrik::EngineApi& programEngine() { return vedrik::VEDRIK_PROGRAM_ENGINE::engineApi; }
+constexpr vedrik::SimdFlavour ProgramFlavour = vedrik::SimdFlavour::VEDRIK_PROGRAM_FLAVOUR;
 
 // Runs before the default-priority initialisers of every other file.
 __attribute__((constructor(101))) void checkProcessor() {
-    std::string line = vedrik::missingFlavourLine(programEngine().flavour, vedrik::flavourSupported);
-    if (line.empty()) return;
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::_Exit(1);
+    vedrik::exitUnlessFlavourRuns(ProgramFlavour, vedrik::flavourSupported);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const vedrik::EngineApi& e = programEngine();
     vedrik::ShellOptions options;
-    int code = vedrik::parseCommandLine(argc, argv, vedrik::programName(e.flavour), options);
+    int code = vedrik::parseCommandLine(argc, argv, vedrik::programName(ProgramFlavour), options);
     if (code >= 0) return code;
+    const vedrik::EngineApi& e = vedrik::VEDRIK_PROGRAM_ENGINE::engineApi;
+    e.setUp();
     vedrik::runProgram(e, options);
 }
