@@ -5,8 +5,17 @@
 set -euo pipefail
 build=$1; frames=${2:-300}
 peer="$build/bench/peer/vedrik-peer"
-models_dir="$(cd "$(dirname "$0")/.." && pwd)/../shared/models"
-models=("$build/models/sample.3ds" "$models_dir/fels.3ds" "$models_dir/test1.3ds")
+# The real models: VEDRIK_MODELS_DIR when set, else the folder the build was
+# configured with (../shared/models beside the checkout by default).
+models_dir=${VEDRIK_MODELS_DIR:-$(sed -n 's/^VEDRIK_MODELS_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")}
+models=("$build/models/sample.3ds")
+for real in fels.3ds test1.3ds; do
+  if [ -f "$models_dir/$real" ]; then
+    models+=("$models_dir/$real")
+  else
+    echo "bench-peers: $models_dir/$real missing, left out (set VEDRIK_MODELS_DIR)" >&2
+  fi
+done
 [ -x "$peer" ] || { echo "bench-peers: $peer is missing (is libosmesa6-dev installed?)" >&2; exit 1; }
 
 value() { sed -n "s/^$1=//p" <<<"$2"; }

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the model-file fuzzer with clang (libFuzzer, ASan, UBSan) and runs it
-# for a given time on a corpus seeded with the shared 3DS files and
-# writer-made files. Exits non-zero when the fuzzer finds a crash, a leak or
-# an input that takes too long.
+# for a given time on a corpus seeded with writer-made files and the real 3DS
+# files of the build's VEDRIK_MODELS_DIR (the environment variable of that
+# name when set, else ../shared/models beside the checkout), where there are
+# any. Exits non-zero when the fuzzer finds a crash, a leak or an input that
+# takes too long.
 # Usage: scripts/fuzz.sh [build-dir] [seconds] [jobs]
 set -euo pipefail
 build=${1:-build-fuzz}; seconds=${2:-600}; jobs=${3:-$(nproc)}
-models=${VEDRIK_MODELS_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/shared/models}
+models_arg=()
+if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRIK_MODELS_DIR"); fi
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVEDRIK_FUZZ=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVEDRIK_FUZZ=ON "${models_arg[@]}" >/dev/null
+models=$(sed -n 's/^VEDRIK_MODELS_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 cmake --build "$build" -j "$jobs" --target vedrik-fuzz-model vedrik-fuzz-seeds
 
 fuzzer="$build/tests/fuzz/vedrik-fuzz-model"
@@ -16,7 +20,12 @@ corpus="$build/fuzz/corpus"; seeds="$build/fuzz/seeds"; artifacts="$build/fuzz/a
 mkdir -p "$corpus" "$seeds" "$artifacts"
 "$build/tests/fuzz/vedrik-fuzz-seeds" "$seeds"
 seed_dirs=("$seeds")
-[ -d "$models" ] && seed_dirs+=("$models")
+if [ -n "$models" ] && [ -d "$models" ]; then
+  seed_dirs+=("$models")
+  echo "Seeds: writer-made files and the real models of $models"
+else
+  echo "Seeds: writer-made files only (no real models in ${models:-?}; set VEDRIK_MODELS_DIR)"
+fi
 
 log="$build/fuzz/last-run.log"
 echo "Fuzzing for ${seconds} s (log: $log)"

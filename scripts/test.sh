@@ -4,9 +4,15 @@
 # of the model loading. Every stage runs even when an earlier one fails; the
 # script ends with the summary of each and exits non-zero on any failure.
 # Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds]
+# The real 3DS files some tests read are those of VEDRIK_MODELS_DIR when it is
+# set (given to CMake as -DVEDRIK_MODELS_DIR), else the folder the build was
+# configured with, by default ../shared/models beside the checkout; without
+# them those tests are skipped and say why.
 set -uo pipefail
 build=${1:-build}; asan=${2:-build-asan}; jobs=${3:-$(nproc)}
 fuzz=${4:-build-fuzz}; fuzz_seconds=${5:-60}
+models_arg=()
+if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRIK_MODELS_DIR"); fi
 
 # The end-to-end tests (label e2e) drive the real programs under a virtual
 # display; fontconfig, Xlib and the SDL video drivers keep blocks until exit
@@ -30,13 +36,24 @@ run_ctest() {  # run_ctest <build-dir> <log> [ctest args...]
   return "${PIPESTATUS[0]}"
 }
 
+# Says which folder of real models the build uses, and whether it holds them.
+models_note() {  # models_note <build-dir>
+  local dir
+  dir=$(sed -n 's/^VEDRIK_MODELS_DIR:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null)
+  if [ -f "$dir/fels.3ds" ]; then
+    echo "Real models: $dir"
+  else
+    echo "Real models: none in ${dir:-?}; the tests that need them are skipped (set VEDRIK_MODELS_DIR)"
+  fi
+}
+
 normal() {
-  cmake -S . -B "$build" >/dev/null && cmake --build "$build" -j "$jobs" &&
-    run_ctest "$build" "$build/ctest.log"
+  cmake -S . -B "$build" "${models_arg[@]}" >/dev/null && models_note "$build" &&
+    cmake --build "$build" -j "$jobs" && run_ctest "$build" "$build/ctest.log"
 }
 
 sanitized() {
-  cmake -S . -B "$asan" -DVEDRIK_SANITIZE=ON >/dev/null && cmake --build "$asan" -j "$jobs" &&
+  cmake -S . -B "$asan" -DVEDRIK_SANITIZE=ON "${models_arg[@]}" >/dev/null && cmake --build "$asan" -j "$jobs" &&
     {
       local status=0
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -56,20 +73,29 @@ stage "fuzz run, ${fuzz_seconds} s ($fuzz)" fuzzing
 echo
 echo "=== summary"
 for s in "${summaries[@]}"; do echo "$s"; done
-# CTest's closing lines of each run, then one line with the totals.
-passed_total=0; failed_total=0
+# CTest's closing lines of each run, with its list of the tests that did not
+# run and of those that failed, then one line with the totals. CTest counts a
+# skipped test among the passed ones ("100% tests passed ... out of N"); here
+# the skips, listed as "(Skipped)", are taken out of the passes. Disabled
+# tests are listed too but are not in CTest's N.
+passed_total=0; failed_total=0; skipped_total=0
 for log in "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log"; do
   if [ -f "$log" ]; then
     echo "$log:"
-    grep -E 'tests passed|tests failed|Total Test time' "$log"
+    sed -n -E '/[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+/,$p' "$log" |
+      grep -v -E '^(Errors while running CTest|Output from these tests are in|Use "--rerun-failed)' |
+      grep -v -E '^\s*$' | grep -v -E '^(Label Time Summary:|[a-z0-9_]+ += .*sec\*proc)'
     line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
     if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+      skipped=$(sed -n '/^The following tests did not run:/,/^[^[:space:]]/p' "$log" | grep -c -E ' \(Skipped\)$')
       failed_total=$((failed_total + BASH_REMATCH[1]))
-      passed_total=$((passed_total + BASH_REMATCH[2] - BASH_REMATCH[1]))
+      skipped_total=$((skipped_total + skipped))
+      passed_total=$((passed_total + BASH_REMATCH[2] - BASH_REMATCH[1] - skipped))
     fi
   fi
 done
 # A stage that failed before its tests ran counts as one failure.
 if [ "$failed" -ne 0 ] && [ "$failed_total" -eq 0 ]; then failed_total=1; fi
-echo "$passed_total passed, $failed_total failed"
+# In the order a reader of plain closing lines expects: passed, failed, skipped.
+echo "$passed_total passed, $failed_total failed, $skipped_total skipped"
 exit "$failed"

@@ -35,6 +35,7 @@ struct MeshSnapshot {
 };
 
 TEST(EngineCommands, StartUpStateAndFrameCounterWrap) {
+    VEDRIK_SKIP_WITHOUT_MODEL("fels.3ds");
     for (const EngineApi* e : supportedEngines()) {
         SCOPED_TRACE(e->name);
         ASSERT_TRUE(test::startEngineOn(*e, "fels.3ds"));
@@ -82,6 +83,7 @@ TEST(EngineCommands, ZoomRoundsEachProductToFloat) {
 }
 
 TEST(EngineCommands, F1AndF2ComplementAllBits) {
+    VEDRIK_SKIP_WITHOUT_MODEL("fels.3ds");
     for (const EngineApi* e : supportedEngines()) {
         SCOPED_TRACE(e->name);
         ASSERT_TRUE(test::startEngineOn(*e, "fels.3ds"));
@@ -99,6 +101,7 @@ TEST(EngineCommands, F1AndF2ComplementAllBits) {
 }
 
 TEST(EngineCommands, F2TwiceRebuildsTheStartUpMeshAndLeavesTheMapsAlone) {
+    VEDRIK_SKIP_WITHOUT_MODEL("fels.3ds");
     for (const EngineApi* e : supportedEngines()) {
         SCOPED_TRACE(e->name);
         ASSERT_TRUE(test::startEngineOn(*e, "fels.3ds"));

@@ -39,7 +39,9 @@ TEST(LineModeFlavours, SameFramesInEveryFlavourButRareSse2TransformBits) {
 
     long drawn = 0, sse2Differing = 0;
     int views = 0, sse2DifferingViews = 0, emptyViews = 0;
+    MissingModels missing;
     for (const std::string& model : models) {
+        if (!missing.available(model)) continue;
         ASSERT_TRUE(startEnginesOn(engines, model));
         for (int mode : {9, 11, 12}) {
             for (int zoom : zooms) {
@@ -70,4 +72,5 @@ TEST(LineModeFlavours, SameFramesInEveryFlavourButRareSse2TransformBits) {
     EXPECT_LE(emptyViews * 10, views);
     EXPECT_LE(sse2Differing * 1000, drawn) << "more than one pixel in a thousand differs";
     EXPECT_LE(sse2DifferingViews * 4, views) << "more than a quarter of the frames differ";
+    VEDRIK_SKIP_IF_MISSING(missing);
 }

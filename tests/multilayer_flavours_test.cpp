@@ -26,7 +26,9 @@ TEST(MultilayerFlavours, EveryFlavourDrawsTheSameFrames) {
     ASSERT_GE(engines.size(), 2u) << "needs SSE2 and at least one other flavour";
 
     long sse2Differing = 0, sse2Drawn = 0;
+    MissingModels missing;
     for (const std::string& model : models) {
+        if (!missing.available(model)) continue;
         for (int zoom : zooms) {
             ASSERT_TRUE(startEnginesOn(engines, model, zoom));
             for (RenderMode mode : modes) {
@@ -53,4 +55,5 @@ TEST(MultilayerFlavours, EveryFlavourDrawsTheSameFrames) {
     RecordProperty("sse2_differing_pixels", std::to_string(sse2Differing));
     RecordProperty("drawn_pixels", std::to_string(sse2Drawn));
     EXPECT_LE(sse2Differing * 200, sse2Drawn) << sse2Differing << " of " << sse2Drawn << " pixels differ";
+    VEDRIK_SKIP_IF_MISSING(missing);
 }

@@ -103,8 +103,10 @@ void compareOverOneTurn(const std::string& model) {
 }
 
 TEST(PipelineFlavours, ModeZeroFramesMatchOverOneTurn) {
-    compareOverOneTurn("");
-    compareOverOneTurn("fels.3ds");
+    test::MissingModels missing;
+    for (const std::string model : {"", "fels.3ds"})
+        if (missing.available(model)) compareOverOneTurn(model);
+    VEDRIK_SKIP_IF_MISSING(missing);
 }
 
 }  // namespace

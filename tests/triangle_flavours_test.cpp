@@ -47,7 +47,9 @@ TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
     ASSERT_GE(engines.size(), 2u) << "needs SSE2 and at least one other flavour";
 
     long sse2Differing = 0, sse2DepthOnly = 0, avxDiffering = 0, avxDepthOnly = 0, drawnTotal = 0, mode10Drawn = 0;
+    MissingModels missing;
     for (const std::string& model : Models) {
+        if (!missing.available(model)) continue;
         for (int zoom : zooms) {
             ASSERT_TRUE(startEnginesOn(engines, model, zoom));
             for (RenderMode mode : Modes) {
@@ -96,6 +98,7 @@ TEST(TriangleFlavours, EveryFlavourDrawsTheSameFrames) {
     if (engines.size() == 4) {
         EXPECT_LE(avxDiffering * 10000, mode10Drawn);
     }
+    VEDRIK_SKIP_IF_MISSING(missing);
 }
 
 TEST(TriangleFlavours, FarZoomInAndOutDrawsInsideTheSurfaces) {
@@ -103,7 +106,9 @@ TEST(TriangleFlavours, FarZoomInAndOutDrawsInsideTheSurfaces) {
     // the surfaces in a state every flavour agrees on.
     const int zooms[] = {50, 25, -60};
     const std::vector<const EngineApi*> engines = supportedEngines();
+    MissingModels missing;
     for (const std::string& model : Models) {
+        if (!missing.available(model)) continue;
         for (int zoom : zooms) {
             ASSERT_TRUE(startEnginesOn(engines, model, zoom));
             for (RenderMode mode : Modes)
@@ -118,4 +123,5 @@ TEST(TriangleFlavours, FarZoomInAndOutDrawsInsideTheSurfaces) {
                 }
         }
     }
+    VEDRIK_SKIP_IF_MISSING(missing);
 }

@@ -1,6 +1,10 @@
-// Nothing is allocated per frame: in every flavour, on a real model and on the
-// built-in object, 300 frames that cycle through all thirteen modes (the
-// second half with the trail effect on) must not allocate a single heap block.
+// Nothing is allocated per frame: in every flavour, on each model file given
+// and on the built-in object ("builtin"), 300 frames that cycle through all
+// thirteen modes (the second half with the trail effect on) must not allocate
+// a single heap block.
+//   vedrik-alloc-count builtin|MODEL.3ds ...
+// A model file that is missing is skipped, with the reason; when one was and
+// nothing failed the exit code is 77, which CTest reports as skipped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -109,31 +113,42 @@ bool counterWorks() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace vedrik;
-    const std::vector<uint8_t> fels = test::readFileBytes(std::string(VEDRIK_MODELS_DIR) + "/fels.3ds");
-    int passed = 0, failed = 0;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vedrik-alloc-count builtin|MODEL.3ds ...\n");
+        return 2;
+    }
     if (!counterWorks()) {
         std::printf("FAIL the allocation counter misses blocks (%lu of 3 seen)\n", allocations);
         std::printf("0 passed, 1 failed\n");
         return 1;
     }
-    for (const EngineApi* e : test::supportedEngines()) {
-        for (bool builtIn : {false, true}) {
-            const char* what = builtIn ? "built-in object" : "fels.3ds";
+    int passed = 0, failed = 0, skipped = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string what = argv[i];
+        const bool builtIn = what == "builtin";
+        const std::vector<uint8_t> bytes = builtIn ? std::vector<uint8_t>() : test::readFileBytes(what);
+        if (!builtIn && bytes.size() <= 2) {
+            std::printf("skip %s: missing; set VEDRIK_MODELS_DIR\n", what.c_str());
+            ++skipped;
+            continue;
+        }
+        for (const EngineApi* e : test::supportedEngines()) {
             if (builtIn) {
                 e->startEngineBuiltIn();
-            } else if (fels.size() < 2 || !e->startEngine(fels.data(), uint32_t(fels.size())).ok()) {
-                std::printf("FAIL %s: cannot start on %s\n", e->name, what);
+            } else if (!e->startEngine(bytes.data(), uint32_t(bytes.size())).ok()) {
+                std::printf("FAIL %s: cannot start on %s\n", e->name, what.c_str());
                 ++failed;
                 continue;
             }
             const unsigned long n = countWhileRendering(*e);
-            std::printf("%s %s, %s: %lu heap blocks in %d frames\n", n ? "FAIL" : "ok  ", e->name, what, n,
-                        Frames);
+            std::printf("%s %s, %s: %lu heap blocks in %d frames\n", n ? "FAIL" : "ok  ", e->name,
+                        builtIn ? "built-in object" : what.c_str(), n, Frames);
             (n ? failed : passed) += 1;
         }
     }
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed ? 1 : 0;
+    std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
+    if (failed) return 1;
+    return skipped ? 77 : 0;
 }
