@@ -1,12 +1,13 @@
 // Reading the model file: the whole file in one block, accepted only when it
-// starts with the 3DS signature, whatever its name.
+// starts with the 3DS signature, whatever its name; a refusal says which file
+// and why, under the message's first line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "app/model_file.h"
 #include "support/paths.h"
@@ -30,48 +31,61 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    static void release(ModelFile& f) { std::free(const_cast<uint8_t*>(f.bytes)); }
+    static std::string text(const ModelFile& f) { return std::string(reinterpret_cast<const char*>(f.bytes.get()), f.size); }
 };
 
-TEST_F(ModelFileTest, UnusableFilesGiveTheError) {
+TEST_F(ModelFileTest, UnusableFilesGiveThePathAndTheReason) {
+    const std::string fifo = (dir_ / "pipe.3ds").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::string path;
+        const char* reason;  // what the reason must contain after "<path>: "
     };
     const Case cases[] = {
-        {"missing file", (dir_ / "no such file.3ds").string()},
-        {"empty file", write("empty.3ds", "")},
-        {"one byte, the first of the signature", write("one.3ds", "M")},
-        {"text file", write("notes.txt", "MZ is not it; a text file\n")},
-        {"signature's second byte wrong", write("half.3ds", std::string("\x4D\x4C\x00\x00", 4))},
-        {"a folder", dir_.string()},
+        {"missing file", (dir_ / "no such file.3ds").string(), "No such file or directory"},
+        {"empty file", write("empty.3ds", ""), "empty file, not a 3DS file"},
+        {"one byte, the first of the signature", write("one.3ds", "M"), "only 1 byte"},
+        {"text file", write("notes.txt", "MZ is not it; a text file\n"), "not a 3DS file"},
+        {"signature's second byte wrong", write("half.3ds", std::string("\x4D\x4C\x00\x00", 4)), "not a 3DS file"},
+        {"a folder", dir_.string(), "a folder"},
+        {"a FIFO with no writer", fifo, "FIFO"},
+        {"a device", "/dev/zero", "a device"},
     };
     for (const Case& c : cases) {
         ModelFile f = readModelFile(c.path.c_str());
         EXPECT_FALSE(f.ok()) << c.what;
+        EXPECT_FALSE(f.bytes) << c.what;
         EXPECT_EQ(f.size, 0u) << c.what;
+        EXPECT_EQ(f.reason.rfind(c.path + ": ", 0), 0u) << c.what << ": " << f.reason;
+        EXPECT_NE(f.reason.find(c.reason), std::string::npos) << c.what << ": " << f.reason;
+        EXPECT_EQ(f.reason.find('\n'), std::string::npos) << c.what << ": the reason is one line";
     }
+}
+
+TEST_F(ModelFileTest, TheMessageKeepsItsFirstLineAndGainsTheReason) {
     EXPECT_STREQ(ModelFileError, "Not an 3ds file or read error.");
+    EXPECT_EQ(unusableModelText(ModelFileError, "/tmp: a folder, not a file"),
+              "Not an 3ds file or read error.\n/tmp: a folder, not a file");
 }
 
 TEST_F(ModelFileTest, SignatureAloneIsAcceptedWhateverFollows) {
     std::string bytes("\x4D\x4D\xFF\x00\x01", 5);
     std::string path = write("odd.3ds", bytes);
     ModelFile f = readModelFile(path.c_str());
-    ASSERT_TRUE(f.ok());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.bytes), f.size), bytes);
-    release(f);
+    ASSERT_TRUE(f.ok()) << f.reason;
+    EXPECT_EQ(text(f), bytes);
+    EXPECT_EQ(f.path, path);
 }
 
-TEST_F(ModelFileTest, RealModelUnderAnotherExtensionIsReadWhole) {
-    std::string original = contents(test::modelPath("fels.3ds"));
+TEST_F(ModelFileTest, ModelUnderAnotherExtensionIsReadWhole) {
+    std::string original = contents(test::sampleModelPath());
     ASSERT_GT(original.size(), 2u);
     std::string path = write("rock.dat", original);
     ModelFile f = readModelFile(path.c_str());
-    ASSERT_TRUE(f.ok());
+    ASSERT_TRUE(f.ok()) << f.reason;
     ASSERT_EQ(f.size, original.size());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.bytes), f.size), original);
-    release(f);
+    EXPECT_EQ(text(f), original);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The key commands as the window procedure delivers them, on the SSE2 engine
-// (every x86-64 processor runs it) with a real model loaded.
+// (every x86-64 processor runs it) with a model file loaded: the sample model
+// the build generates, so that they run without the real models too.
 #include <gtest/gtest.h>
 
 #include <SDL_keycode.h>
@@ -52,14 +53,14 @@ bool sameView(const ViewState& a, const ViewState& b) {
 
 class KeyCommands : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        model = readModelFile(test::modelPath("fels.3ds").c_str());
-        ASSERT_TRUE(model.ok());
-    }
-    static void TearDownTestSuite() { std::free(const_cast<uint8_t*>(model.bytes)); }
+    // A failed read is reported by each test: a failure in SetUpTestSuite
+    // would only mark them skipped.
+    static void SetUpTestSuite() { model = readModelFile(test::sampleModelPath().c_str()); }
+    static void TearDownTestSuite() { model = ModelFile{}; }
     void SetUp() override {
         useEngine(sse2::engineApi);
-        ASSERT_TRUE(engine().startEngine(model.bytes, model.size).ok());
+        ASSERT_TRUE(model.ok()) << model.reason;
+        ASSERT_TRUE(engine().startEngine(model.bytes.get(), model.size).ok());
         acceptKeys(true);
     }
     void TearDown() override { acceptKeys(false); }

@@ -1,59 +1,55 @@
 #include "app/model_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <string>
+#include <cstdio>
 
 #include "app/platform/file_chooser.h"
 #include "app/platform/platform.h"
 #include "app/shell.h"
+#include "io/read_model_file.h"
 
 namespace vedrik {
 
 namespace {
 
-// Reads exactly `size` bytes; a file that delivers fewer is a read error.
-bool readAll(int fd, uint8_t* block, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = read(fd, block + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
+// The run could not show its model: exit code 1, after the message on stderr
+// (which stays readable when no one sees the box) and in the box.
+[[noreturn]] void failWith(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    platform::messageBox(text.c_str());
+    quitPath(1);
 }
 
-[[noreturn]] void failWith(const char* message) {
-    platform::messageBox(message);
-    quitPath(0);
+std::string notA3dsFile(const std::string& path, uint32_t size) {
+    if (size == 0) return path + ": an empty file, not a 3DS file";
+    if (size == 1) return path + ": only 1 byte long, not a 3DS file";
+    return path + ": not a 3DS file (it does not begin with 4D 4D, the id of the main chunk)";
 }
 
 }  // namespace
 
 ModelFile readModelFile(const char* path) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) > UINT32_MAX) {
-        close(fd);
-        return {};
+    ModelFile file;
+    file.path = path;
+    io::ModelBytes read = io::readModelFile(file.path);
+    if (!read.ok()) {
+        file.reason = read.error;
+        return file;
     }
-    auto size = uint32_t(info.st_size);
-    // One block of exactly the file's size (at least one byte, so that an
-    // empty file still gets a block and fails on its signature below).
-    auto* block = static_cast<uint8_t*>(std::malloc(size ? size : 1));
-    bool read = block && readAll(fd, block, size);
-    close(fd);
-    if (!read || size < 2 || block[0] != 0x4D || block[1] != 0x4D) {
-        std::free(block);
-        return {};
+    if (!io::has3dsSignature(read.bytes.get(), read.size)) {
+        file.reason = notA3dsFile(file.path, read.size);
+        return file;
     }
-    return ModelFile{block, size};
+    file.bytes = std::move(read.bytes);
+    file.size = read.size;
+    return file;
+}
+
+std::string unusableModelText(const std::string& firstLine, const std::string& reason) {
+    return firstLine + "\n" + reason;
+}
+
+void refuseModel(const std::string& firstLine, const std::string& reason) {
+    failWith(unusableModelText(firstLine, reason));
 }
 
 ModelFile loadModelFile(const char* commandLinePath) {
@@ -67,7 +63,7 @@ ModelFile loadModelFile(const char* commandLinePath) {
         path = chosen.path;
     }
     ModelFile file = readModelFile(path.c_str());
-    if (!file.ok()) failWith(ModelFileError);
+    if (!file.ok()) refuseModel(ModelFileError, file.reason);
     // The whole client area is repainted, background first.
     platform::paintBackground();
     return file;

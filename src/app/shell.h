@@ -20,8 +20,9 @@ const EngineApi& engine();
 inline ViewState& viewState() { return *engine().view; }
 
 // Creates and shows the window, loads the model and builds every table.
-// Returns only when the first frame can be drawn; a cancelled or unusable
-// model ends the process with exit code 0.
+// Returns only when the first frame can be drawn. A cancelled file chooser
+// ends the process with exit code 0; a model that cannot be shown ends it
+// with exit code 1, after a message box.
 void startUp(const ShellOptions& options);
 // The options startUp was given.
 const ShellOptions& startOptions();

@@ -12,6 +12,8 @@ namespace vedrik {
 namespace {
 const EngineApi* current = nullptr;
 ShellOptions shellOptions;
+// The engine reads the model's bytes in place, at start-up and again on F2.
+ModelFile model;
 }  // namespace
 
 void useEngine(const EngineApi& e) { current = &e; }
@@ -34,15 +36,14 @@ void startUp(const ShellOptions& options) {
     // Step 1 (startEngine sets the view up again with the same value), then
     // step 2: the model file, kept for the whole run.
     viewState().projectionScale = 337.0f;
-    ModelFile file = loadModelFile(options.modelPath);
+    model = loadModelFile(options.modelPath);
 
     // Steps 3 to 12. A model the engine cannot use ends the run like an
-    // unusable file, with its own words.
-    ExtractResult result = engine().startEngine(file.bytes, file.size);
-    if (!result.ok()) {
-        platform::messageBox(result.message[0] ? result.message : ModelFileError);
-        quitPath(0);
-    }
+    // unusable file, with the engine's own words on the first line.
+    ExtractResult result = engine().startEngine(model.bytes.get(), model.size);
+    if (!result.ok())
+        refuseModel(result.message[0] ? result.message : ModelFileError,
+                    model.path + ": a 3DS file, but the model in it cannot be shown");
 }
 
 }  // namespace vedrik

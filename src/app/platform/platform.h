@@ -44,7 +44,9 @@ void pumpEvents();
 void dropKeyEvents();
 
 // A message box with one OK button, owned by the window when there is one;
-// returns when the user closes it.
+// returns when the user closes it. While it is shown, SIGINT and SIGTERM end
+// the process (by the signal) and take the box with them; when a quit is
+// already waiting, no box is shown.
 void messageBox(const char* text);
 
 }  // namespace vedrik::platform

@@ -2,8 +2,13 @@
 // software surface that keeps its contents between updates, like a window's
 // drawing context.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <utility>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -174,8 +179,62 @@ void dropKeyEvents() {
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
 }
 
+namespace {
+
+// Where the kernel lists the child processes of the thread that shows the box.
+char boxChildrenPath[64] = "";
+
+// SIGINT or SIGTERM while the box is shown. SDL turns both into a quit event,
+// which nobody reads while the box runs its own loop, so they end the process
+// here instead, by the signal itself. SDL shows the box from a child process
+// of ours that would stay on screen, and keep our window open through the
+// display connection it shares, after we end: it is ended first. Only calls
+// that are safe in a signal handler.
+void endWhileBoxShown(int signal) {
+    const int fd = open(boxChildrenPath, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char list[512];
+        const ssize_t n = read(fd, list, sizeof list);
+        close(fd);
+        pid_t child = 0;
+        for (ssize_t i = 0; i <= n; ++i) {
+            if (i < n && list[i] >= '0' && list[i] <= '9') {
+                child = child * 10 + (list[i] - '0');
+                continue;
+            }
+            if (child > 0) kill(child, SIGKILL);
+            child = 0;
+        }
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+}  // namespace
+
 void messageBox(const char* text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, window);
+    std::snprintf(boxChildrenPath, sizeof boxChildrenPath, "/proc/self/task/%ld/children", long(gettid()));
+    struct sigaction ending {}, previousInt{}, previousTerm{};
+    ending.sa_handler = endWhileBoxShown;
+    sigemptyset(&ending.sa_mask);
+    sigaddset(&ending.sa_mask, SIGINT);
+    sigaddset(&ending.sa_mask, SIGTERM);
+    // A signal the program was started to ignore (SIGINT of a background
+    // job, for one) stays ignored.
+    for (auto [signal, previous] : {std::pair{SIGINT, &previousInt}, std::pair{SIGTERM, &previousTerm}}) {
+        sigaction(signal, nullptr, previous);
+        if (previous->sa_handler != SIG_IGN) sigaction(signal, &ending, nullptr);
+    }
+    // A signal that came before is waiting as a quit event: the user has
+    // asked to end already, so the box is left out.
+    bool quitWaiting = false;
+    if (videoStarted) {
+        SDL_PumpEvents();
+        quitWaiting = SDL_HasEvent(SDL_QUIT);
+    }
+    if (!quitWaiting) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, window);
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
 }
 
 }  // namespace vedrik::platform
