@@ -32,7 +32,10 @@ class MissingModels {
 public:
     // "" (the built-in object) is always available.
     bool available(const std::string& model) {
-        if (model.empty() || modelPresent(model)) return true;
+        if (model.empty() || modelPresent(model)) {
+            ++available_;
+            return true;
+        }
         if (std::find(missing_.begin(), missing_.end(), model) == missing_.end()) missing_.push_back(model);
         return false;
     }
@@ -40,11 +43,13 @@ public:
     std::string reason() const {
         std::string names;
         for (const std::string& m : missing_) names += (names.empty() ? "" : ", ") + m;
-        return names + ": missing from " + VEDRIK_MODELS_DIR + "; set VEDRIK_MODELS_DIR (the rest ran)";
+        return names + ": missing from " + VEDRIK_MODELS_DIR + "; set VEDRIK_MODELS_DIR" +
+               (available_ ? " (the others ran)" : "");
     }
 
 private:
     std::vector<std::string> missing_;
+    int available_ = 0;
 };
 
 }  // namespace vedrik::test

@@ -3,7 +3,10 @@
 // flavour-independent tests use only the engines this processor supports.
 #include <gtest/gtest.h>
 
+#include "support/set_up_failures.h"
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    vedrik::test::failTestsOfFailedSetUps();
     return RUN_ALL_TESTS();
 }
