@@ -5,6 +5,10 @@
 //                            per mille of FILE's lit image-area pixels whose
 //                            colour (in 8 x 8 x 8 bins) none of the REF
 //                            screenshots shows in its image area
+//   e2e-probe expose WINDOW  paints the mark square of the window black and
+//                            asks for a repaint (an Expose event): once the
+//                            square shows the window's background again, the
+//                            program has read every event sent to it before
 //   e2e-probe stats FILE.ppm prints what the tests look at in a screenshot of
 //                            the program's window at (0, 0), as key=value lines
 #include <X11/Xlib.h>
@@ -39,6 +43,29 @@ int closeWindow(const char* id) {
     return 0;
 }
 
+// The square the expose command paints, in the window's image area.
+constexpr int MarkX = 560, MarkY = 320, MarkSize = 80;
+
+int exposeWindow(const char* id) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "e2e-probe: no display\n");
+        return 2;
+    }
+    Window window = Window(std::strtoul(id, nullptr, 0));
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    XSetForeground(display, gc, BlackPixel(display, DefaultScreen(display)));
+    XFillRectangle(display, window, gc, MarkX, MarkY, MarkSize, MarkSize);
+    XFreeGC(display, gc);
+    XSync(display, False);
+    // Exposures of the whole window; what is drawn is left as it is when the
+    // window has no background of its own.
+    XClearArea(display, window, 0, 0, 0, 0, True);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
 struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -64,6 +91,9 @@ int stats(const char* path) {
         return 2;
     }
     // The strip: its background right of the caption, and the caption box.
+    // The caption's hash is of its white pixels alone: the rows of the box
+    // below the line of text show the strip, grey or black, and the hash of
+    // one caption must not change with the strip.
     const uint8_t* bg = image.at(1100, 4);
     std::printf("strip=%02x%02x%02x\n", bg[0], bg[1], bg[2]);
     uint32_t hash = 2166136261u;
@@ -71,11 +101,14 @@ int stats(const char* path) {
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 10 + 36 * 8; ++x) {
             const uint8_t* p = image.at(x, y);
-            for (int c = 0; c < 3; ++c) hash = (hash ^ p[c]) * 16777619u;
-            if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++white;
+            const bool isWhite = p[0] > 240 && p[1] > 240 && p[2] > 240;
+            hash = (hash ^ uint32_t(isWhite)) * 16777619u;
+            if (isWhite) ++white;
             if (p[0] < 100 && p[1] < 100 && p[2] < 100) ++dark;
         }
     std::printf("caption=%08x\ncaptionWhite=%ld\ncaptionDark=%ld\n", hash, white, dark);
+    const uint8_t* mark = image.at(MarkX + MarkSize / 2, MarkY + MarkSize / 2);
+    std::printf("mark=%02x%02x%02x\n", mark[0], mark[1], mark[2]);
     // The image area: lit pixels, their bounding box and mean colour.
     long lit = 0, sum[3] = {0, 0, 0};
     int top = -1, bottom = -1, left = 1200, right = -1;
@@ -91,6 +124,12 @@ int stats(const char* path) {
             if (x > right) right = x;
         }
     std::printf("lit=%ld\ntop=%d\nbottom=%d\nleft=%d\nright=%d\n", lit, top, bottom, left, right);
+    // The whole image area, to tell one frame from the next.
+    uint32_t imageHash = 2166136261u;
+    for (int y = 30; y < 705; ++y)
+        for (int x = 0; x < 1200; ++x)
+            for (int c = 0; c < 3; ++c) imageHash = (imageHash ^ image.at(x, y)[c]) * 16777619u;
+    std::printf("image=%08x\n", imageHash);
     for (int c = 0; c < 3; ++c) std::printf("mean%c=%ld\n", "rgb"[c], lit ? sum[c] / lit : 0);
     return 0;
 }
@@ -135,8 +174,9 @@ int novel(int count, char** paths) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return closeWindow(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "expose") == 0) return exposeWindow(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "stats") == 0) return stats(argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "novel") == 0) return novel(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: e2e-probe close WINDOW | stats FILE.ppm | novel FILE.ppm REF.ppm...\n");
+    std::fprintf(stderr, "usage: e2e-probe close WINDOW | expose WINDOW | stats FILE.ppm | novel FILE.ppm REF.ppm...\n");
     return 2;
 }

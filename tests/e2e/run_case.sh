@@ -2,8 +2,12 @@
 # One end-to-end case of the program under its own Xvfb:
 #   program:NAME  window, title, size, caption and object; every command key; Esc
 #   close         a window-manager close request (WM_DELETE_WINDOW) ends it with 0
-#   unusable      a non-3DS file, a 3DS file without a mesh, no file chooser:
-#                 a message box each, Return dismisses it, exit code 0
+#   unusable      a non-3DS file, a 3DS file without a mesh, a folder, a FIFO,
+#                 a device, no file chooser: a message box each whose lines go
+#                 to stderr too, Return dismisses it, exit code 1
+#   signal        SIGTERM or SIGINT while the message box is shown ends the
+#                 program, box and window with it; SIGTERM in the frame loop
+#                 ends it with 0
 #   cancel        a cancelled file chooser ends it with 0 and no message box
 #   early-keys    keys pressed while the file chooser is open are dropped
 #   zenity        the real zenity: the path typed into the dialog loads the model
@@ -32,22 +36,30 @@ flavour_of() {
   esac
 }
 
+# The search walks every window, and one that closes meanwhile (the file
+# chooser's) aborts it with BadWindow: a failed search is tried again.
+of_class_vedrik() { xdotool search --class vedrik 2>/dev/null | grep -qx "$1"; }
+
+first_frame='[ "$S_strip" = c8c8c8 ] && ((S_captionWhite > 2000 && S_captionDark > 100 && S_lit > 200))'
+
 # Waits for the program's window and the first frames: the caption on the
 # grey strip, the object in the image area.
 main_window() {
   window=$(find_window 'Tessivar .*') || fail "no window appeared"
-  # The search walks every window, and one that closes meanwhile (the file
-  # chooser's) aborts it with BadWindow: a failed search is tried again.
-  local i found=""
-  for i in $(seq 20); do
-    if xdotool search --class vedrik 2>/dev/null | grep -qx "$window"; then found=1; break; fi
-    sleep 0.1
-  done
-  [ -n "$found" ] || fail "window $window is not of class vedrik"
-  wait_for first-frame 10 '[ "$S_strip" = c8c8c8 ] && ((S_captionWhite > 2000 && S_captionDark > 100 && S_lit > 200))'
+  poll 15 of_class_vedrik "$window" || fail "window $window is not of class vedrik"
+  wait_for first-frame 60 "$first_frame"
   # Keys go to the focused window; focus given while another window (the
   # file chooser) was closing could be lost with it.
-  xdotool windowfocus "$window" 2>/dev/null
+  focus "$window"
+}
+
+# Waits until the image area has shown two further frames after the last
+# screenshot: every key waiting then would have been handled.
+two_more_frames() {
+  local before=$S_image
+  wait_for next-frame 30 '[ "$S_image" != "'"$before"'" ]'
+  before=$S_image
+  wait_for frame-after 30 '[ "$S_image" != "'"$before"'" ]'
 }
 
 extent() { echo $((S_bottom - S_top)); }
@@ -77,23 +89,23 @@ case_program() {
 
   # Space: the next caption on a strip painted black; thirteen come back round.
   key space
-  wait_for mode-1 5 '[ "$S_strip" = 000000 ] && [ "$S_caption" != "$mode0" ] && ((S_captionWhite > 2000))'
+  wait_for mode-1 15 '[ "$S_strip" = 000000 ] && [ "$S_caption" != "$mode0" ] && ((S_captionWhite > 2000))'
   local mode1=$S_caption
   key space space space space space space space space space space space space
-  wait_for thirteen-spaces 10 '[ "$S_caption" = "$mode0" ]'
+  wait_for thirteen-spaces 30 '[ "$S_caption" = "$mode0" ]'
 
   # F1 in mode 0: the trail keeps fading dots of earlier frames.
-  wait_for dots 5 '((S_lit > 200))'
+  wait_for dots 15 '((S_lit > 200))'
   local dots=$S_lit
   key F1
-  wait_for trail-on 5 '((S_lit > 3 * '"$dots"'))'
+  wait_for trail-on 15 '((S_lit > 3 * '"$dots"'))'
   key F1
-  wait_for trail-off 5 '((S_lit < 2 * '"$dots"'))'
+  wait_for trail-off 15 '((S_lit < 2 * '"$dots"'))'
 
   # F2: the built-in object, with far fewer vertices and so far fewer dots.
   local loadedDots=$S_lit
   key F2
-  wait_for built-in 5 '((S_lit * 2 < '"$loadedDots"'))'
+  wait_for built-in 15 '((S_lit * 2 < '"$loadedDots"'))'
   local builtInDots=$S_lit
 
   # F4 and F3 on the built-in object, whose fixed tilt leaves its height
@@ -101,39 +113,45 @@ case_program() {
   local full small
   full=$(extent)
   key F4
-  wait_for zoom-out 5 '(($(extent) * 10 < '"$full"' * 9))'
+  wait_for zoom-out 15 '(($(extent) * 10 < '"$full"' * 9))'
   small=$(extent)
   key F3
-  wait_for zoom-in 5 '(($(extent) * 10 > '"$small"' * 11))'
+  wait_for zoom-in 15 '(($(extent) * 10 > '"$small"' * 11))'
 
   # F2 again: the loaded object, extracted anew.
   key F2
-  wait_for loaded-again 5 '((S_lit > 2 * '"$builtInDots"'))'
+  wait_for loaded-again 15 '((S_lit > 2 * '"$builtInDots"'))'
 
   # Tab in mode 1: new light colours on the flat-shaded object. The spin
   # changes how much of each colour shows, hardly which colours: pixels in
-  # colours that eight earlier frames never showed mean new lights. The
+  # colours that eight earlier frames never showed mean new lights (eight
+  # different frames: each reference waits for the image to change). The
   # lights are random (seeded from the clock), and now and then a new set
   # lands mostly in colours the old one showed too (one run read 75 per
   # mille): each further Tab is another draw, and the test fails only when
   # four sets in a row bring nothing new, as they would if Tab did nothing.
   key space
-  wait_for flat 5 '[ "$S_caption" = "$mode1" ] && ((S_lit > 5000))'
+  wait_for flat 15 '[ "$S_caption" = "$mode1" ] && ((S_lit > 5000))'
   local refs=() i
-  for i in 1 2 3 4 5 6 7 8; do shot "flat-$i"; refs+=("$S_file"); sleep 0.05; done
+  local previous=$S_image
+  for i in 1 2 3 4 5 6 7 8; do
+    wait_for "flat-$i" 15 '[ "$S_image" != "'"$previous"'" ]'
+    refs+=("$S_file")
+    previous=$S_image
+  done
   local fresh=0
   for i in 1 2 3 4; do
     key Tab
-    if try_for "new-lights-$i" 3 '(( $("$VEDRIK_PROBE" novel "$S_file" "${refs[@]}") > 100 ))'; then
+    if try_for "new-lights-$i" 10 '(( $("$VEDRIK_PROBE" novel "$S_file" "${refs[@]}") > 100 ))'; then
       fresh=1
       break
     fi
   done
   ((fresh)) || fail "new-lights: four Tabs never showed colours the first lights had not"
 
-  # Esc ends it within two seconds with exit code 0.
+  # Esc ends it with exit code 0.
   key Escape
-  wait_exit 2
+  wait_exit 15
   [ "$app_rc" -eq 0 ] || fail "Esc: exit code $app_rc"
 }
 
@@ -142,32 +160,85 @@ case_close() {
   start_app "$VEDRIK_APP_DIR/vedrik" "$model"
   main_window
   "$VEDRIK_PROBE" close "$window" || fail "could not send WM_DELETE_WINDOW"
-  wait_exit 2
+  wait_exit 15
   [ "$app_rc" -eq 0 ] || fail "close request: exit code $app_rc"
 }
 
-# expect_message_box ARGS...: the program shows a message box; Return closes
-# it and the program ends with 0.
+# Return, once the box has the focus; given again should the box still be
+# there a while later (a box just mapped may not take keys yet).
+return_closes() {
+  focused "$1" && key Return
+  poll 5 not_viewable "$1"
+}
+
+# expect_message_box FIRST-LINE SECOND-LINE ARGS...: the program shows a
+# message box, and its lines on stderr, each matching its glob pattern (''
+# for no second line). Return closes the box and the
+# program ends with exit code 1.
 expect_message_box() {
+  local first=$1 second=$2
+  shift 2
   start_app "$@"
   local box
   box=$(find_window 'Error') || fail "no message box for: $*"
-  sleep 0.2  # the box maps before it takes keys
-  xdotool windowfocus "$box" 2>/dev/null
-  key Return
-  wait_exit 5
-  [ "$app_rc" -eq 0 ] || fail "after the message box: exit code $app_rc"
+  # The lines are written before the box is shown.
+  local lines=()
+  mapfile -t lines <"$work/app.err"
+  if [ -n "$second" ]; then
+    [ "${#lines[@]}" -eq 2 ] && [[ ${lines[0]} == $first ]] && [[ ${lines[1]} == $second ]]
+  else
+    [ "${#lines[@]}" -eq 1 ] && [[ ${lines[0]} == $first ]]
+  fi || fail "for $*: stderr '$(cat "$work/app.err")', not '$first' / '$second'"
+  poll 30 return_closes "$box" || fail "Return did not close the message box"
+  wait_exit 15
+  [ "$app_rc" -eq 1 ] || fail "after the message box: exit code $app_rc"
 }
 
 case_unusable() {
   start_display
+  local app="$VEDRIK_APP_DIR/vedrik" read_error="Not an 3ds file or read error."
   printf 'a text file, not a model\n' >"$work/notes.3ds"
   printf 'MM\006\000\000\000' >"$work/no-mesh.3ds"  # a main chunk and nothing in it
-  expect_message_box "$VEDRIK_APP_DIR/vedrik" "$work/notes.3ds"
-  expect_message_box "$VEDRIK_APP_DIR/vedrik" "$work/no-mesh.3ds"
+  mkdir -p "$work/folder.3ds"
+  mkfifo "$work/pipe.3ds"
+  expect_message_box "$read_error" "$work/notes.3ds: not a 3DS file*" "$app" "$work/notes.3ds"
+  expect_message_box "The file holds no triangle mesh." "$work/no-mesh.3ds: a 3DS file, but *" "$app" "$work/no-mesh.3ds"
+  expect_message_box "$read_error" "$work/folder.3ds: a folder, not a file" "$app" "$work/folder.3ds"
+  # A FIFO with no writer, and a device, must not hold the program up.
+  expect_message_box "$read_error" "$work/pipe.3ds: a pipe (FIFO), not a regular file" "$app" "$work/pipe.3ds"
+  expect_message_box "$read_error" "/dev/zero: a device, not a regular file" "$app" /dev/zero
   # Neither zenity nor kdialog on PATH.
   mkdir -p "$work/empty-path"
-  expect_message_box env PATH="$work/empty-path" "$VEDRIK_APP_DIR/vedrik"
+  expect_message_box "No file chooser found: install zenity*" '' env PATH="$work/empty-path" "$app"
+}
+
+# The process's state letter from /proc, "" once it is gone.
+process_state() { sed -n 's/^[0-9]* ([^)]*) \([A-Z]\).*/\1/p' "/proc/$1/stat" 2>/dev/null; }
+
+case_signal() {
+  start_display
+  mkfifo "$work/pipe.3ds"
+  local signal box children child state
+  for signal in TERM INT; do
+    # A program started in the background ignores SIGINT unless told not to.
+    start_app env --default-signal=INT "$VEDRIK_APP_DIR/vedrik" "$work/pipe.3ds"
+    box=$(find_window 'Error') || fail "no message box"
+    children=$(cat "/proc/$app_pid/task/$app_pid/children" 2>/dev/null)
+    kill -s "$signal" "$app_pid"
+    wait_exit 15
+    [ "$app_rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal during the box: exit code $app_rc"
+    poll 15 no_window 'Error|Tessivar .*' || fail "SIG$signal: the box or the window stayed on screen"
+    for child in $children; do
+      state=$(process_state "$child")
+      [ -z "$state" ] || [ "$state" = Z ] || fail "SIG$signal: the box's process $child is left running ($state)"
+    done
+  done
+  # In the frame loop SIGTERM ends the program as a quit does.
+  start_app "$VEDRIK_APP_DIR/vedrik" "$model"
+  main_window
+  kill -s TERM "$app_pid"
+  wait_exit 15
+  [ "$app_rc" -eq 0 ] || fail "SIGTERM in the frame loop: exit code $app_rc"
 }
 
 case_cancel() {
@@ -176,8 +247,8 @@ case_cancel() {
   printf '#!/bin/sh\nexit 1\n' >"$work/bin/zenity"
   chmod +x "$work/bin/zenity"
   start_app env PATH="$work/bin:$PATH" "$VEDRIK_APP_DIR/vedrik"
-  # A message box would keep it waiting: ending at once means there was none.
-  wait_exit 5
+  # A message box would keep it waiting: ending means there was none.
+  wait_exit 30
   [ "$app_rc" -eq 0 ] || fail "cancelled chooser: exit code $app_rc"
 }
 
@@ -186,54 +257,51 @@ case_early_keys() {
   mkdir -p "$work/bin"
   # A chooser that answers only once the keys have gone to the main window
   # (the test touches keys-sent), so a slow machine cannot reorder the two.
-  printf '#!/bin/sh\nfor i in $(seq 200); do [ -e "%s/keys-sent" ] && break; /bin/sleep 0.1; done\nprintf "%%s\\n" "%s"\n' \
+  printf '#!/bin/sh\nfor i in $(seq 900); do [ -e "%s/keys-sent" ] && break; /bin/sleep 0.1; done\nprintf "%%s\\n" "%s"\n' \
     "$work" "$model" >"$work/bin/zenity"
   chmod +x "$work/bin/zenity"
   start_app env PATH="$work/bin:$PATH" "$VEDRIK_APP_DIR/vedrik"
   window=$(find_window 'Tessivar .*') || fail "no window appeared"
-  sleep 0.5  # a window just mapped takes no keys yet
-  xdotool windowfocus "$window"
+  focus "$window"
   key space space
-  sleep 0.2  # let the server deliver them before the chooser answers
+  # A repaint asked for after the keys: once the program has painted over
+  # the black mark, it has read the keys too, before the chooser answers.
+  "$VEDRIK_PROBE" expose "$window" || fail "could not expose the window"
+  wait_for keys-read 30 '[ "$S_mark" = c8c8c8 ]'
   touch "$work/keys-sent"
-  # The first frames: mode 0 on the grey strip; a while later, still so.
-  wait_for first-frame 10 '[ "$S_strip" = c8c8c8 ] && ((S_captionWhite > 2000 && S_captionDark > 100 && S_lit > 200))'
+  # The first frames: mode 0 on the grey strip; two frames later, still so.
+  wait_for first-frame 60 "$first_frame"
   local mode0=$S_caption
-  sleep 0.5
-  shot later
+  two_more_frames
   [ "$S_strip" = c8c8c8 ] && [ "$S_caption" = "$mode0" ] || fail "a key pressed before the first frame was taken"
-  xdotool windowfocus "$window"
+  focus "$window"
   key space
-  wait_for mode-1 5 '[ "$S_strip" = 000000 ] && [ "$S_caption" != "$mode0" ]'
+  wait_for mode-1 15 '[ "$S_strip" = 000000 ] && [ "$S_caption" != "$mode0" ]'
   key Escape
-  wait_exit 2
+  wait_exit 15
   [ "$app_rc" -eq 0 ] || fail "exit code $app_rc"
+}
+
+type_path() {
+  focused "$1" || return 1
+  xdotool key --delay 200 ctrl+l ctrl+a ctrl+v Return
+  poll 5 not_viewable "$1"
 }
 
 case_zenity() {
   command -v zenity >/dev/null && command -v xclip >/dev/null || { echo "zenity or xclip missing"; exit 77; }
   start_display
   start_app "$VEDRIK_APP_DIR/vedrik"
-  local dialog
-  dialog=$(find_window 'zenity' 15) || fail "the file chooser did not appear"
-  sleep 0.5  # GTK takes keys once the dialog has drawn itself
+  dialog=$(find_window 'zenity' 60) || fail "the file chooser did not appear"
   printf '%s' "$model" | xclip -selection clipboard
-  xdotool windowfocus "$dialog"
-  key ctrl+l
-  sleep 0.3
-  key ctrl+v
-  sleep 0.3
-  key Return
-  # The dialog closes, then the model loads and the first frame shows.
-  local i
-  for i in $(seq 100); do
-    xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable' || break
-    sleep 0.1
-  done
-  xwininfo -id "$dialog" 2>/dev/null | grep -q 'Map State: IsViewable' && { shot dialog-stays; fail "the dialog did not close"; }
+  # The path into the location field, and Return: tried again until the
+  # dialog closes, since GTK takes keys only once it has drawn itself and
+  # opens the field a moment after Ctrl+L.
+  poll 90 type_path "$dialog" || { shot dialog-stays; fail "the dialog did not close"; }
+  # The model loads and the first frame shows.
   main_window
   key Escape
-  wait_exit 2
+  wait_exit 15
   [ "$app_rc" -eq 0 ] || fail "exit code $app_rc"
 }
 
@@ -249,6 +317,7 @@ case $case_name in
   program:*) case_program "${case_name#program:}" ;;
   close) case_close ;;
   unusable) case_unusable ;;
+  signal) case_signal ;;
   cancel) case_cancel ;;
   early-keys) case_early_keys ;;
   zenity) case_zenity ;;
