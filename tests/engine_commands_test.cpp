@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "flavours/flavours.h"
@@ -100,23 +102,32 @@ TEST(EngineCommands, F1AndF2ComplementAllBits) {
     }
 }
 
+// On the sample model the build writes, and on fels.3ds where it is present.
 TEST(EngineCommands, F2TwiceRebuildsTheStartUpMeshAndLeavesTheMapsAlone) {
-    VEDRIK_SKIP_WITHOUT_MODEL("fels.3ds");
-    for (const EngineApi* e : supportedEngines()) {
-        SCOPED_TRACE(e->name);
-        ASSERT_TRUE(test::startEngineOn(*e, "fels.3ds"));
-        const MeshSnapshot atStart(*e->mesh);
-        const std::vector<uint32_t> shading(e->shadingMap, e->shadingMap + MapTexels);
-        // Frames in between overwrite the per-frame arrays only.
-        e->renderAndAdvance();
-        e->toggleBuiltInModel();
-        const MeshSnapshot builtIn(*e->mesh);
-        e->renderAndAdvance();
-        e->toggleBuiltInModel();
-        EXPECT_TRUE(MeshSnapshot(*e->mesh) == atStart);
-        EXPECT_FALSE(builtIn == atStart);
-        EXPECT_EQ(std::memcmp(e->shadingMap, shading.data(), MapTexels * 4), 0);
+    // Kept to the end of the run: F2 reads the file's bytes again.
+    static const std::vector<uint8_t> sample = test::readFileBytes(test::sampleModelPath());
+    std::vector<std::pair<std::string, const std::vector<uint8_t>*>> models = {{"sample model", &sample}};
+    test::MissingModels missing;
+    if (missing.available("fels.3ds")) models.emplace_back("fels.3ds", &test::modelFileBytes("fels.3ds"));
+    for (const auto& [name, bytes] : models) {
+        ASSERT_GT(bytes->size(), 2u) << name;
+        for (const EngineApi* e : supportedEngines()) {
+            SCOPED_TRACE(std::string(e->name) + ", " + name);
+            ASSERT_TRUE(e->startEngine(bytes->data(), uint32_t(bytes->size())).ok());
+            const MeshSnapshot atStart(*e->mesh);
+            const std::vector<uint32_t> shading(e->shadingMap, e->shadingMap + MapTexels);
+            // Frames in between overwrite the per-frame arrays only.
+            e->renderAndAdvance();
+            e->toggleBuiltInModel();
+            const MeshSnapshot builtIn(*e->mesh);
+            e->renderAndAdvance();
+            e->toggleBuiltInModel();
+            EXPECT_TRUE(MeshSnapshot(*e->mesh) == atStart);
+            EXPECT_FALSE(builtIn == atStart);
+            EXPECT_EQ(std::memcmp(e->shadingMap, shading.data(), MapTexels * 4), 0);
+        }
     }
+    VEDRIK_SKIP_IF_MISSING(missing);
 }
 
 // Started on the built-in object there is no file to go back to: F2 keeps it.
