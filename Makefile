@@ -11,6 +11,13 @@ SOAK_SECONDS ?=
 JOBS       ?= $(shell nproc)
 MODEL      ?= $(BUILD)/models/sample.3ds
 CMAKE_ARGS ?=
+# The folder of the real 3DS models some tests read (VEDRIK_MODELS_DIR in the
+# environment or on make's command line); unset, CMake takes ../shared/models
+# beside the checkout, and the tests that need them are skipped without them.
+ifneq ($(VEDRIK_MODELS_DIR),)
+  CMAKE_ARGS += -DVEDRIK_MODELS_DIR="$(VEDRIK_MODELS_DIR)"
+  export VEDRIK_MODELS_DIR
+endif
 
 .PHONY: all build run test test-unit test-asan fuzz soak bench bench-peers deps-build deps-run deps-test deps-bench clean
 
