@@ -194,8 +194,15 @@ expect_message_box() {
   [ "$app_rc" -eq 1 ] || fail "after the message box: exit code $app_rc"
 }
 
+# SDL draws its message box with an X core font; without one it shows none.
+need_box_font() {
+  xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null | grep -q . ||
+    { echo "no X core font for the message box on this X server (install xfonts-base)"; exit 77; }
+}
+
 case_unusable() {
   start_display
+  need_box_font
   local app="$VEDRIK_APP_DIR/vedrik" read_error="Not an 3ds file or read error."
   printf 'a text file, not a model\n' >"$work/notes.3ds"
   printf 'MM\006\000\000\000' >"$work/no-mesh.3ds"  # a main chunk and nothing in it
@@ -217,6 +224,7 @@ process_state() { sed -n 's/^[0-9]* ([^)]*) \([A-Z]\).*/\1/p' "/proc/$1/stat" 2>
 
 case_signal() {
   start_display
+  need_box_font
   mkfifo "$work/pipe.3ds"
   local signal box children child state
   for signal in TERM INT; do
