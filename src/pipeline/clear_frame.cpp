@@ -61,6 +61,9 @@ void fillRegion(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
 // What the parts of the surfaces outside drawnRegion hold: the frame buffer
 // black unless a trail pass has run over all of it since, the depth buffer
 // the value of the last clear (the float clear of mode 10 or the integer one).
+// Only when these hold does a clear of the region alone give the whole
+// clear: after a trail pass the next clear without one fills the whole frame
+// buffer, and a change of depth value the whole depth buffer.
 bool frameFaded = true;
 uint32_t depthCleared = 0;
 bool depthKnown = false;

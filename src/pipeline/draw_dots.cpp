@@ -43,7 +43,9 @@ void drawMeshDots(int vertexCount, int faceCount) {
         VertexReached[v] = 0;
     }
     // A face's dots reach a always, b after an inside a, c after inside a
-    // and b; a vertex reached but outside gets no dot.
+    // and b; a vertex reached but outside gets no dot. drawDots draws a
+    // corner exactly when it and the corners before it are inside, so the
+    // vertices reached and inside are exactly those it dots, face by face.
     for (int j = 0; j < faceCount; ++j) {
         const Face f = mesh.faces[j];
         const uint8_t insideA = VertexInside[f.a];

@@ -70,7 +70,9 @@ template <Reach R>
 }
 
 // Whether a group of `width` (4 or 8) pixels from `index` on ends inside the
-// surfaces.
+// surfaces. Always so on an inside triangle: its rows end one short of its
+// bottom corner, at row 673 at most, so a group from any of its pixels ends
+// by pixel 674 * 1200 + 6, before the last row's end.
 template <Reach R, int32_t Width = 4>
 inline bool groupFits(int32_t index) {
     return R == Reach::Inside || index <= FramePixels - Width;

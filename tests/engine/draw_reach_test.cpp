@@ -160,28 +160,34 @@ public:
         const int reachLeft = left - r_.reach.leftAt(rows), reachRight = right + r_.reach.rightAt(rows);
         const int reachTop = top - r_.reach.up, reachBottom = bottom + r_.reach.down;
         r_.draw(maps, a, b, c);
-        // Anything changed beyond the window is found by a later window or
-        // by the final look at the whole frame.
+        // The window around the box, and the ends of its rows and of the rows
+        // beside them, where a pixel written past a row's end lands. Anything
+        // changed beyond is found by a later window or by the final look at
+        // the whole frame.
         constexpr int Margin = 6;
         const int x0 = std::max(0, reachLeft - Margin), x1 = std::min(FrameWidth - 1, reachRight + Margin);
         const int y0 = std::max(0, reachTop - Margin), y1 = std::min(FrameHeight - 1, reachBottom + Margin);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const int i = y * FrameWidth + x;
-                if (FrameBuffer[i] == Untouched && DepthBuffer[i] == r_.depthClear) continue;
-                FrameBuffer[i] = Untouched, DepthBuffer[i] = r_.depthClear;
-                met_.left = std::max(met_.left, reachLeft - x);
-                met_.right = std::max(met_.right, x - reachRight);
-                met_.up = std::max(met_.up, reachTop - y);
-                met_.down = std::max(met_.down, y - reachBottom);
-                if (!failed_ && (x < reachLeft || x > reachRight || y < reachTop || y > reachBottom)) {
-                    failed_ = true;
-                    ADD_FAILURE() << r_.name << ": pixel (" << x << ", " << y << ") changed outside the box of ("
-                                  << a.x << ", " << a.y << ") (" << b.x << ", " << b.y << ") (" << c.x << ", "
-                                  << c.y << ") widened to columns " << reachLeft << " .. " << reachRight
-                                  << ", rows " << reachTop << " .. " << reachBottom;
-                }
+        auto look = [&](int x, int y) {
+            const int i = y * FrameWidth + x;
+            if (FrameBuffer[i] == Untouched && DepthBuffer[i] == r_.depthClear) return;
+            FrameBuffer[i] = Untouched, DepthBuffer[i] = r_.depthClear;
+            met_.left = std::max(met_.left, reachLeft - x);
+            met_.right = std::max(met_.right, x - reachRight);
+            met_.up = std::max(met_.up, reachTop - y);
+            met_.down = std::max(met_.down, y - reachBottom);
+            if (!failed_ && (x < reachLeft || x > reachRight || y < reachTop || y > reachBottom)) {
+                failed_ = true;
+                ADD_FAILURE() << r_.name << ": pixel (" << x << ", " << y << ") changed outside the box of (" << a.x
+                              << ", " << a.y << ") (" << b.x << ", " << b.y << ") (" << c.x << ", " << c.y
+                              << ") widened to columns " << reachLeft << " .. " << reachRight << ", rows "
+                              << reachTop << " .. " << reachBottom;
             }
+        };
+        for (int y = std::max(0, y0 - 1); y <= std::min(FrameHeight - 1, y1 + 1); ++y) {
+            for (int x = 0; x < Margin; ++x) look(x, y), look(FrameWidth - 1 - x, y);
+            if (y >= y0 && y <= y1)
+                for (int x = x0; x <= x1; ++x) look(x, y);
+        }
     }
 
     void finish() {
@@ -272,6 +278,22 @@ void adversarialFaces(Checker& check, const Maps& maps) {
         {640, 10, 656, 11, 647, 660},   // tall spike
     }};
     for (const auto& t : thin) everyOrder(check, maps, at(t[0], t[1], ++n), at(t[2], t[3], ++n), at(t[4], t[5], ++n));
+    // Corners at the limits of the walks that skip row rejection and
+    // clipping (columns 0 to 1200, mode 8's 2 to 1199, rows 0 to 674) and
+    // just past them: a pixel written past a row's end lands in the next
+    // row, outside the box.
+    const std::array<std::array<int, 6>, 9> limits = {{
+        {1200, 0, 1200, 674, 1150, 337},  // right side on column 1200
+        {1201, 0, 1201, 674, 1150, 337},  // past the inside walk
+        {1195, 0, 1199, 674, 1150, 337},  // mode 8: leaning right onto column 1199
+        {1196, 0, 1200, 674, 1150, 337},  // and onto column 1200
+        {43, 0, 2, 674, 80, 337},         // mode 8: leaning left onto column 2
+        {42, 0, 1, 674, 80, 337},         // and onto column 1
+        {0, 0, 0, 674, 40, 674},          // left side on column 0, bottom on row 674
+        {0, 0, 1200, 0, 600, 674},        // the whole width, down to row 674
+        {40, 600, 1200, 674, 0, 674},     // flat bottom on the last row
+    }};
+    for (const auto& t : limits) everyOrder(check, maps, at(t[0], t[1], ++n), at(t[2], t[3], ++n), at(t[4], t[5], ++n));
     // Lines (and faces) from the centre to points all round it.
     for (int k = 0; k < 64; ++k) {
         const int x = 600 + int(599 * ((k & 15) - 8) / 8.0), y = 337 + (k >> 4) * 110 - 170 + (k & 1) * 3;
