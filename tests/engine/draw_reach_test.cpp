@@ -183,10 +183,20 @@ public:
                               << reachTop << " .. " << reachBottom;
             }
         };
+        // Inside the widened box only the pixels near its sides tell how far
+        // the face reached; the rest are cleared unlooked at.
+        constexpr int Band = 2;
         for (int y = std::max(0, y0 - 1); y <= std::min(FrameHeight - 1, y1 + 1); ++y) {
             for (int x = 0; x < Margin; ++x) look(x, y), look(FrameWidth - 1 - x, y);
-            if (y >= y0 && y <= y1)
+            if (y < y0 || y > y1 || x0 > x1) continue;
+            if (y <= reachTop + Band || y >= reachBottom - Band) {
                 for (int x = x0; x <= x1; ++x) look(x, y);
+            } else {
+                for (int x = x0; x <= std::min(x1, reachLeft + Band); ++x) look(x, y);
+                for (int x = std::max(x0, reachRight - Band); x <= x1; ++x) look(x, y);
+            }
+            std::fill(&FrameBuffer[y * FrameWidth + x0], &FrameBuffer[y * FrameWidth + x1 + 1], Untouched);
+            std::fill(&DepthBuffer[y * FrameWidth + x0], &DepthBuffer[y * FrameWidth + x1 + 1], r_.depthClear);
         }
     }
 
