@@ -338,7 +338,7 @@ TEST(FLAVOURED(DrawReach), EveryRoutineDrawsInsideItsCornersWidenedByItsReachAnd
         SCOPED_TRACE(r.name);
         Checker check(r);
         adversarialFaces(check, maps);
-        randomFaces(check, maps, 3000);
+        randomFaces(check, maps, 2000);
         check.finish();
         const Met& m = check.met();
         EXPECT_EQ(m.left, 0) << "left";

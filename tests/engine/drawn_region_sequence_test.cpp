@@ -36,15 +36,18 @@ namespace {
 // whole-clear run would have had.
 class FramePairs {
 public:
-    FramePairs() : before_(2 * size_t(FramePixels)), drawn_(2 * size_t(FramePixels)) {}
+    FramePairs() : before_(size_t(FramePixels)), drawn_(2 * size_t(FramePixels)) {}
 
     // One frame, then frameCounter advances; false (with a failure naming
     // `what`) when the two frames differ.
     bool frame(const std::string& what) {
-        save(before_);
+        // After a whole clear only the trail pass reads what the surfaces
+        // held, and only the frame buffer.
+        const bool trail = view.trailEffect != 0;
+        if (trail) std::memcpy(before_.data(), &FrameBuffer[0], FramePixels * sizeof(uint32_t));
         renderFrame();
         save(drawn_);
-        restore(before_);
+        if (trail) std::memcpy(&FrameBuffer[0], before_.data(), FramePixels * sizeof(uint32_t));
         forgetDrawnRegion();
         renderAndAdvance();
         ++frames_;
@@ -56,10 +59,6 @@ private:
     static void save(std::vector<uint32_t>& to) {
         std::memcpy(to.data(), &FrameBuffer[0], FramePixels * sizeof(uint32_t));
         std::memcpy(to.data() + FramePixels, &DepthBuffer[0], FramePixels * sizeof(uint32_t));
-    }
-    static void restore(const std::vector<uint32_t>& from) {
-        std::memcpy(&FrameBuffer[0], from.data(), FramePixels * sizeof(uint32_t));
-        std::memcpy(&DepthBuffer[0], from.data() + FramePixels, FramePixels * sizeof(uint32_t));
     }
     bool same(const std::string& what) const {
         if (std::memcmp(drawn_.data(), &FrameBuffer[0], FramePixels * sizeof(uint32_t)) == 0 &&
