@@ -20,6 +20,11 @@ rm -rf "$out_dir"
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 model="$VEDRIK_MODELS_DIR/fels.3ds"
+# The cases that load the real model are skipped without it (exit 77).
+case $case_name in
+  program:* | close | early-keys | zenity | signal)
+    [ -f "$model" ] || { echo "$model: missing; set VEDRIK_MODELS_DIR"; exit 77; } ;;
+esac
 export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb
 
 # The flavour a program runs here, or "" if this processor lacks it.

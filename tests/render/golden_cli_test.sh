@@ -4,6 +4,8 @@
 # its output: the mode runs first, then the scripted runs.
 set -uo pipefail
 golden=$1; models=$2
+# Much of it runs on the real model; without it the test is skipped (exit 77).
+[ -f "$models/fels.3ds" ] || { echo "$models/fels.3ds: missing; set VEDRIK_MODELS_DIR"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0; failed=0
