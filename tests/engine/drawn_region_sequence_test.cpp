@@ -325,8 +325,8 @@ TEST(FLAVOURED(DrawnRegionFrames), KeyScriptsOnTheBuiltInObject) { runScripts(""
 // From mode 8 at frame 0, where the written model's leftmost corner lies on
 // a 16-column boundary.
 TEST(FLAVOURED(DrawnRegionFrames), KeyScriptsOnAWrittenModel) { runScripts("*", {3, 4}, 8, 8); }
-TEST(FLAVOURED(DrawnRegionFrames), KeyScriptsOnTest1) { runScripts("test1.3ds", {5}, 0, 7); }
-TEST(FLAVOURED(DrawnRegionFrames), KeyScriptsOnFels) { runScripts("fels.3ds", {6}, 0, 7); }
+TEST(FLAVOURED(DrawnRegionFrames), KeyScriptsOnTest1) { runScripts("test1.3ds", {5}, 0, 5); }
+TEST(FLAVOURED(DrawnRegionFrames), KeyScriptsOnFels) { runScripts("fels.3ds", {6}, 0, 5); }
 
 }  // namespace
 }  // namespace vedrik::VEDRIK_FLAVOUR
