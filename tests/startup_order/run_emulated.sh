@@ -4,14 +4,13 @@
 # Runs PROGRAM under user-mode qemu with the processor model CPU and passes
 # when it exits with EXPECTED_CODE and its output (stdout, then stderr)
 # contains EXPECTED_TEXT, in which "\n" stands for a line break. Where QEMU is
-# empty (qemu-x86_64 not installed) it exits with SKIP_CODE, the test's
-# SKIP_RETURN_CODE, saying why.
+# "skip:REASON" it exits with SKIP_CODE, the test's SKIP_RETURN_CODE, printing
+# the reason.
 qemu=$1 cpu=$2 expected_code=$3 expected_text=$4 skip_code=$5
 shift 5
-if [ -z "$qemu" ]; then
-    echo "qemu-x86_64 not found (Debian: apt-get install qemu-user); not run"
-    exit "$skip_code"
-fi
+case $qemu in
+    skip:*) echo "not run: ${qemu#skip:}"; exit "$skip_code" ;;
+esac
 out=$(mktemp) || exit 2
 trap 'rm -f "$out"' EXIT
 "$qemu" -cpu "$cpu" "$@" >"$out" 2>&1
