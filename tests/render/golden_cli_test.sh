@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Usage: golden_cli_test.sh VEDRIK_GOLDEN MODELS_DIR
+# Usage: golden_cli_test.sh VEDRIK_GOLDEN MODELS_DIR SAMPLE_MODEL
 # vedrik-golden's options, its refusals (exit 2, one line) and the shape of
 # its output: the mode runs first, then the scripted runs.
 set -uo pipefail
 golden=$1; models=$2
-# Much of it runs on the real model; without it the test is skipped (exit 77).
-[ -f "$models/fels.3ds" ] || { echo "$models/fels.3ds: missing; set VEDRIK_MODELS_DIR"; exit 77; }
+# The runs are on the real model fels.3ds; without it, on the sample model the
+# build writes (the cases compare runs with each other, not with fixed frames).
+model="$models/fels.3ds"
+[ -f "$model" ] || { echo "note: $model missing (set VEDRIK_MODELS_DIR); using $3"; model=$3; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0; failed=0
@@ -62,9 +64,9 @@ else
 fi
 
 # A file model, whose scripts swap to the built-in object and back with F2.
-"$golden" --flavour sse2 --no-builtin --scripts-only "$models/fels.3ds" >"$work/fels.txt" 2>"$work/err" &&
-  [ "$(grep -c "^SSE2 $models/fels.3ds script " "$work/fels.txt")" -eq "$(wc -l <"$work/scripts.txt")" ] && ok ||
-  bad "fels scripts: $(cat "$work/err")"
+"$golden" --flavour sse2 --no-builtin --scripts-only "$model" >"$work/fels.txt" 2>"$work/err" &&
+  [ "$(grep -c "^SSE2 $model script " "$work/fels.txt")" -eq "$(wc -l <"$work/scripts.txt")" ] && ok ||
+  bad "model scripts: $(cat "$work/err")"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

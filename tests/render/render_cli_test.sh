@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Usage: render_cli_test.sh VEDRIK_RENDER MODELS_DIR
+# Usage: render_cli_test.sh VEDRIK_RENDER MODELS_DIR SAMPLE_MODEL
 set -uo pipefail
 render=$1; models=$2
-# Much of it runs on the real model; without it the test is skipped (exit 77).
-[ -f "$models/fels.3ds" ] || { echo "$models/fels.3ds: missing; set VEDRIK_MODELS_DIR"; exit 77; }
+# The runs are on the real model fels.3ds; without it, on the sample model the
+# build writes (the cases compare runs with each other, not with fixed frames).
+model="$models/fels.3ds"
+[ -f "$model" ] || { echo "note: $model missing (set VEDRIK_MODELS_DIR); using $3"; model=$3; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0; failed=0
@@ -23,7 +25,7 @@ refuses() {
 printf 'MM' >"$work/tiny.3ds"
 printf 'XX\x00\x00\x00\x00' >"$work/other.3ds"
 refuses "no model" --frames 3
-refuses "both model and builtin" --builtin --model "$models/fels.3ds"
+refuses "both model and builtin" --builtin --model "$model"
 refuses "unknown option" --builtin --colour red
 refuses "mode out of range" --builtin --mode 13
 refuses "mode not a number" --builtin --mode two
@@ -56,8 +58,8 @@ fi
   "$render" --builtin --frames 3 --keys "space f1 space f1" --raw "$work/keys.raw" &&
   cmp -s "$work/mode2.raw" "$work/keys.raw" && ok || bad "--keys space space is not mode 2"
 # F3 then F4 is not the start-up scale.
-"$render" --model "$models/fels.3ds" --frames 2 --raw "$work/plain.raw" &&
-  "$render" --model "$models/fels.3ds" --frames 2 --keys "f3 f4" --raw "$work/zoom.raw" &&
+"$render" --model "$model" --frames 2 --raw "$work/plain.raw" &&
+  "$render" --model "$model" --frames 2 --keys "f3 f4" --raw "$work/zoom.raw" &&
   ! cmp -s "$work/plain.raw" "$work/zoom.raw" && ok || bad "f3 f4 changed nothing"
 # Tab with a seed draws the same lights every run, and other lights than at start.
 "$render" --builtin --mode 2 --keys tab --seed 77 --raw "$work/tab1.raw" &&
@@ -66,13 +68,13 @@ fi
   bad "seeded tab"
 # F2 from the file model shows the built-in object.
 "$render" --builtin --frames 5 --raw "$work/b.raw" &&
-  "$render" --model "$models/fels.3ds" --frames 5 --keys f2 --raw "$work/f2.raw" &&
+  "$render" --model "$model" --frames 5 --keys f2 --raw "$work/f2.raw" &&
   cmp -s "$work/b.raw" "$work/f2.raw" && ok || bad "f2 does not show the built-in object"
 
 # Every flavour this processor runs accepts the option; SSE3 and AVX agree bit for bit.
 for f in sse2 sse3 sse4.1 avx; do
   if grep -q -w "$( [ $f = sse4.1 ] && echo sse4_1 || echo $f )" /proc/cpuinfo; then
-    "$render" --model "$models/fels.3ds" --frames 30 --flavour $f --raw "$work/$f.raw" && ok || bad "flavour $f"
+    "$render" --model "$model" --frames 30 --flavour $f --raw "$work/$f.raw" && ok || bad "flavour $f"
   fi
 done
 if [ -f "$work/sse3.raw" ] && [ -f "$work/avx.raw" ]; then
@@ -92,13 +94,13 @@ same() {  # same WHAT A B: both surfaces equal
 differ() {
   ! cmp -s "$work/$2.raw" "$work/$3.raw" && ok || bad "$1"
 }
-fels=(--model "$models/fels.3ds")
-shot s_five "${fels[@]}" --mode 2 --script 5 --frames 1 &&
-  shot s_six "${fels[@]}" --mode 2 --frames 6 &&
-  shot s_one "${fels[@]}" --mode 2 --frames 1 &&
-  shot s_split "${fels[@]}" --mode 2 --script "2 3" &&
-  shot s_nine "${fels[@]}" --mode 2 --script 5 --frames 4 &&
-  shot s_keys9 "${fels[@]}" --mode 2 --frames 9 && {
+file=(--model "$model")
+shot s_five "${file[@]}" --mode 2 --script 5 --frames 1 &&
+  shot s_six "${file[@]}" --mode 2 --frames 6 &&
+  shot s_one "${file[@]}" --mode 2 --frames 1 &&
+  shot s_split "${file[@]}" --mode 2 --script "2 3" &&
+  shot s_nine "${file[@]}" --mode 2 --script 5 --frames 4 &&
+  shot s_keys9 "${file[@]}" --mode 2 --frames 9 && {
   same "--script 5 --frames 1 is not --frames 6" s_five s_six
   same "--script '2 3' (and the default one frame) is not --frames 6" s_split s_six
   same "--script 5 --frames 4 is not --frames 9" s_nine s_keys9
@@ -106,23 +108,23 @@ shot s_five "${fels[@]}" --mode 2 --script 5 --frames 1 &&
 }
 # A mode change between frames: frames 0 to 2 in mode 0, then mode 1 from
 # frame 3 on, ends like a run in mode 1 throughout (the trail is off).
-shot s_modes "${fels[@]}" --script "3 space 2" &&
-  shot s_mode1 "${fels[@]}" --mode 1 --frames 6 &&
+shot s_modes "${file[@]}" --script "3 space 2" &&
+  shot s_mode1 "${file[@]}" --mode 1 --frames 6 &&
   same "a mode changed by the script leaves a different last frame" s_modes s_mode1
 # "space 3 f1 2": the trail starts after frame 2, not before frame 0.
-shot s_trail "${fels[@]}" --script "space 3 f1 2" --frames 0 &&
-  shot s_trail_mode "${fels[@]}" --mode 1 --script "3 f1 2" --frames 0 &&
-  shot s_trail_keys "${fels[@]}" --keys space --script "3 f1" --frames 2 &&
-  shot s_trail_early "${fels[@]}" --keys "space f1" --frames 5 && {
+shot s_trail "${file[@]}" --script "space 3 f1 2" --frames 0 &&
+  shot s_trail_mode "${file[@]}" --mode 1 --script "3 f1 2" --frames 0 &&
+  shot s_trail_keys "${file[@]}" --keys space --script "3 f1" --frames 2 &&
+  shot s_trail_early "${file[@]}" --keys "space f1" --frames 5 && {
   same "space in a script is not --mode 1" s_trail s_trail_mode
   same "--frames after a script's last key" s_trail s_trail_keys
   differ "f1 in a script acts before the frames ahead of it" s_trail s_trail_early
 }
 # F2 in a script swaps models between frames, and back to the file again.
-shot s_f2 "${fels[@]}" --script "f2 2" &&
+shot s_f2 "${file[@]}" --script "f2 2" &&
   shot s_builtin --builtin --frames 3 &&
-  shot s_f2f2 "${fels[@]}" --script "f2 2 f2 2" &&
-  shot s_file5 "${fels[@]}" --frames 5 && {
+  shot s_f2f2 "${file[@]}" --script "f2 2 f2 2" &&
+  shot s_file5 "${file[@]}" --frames 5 && {
   same "f2 in a script does not show the built-in object" s_f2 s_builtin
   same "f2 twice in a script does not bring the file model back" s_f2f2 s_file5
 }
