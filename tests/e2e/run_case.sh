@@ -12,19 +12,21 @@
 #   early-keys    keys pressed while the file chooser is open are dropped
 #   zenity        the real zenity: the path typed into the dialog loads the model
 #   nodisplay     no display: one line on stderr, exit code 1
-# Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR and VEDRIK_E2E_OUT.
+# Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR, VEDRIK_SAMPLE_MODEL and
+# VEDRIK_E2E_OUT.
 set -uo pipefail
 case_name=$1
 out_dir="$VEDRIK_E2E_OUT/${case_name//:/-}"
 rm -rf "$out_dir"
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+# The real model fels.3ds, or without it the sample model the build writes:
+# the cases check what the program does with a model, not one model's frames.
 model="$VEDRIK_MODELS_DIR/fels.3ds"
-# The cases that load the real model are skipped without it (exit 77).
-case $case_name in
-  program:* | close | early-keys | zenity | signal)
-    [ -f "$model" ] || { echo "$model: missing; set VEDRIK_MODELS_DIR"; exit 77; } ;;
-esac
+if [ ! -f "$model" ]; then
+  echo "note: $model missing (set VEDRIK_MODELS_DIR); using $VEDRIK_SAMPLE_MODEL"
+  model=$VEDRIK_SAMPLE_MODEL
+fi
 export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb
 
 # The flavour a program runs here, or "" if this processor lacks it.
