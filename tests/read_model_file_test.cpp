@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -134,11 +135,37 @@ TEST_F(ReadModelFileTest, AFileExactlyAtTheLimitIsReadAndOneByteMoreIsNot) {
                   "one over the limit");
 }
 
+// Root reads a file without read permission, so as root the read is made by a
+// child process that has become the unprivileged user "nobody" (65534).
+io::ModelBytes readAsUnprivileged(const std::string& path) {
+    if (geteuid() != 0) return io::readModelFile(path);
+    int channel[2];
+    if (pipe(channel) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string error = "could not become nobody";
+        if (setgid(65534) == 0 && setuid(65534) == 0) error = io::readModelFile(path).error;
+        if (write(channel[1], error.data(), error.size()) < 0) _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    io::ModelBytes m;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(channel[0], buffer, sizeof buffer)) > 0) m.error.append(buffer, size_t(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (m.error.empty()) m.error = "(the child read it)";
+    return m;
+}
+
 TEST_F(ReadModelFileTest, AnUnreadableFileGivesTheSystemsReason) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root, which may read a file without read permission";
     const std::string path = write("locked.3ds", "MM");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    expectRefused(io::readModelFile(path), path, "Permission denied", "no read permission");
+    ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+    expectRefused(readAsUnprivileged(path), path, "Permission denied", "no read permission");
 }
 
 TEST_F(ReadModelFileTest, AFileThatHoldsLessThanItsSizeIsAShortRead) {
