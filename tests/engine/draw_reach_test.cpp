@@ -287,7 +287,10 @@ void adversarialFaces(Checker& check, const Maps& maps) {
         {100, 337, 1100, 338, 600, 336},  // nearly horizontal
         {640, 10, 656, 11, 647, 660},   // tall spike
     }};
-    for (const auto& t : thin) everyOrder(check, maps, at(t[0], t[1], ++n), at(t[2], t[3], ++n), at(t[4], t[5], ++n));
+    for (const auto& t : thin) {
+        n += 3;
+        everyOrder(check, maps, at(t[0], t[1], n - 2), at(t[2], t[3], n - 1), at(t[4], t[5], n));
+    }
     // Corners at the limits of the walks that skip row rejection and
     // clipping (columns 0 to 1200, mode 8's 2 to 1199, rows 0 to 674) and
     // just past them: a pixel written past a row's end lands in the next
@@ -303,14 +306,18 @@ void adversarialFaces(Checker& check, const Maps& maps) {
         {0, 0, 1200, 0, 600, 674},        // the whole width, down to row 674
         {40, 600, 1200, 674, 0, 674},     // flat bottom on the last row
     }};
-    for (const auto& t : limits) everyOrder(check, maps, at(t[0], t[1], ++n), at(t[2], t[3], ++n), at(t[4], t[5], ++n));
+    for (const auto& t : limits) {
+        n += 3;
+        everyOrder(check, maps, at(t[0], t[1], n - 2), at(t[2], t[3], n - 1), at(t[4], t[5], n));
+    }
     // Lines (and faces) from the centre to points all round it.
     for (int k = 0; k < 64; ++k) {
         const int x = 600 + int(599 * ((k & 15) - 8) / 8.0), y = 337 + (k >> 4) * 110 - 170 + (k & 1) * 3;
-        check.face(maps, at(600, 337, ++n), at(std::clamp(x, 0, 1199), std::clamp(y, 0, 674), ++n),
-                   at(603, 340 + k, ++n));
-        check.face(maps, at(std::clamp(x, 0, 1199), std::clamp(y, 0, 674), ++n), at(600, 337, ++n),
-                   at(597, 334 - k, ++n));
+        n += 6;
+        check.face(maps, at(600, 337, n - 5), at(std::clamp(x, 0, 1199), std::clamp(y, 0, 674), n - 4),
+                   at(603, 340 + k, n - 3));
+        check.face(maps, at(std::clamp(x, 0, 1199), std::clamp(y, 0, 674), n - 2), at(600, 337, n - 1),
+                   at(597, 334 - k, n));
     }
 }
 
@@ -326,7 +333,11 @@ void randomFaces(Checker& check, const Maps& maps, int count) {
         const int x = cx(gen), y = cy(gen);
         // Some faces have a corner on a 16-column boundary.
         const int snap = kind % 8 == 1 ? -(x & 15) : 0;
-        check.face(maps, at(x + snap, y, ++n), at(x + d(gen), y + d(gen), ++n), at(x + d(gen), y + d(gen), ++n));
+        // Drawn in a fixed order, so every compiler makes the same faces.
+        const int bx = x + d(gen), by = y + d(gen);
+        const int cx2 = x + d(gen), cy2 = y + d(gen);
+        n += 3;
+        check.face(maps, at(x + snap, y, n - 2), at(bx, by, n - 1), at(cx2, cy2, n));
     }
 }
 
