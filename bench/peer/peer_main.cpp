@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,11 +61,21 @@ Options parse(int argc, char** argv) {
             if (i + 1 >= argc) usage(2);
             return argv[++i];
         };
+        // A number must be the whole argument and finite; anything else is a
+        // usage error, not an uncaught exception.
+        auto number = [&](double low, double high) -> double {
+            const std::string text = value();
+            char* end = nullptr;
+            errno = 0;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || errno != 0 || !(v >= low && v <= high)) usage(2);
+            return v;
+        };
         if (a == "--model") o.model = value();
         else if (a == "--builtin") o.builtIn = true;
-        else if (a == "--scale") o.scale = std::stof(value());
-        else if (a == "--frames") o.frames = std::max(1, std::stoi(value()));
-        else if (a == "--warmup") o.warmup = std::max(0, std::stoi(value()));
+        else if (a == "--scale") o.scale = float(number(1e-6, 1e6));
+        else if (a == "--frames") o.frames = std::max(1, int(number(0, 1e7)));
+        else if (a == "--warmup") o.warmup = int(number(0, 1e7));
         else if (a == "--vedrik") o.timeVedrik = true;
         else if (a == "--variant") {
             std::string v = value();
