@@ -4,6 +4,7 @@
 
 #include "flavour.h"
 #include "lighting/light_types.h"
+#include "pipeline/placed_array.h"
 #include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -11,7 +12,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 alignas(64) extern uint32_t ShadingMap[MapTexels];
 // MapTexels texels in the map block (lighting/map_block.h), beside the stripe
 // texture; null until the engine is set up.
-extern constinit uint32_t* EnvironmentMap;
+extern constinit PlacedArray<uint32_t, MapTexels> EnvironmentMap;
 
 // Packed colour (blue bits 0-7, green 8-15, red 16-23) of intensity t, 0 to 1.
 uint32_t shadeLight(double t, const Light& light);

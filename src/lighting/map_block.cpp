@@ -16,14 +16,14 @@ static_assert(sizeof(MapBlock) == LargePageSize);
 constinit LargePageStorage<sizeof(MapBlock)> mapStorage{};
 }  // namespace
 
-constinit uint32_t* EnvironmentMap = nullptr;
-constinit uint32_t* StripeTexture = nullptr;
+constinit PlacedArray<uint32_t, MapTexels> EnvironmentMap;
+constinit PlacedArray<uint32_t, MapTexels> StripeTexture;
 
 void placeMaps() {
-    if (EnvironmentMap) return;
+    if (EnvironmentMap.placed()) return;
     MapBlock& block = largePageBlock<MapBlock>(mapStorage);
-    EnvironmentMap = block.environment;
-    StripeTexture = block.stripes;
+    EnvironmentMap.array = &block.environment;
+    StripeTexture.array = &block.stripes;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

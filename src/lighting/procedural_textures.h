@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "flavour.h"
+#include "pipeline/placed_array.h"
 #include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // MapTexels texels in the map block (lighting/map_block.h), beside the
 // environment map; null until the engine is set up.
-extern constinit uint32_t* StripeTexture;
+extern constinit PlacedArray<uint32_t, MapTexels> StripeTexture;
 alignas(64) extern uint8_t HeightMap[MapTexels];
 
 void buildStripeTexture();

@@ -104,12 +104,12 @@ public:
     }
 
     [[gnu::always_inline]] void group(uint32_t index) {
-        const __m128i pass = depthPasses(z_, DepthBuffer + index);
+        const __m128i pass = depthPasses(z_, &DepthBuffer[index]);
         if (anyLane(pass)) {
-            storeMasked(DepthBuffer + index, z_, pass);
+            storeMasked(&DepthBuffer[index], z_, pass);
             const __m128i t = fetchFour(texture_, mapIndices(u_, v_));
             const __m128i e = fetchFour(light_, mapIndices(ex_, ey_));
-            storeMasked(FrameBuffer + index, modulateFour(t, e), pass);
+            storeMasked(&FrameBuffer[index], modulateFour(t, e), pass);
         }
         u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
         ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);

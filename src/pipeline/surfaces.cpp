@@ -14,15 +14,15 @@ static_assert(sizeof(SurfaceBlock::depth) % 64 == 0);
 constinit LargePageStorage<sizeof(SurfaceBlock)> surfaceStorage{};
 }  // namespace
 
-constinit uint32_t* FrameBuffer = nullptr;
-constinit uint32_t* DepthBuffer = nullptr;
+constinit PlacedArray<uint32_t, FramePixels> FrameBuffer;
+constinit PlacedArray<uint32_t, FramePixels> DepthBuffer;
 constinit ViewState view;
 
 void placeSurfaces() {
-    if (DepthBuffer) return;
+    if (DepthBuffer.placed()) return;
     SurfaceBlock& block = largePageBlock<SurfaceBlock>(surfaceStorage);
-    DepthBuffer = block.depth;
-    FrameBuffer = block.frame;
+    DepthBuffer.array = &block.depth;
+    FrameBuffer.array = &block.frame;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "flavour.h"
+#include "pipeline/placed_array.h"
 #include "pipeline/surface_layout.h"
 #include "pipeline/view_state.h"
 
@@ -23,9 +24,9 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // Pixel y * 1200 + x, 0xAARRGGBB little-endian; FramePixels of them. 64-byte
 // aligned, so every group of four (or eight) pixels starting at a multiple of
 // 4 (8) is aligned.
-extern constinit uint32_t* FrameBuffer;
+extern constinit PlacedArray<uint32_t, FramePixels> FrameBuffer;
 // Same indexing; 16.16, 24.8 or float bits depending on the mode. Smaller is nearer.
-extern constinit uint32_t* DepthBuffer;
+extern constinit PlacedArray<uint32_t, FramePixels> DepthBuffer;
 
 extern constinit ViewState view;
 

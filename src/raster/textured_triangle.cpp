@@ -76,8 +76,8 @@ public:
     // lanes stand at the group after them. Both surfaces are walked by
     // pointer and each group's stored depths are read once.
     void fullGroups(uint32_t index, int32_t n) {
-        uint32_t* depth = DepthBuffer + index;
-        uint32_t* frame = FrameBuffer + index;
+        uint32_t* depth = &DepthBuffer[index];
+        uint32_t* frame = &FrameBuffer[index];
         __m128i u = uLanes_, v = vLanes_, z = zLanes_;
         for (int32_t k = 0; k < n; ++k, depth += 4, frame += 4) {
             __m128i* d = reinterpret_cast<__m128i*>(depth);

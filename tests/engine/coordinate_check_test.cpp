@@ -37,7 +37,7 @@ ExtractResult loadAsFileModel(const fixture::ExactBuffer& buffer) {
 }
 
 bool frameIsBlack() {
-    for (uint32_t pixel : std::span(FrameBuffer, FramePixels))
+    for (uint32_t pixel : std::span(FrameBuffer.begin(), FramePixels))
         if (pixel != 0) return false;
     return true;
 }

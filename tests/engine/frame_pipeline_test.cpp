@@ -72,7 +72,7 @@ TEST_F(FLAVOURED(FrameClear), BlackStaysBlackAndEdgeRowsFollowTheirRules) {
     EXPECT_EQ(drawnPixels(), 0);
 
     fillPattern();
-    std::vector<uint32_t> before(FrameBuffer, FrameBuffer + FramePixels);
+    std::vector<uint32_t> before(FrameBuffer.begin(), FrameBuffer.end());
     fadeTrail();
     for (int x = 0; x < FrameWidth; ++x) {
         ASSERT_EQ(pixel(x, 0), 0u) << x;
@@ -99,12 +99,12 @@ TEST_F(FLAVOURED(FrameClear), ClearValuesFollowTheMode) {
     const Case cases[] = {{0, 0x13880000u}, {1, 0x13880000u}, {10, 0x45BB80CDu}, {11, 0x13880000u}};
     for (const Case& c : cases) {
         fillPattern();
-        for (uint32_t& d : std::span(DepthBuffer, FramePixels)) d = 0x12345678u;
+        for (uint32_t& d : std::span(DepthBuffer.begin(), FramePixels)) d = 0x12345678u;
         view.renderMode = RenderMode(c.mode);
         clearFrame();
         EXPECT_EQ(drawnPixels(), 0) << c.mode;
         int wrong = 0;
-        for (uint32_t d : std::span(DepthBuffer, FramePixels)) wrong += d != c.depthBits;
+        for (uint32_t d : std::span(DepthBuffer.begin(), FramePixels)) wrong += d != c.depthBits;
         EXPECT_EQ(wrong, 0) << c.mode;
     }
     EXPECT_EQ(floatOf(0x45BB80CDu), 6000.10009765625f);
@@ -112,10 +112,10 @@ TEST_F(FLAVOURED(FrameClear), ClearValuesFollowTheMode) {
 
 TEST_F(FLAVOURED(FrameClear), TrailOnFadesInsteadOfClearing) {
     fillPattern();
-    std::vector<uint32_t> copy(FrameBuffer, FrameBuffer + FramePixels);
+    std::vector<uint32_t> copy(FrameBuffer.begin(), FrameBuffer.end());
     view.trailEffect = 0xFF;
     clearFrame();
-    std::vector<uint32_t> cleared(FrameBuffer, FrameBuffer + FramePixels);
+    std::vector<uint32_t> cleared(FrameBuffer.begin(), FrameBuffer.end());
     std::memcpy(FrameBuffer, copy.data(), FramePixels * sizeof(uint32_t));
     fadeTrail();
     EXPECT_EQ(std::memcmp(FrameBuffer, cleared.data(), FramePixels * sizeof(uint32_t)), 0);
@@ -327,7 +327,7 @@ TEST_F(FLAVOURED(Dots), CornersUpToTheFirstOneOutsideAreDrawn) {
         const int xs[] = {c.ax, c.bx, c.cx}, ys[] = {c.ay, c.by, c.cy};
         for (int i = 0; i < c.drawn; ++i) EXPECT_EQ(pixel(xs[i], ys[i]), 0xFFFFFFFFu) << c.what << " corner " << i;
     }
-    for (uint32_t d : std::span(DepthBuffer, FramePixels)) ASSERT_EQ(d, DepthClearInt);
+    for (uint32_t d : std::span(DepthBuffer.begin(), FramePixels)) ASSERT_EQ(d, DepthClearInt);
 }
 
 using FLAVOURED(FaceLoop) = PipelineTest;
@@ -376,9 +376,9 @@ TEST_F(FLAVOURED(FaceLoop), ModeZeroDrawsAsFaceByFace) {
     for (uint8_t trail : {uint8_t(0), uint8_t(0xFF)}) {
         view.trailEffect = trail;
         fillPattern();
-        std::vector<uint32_t> start(FrameBuffer, FrameBuffer + FramePixels);
+        std::vector<uint32_t> start(FrameBuffer.begin(), FrameBuffer.end());
         renderFrame();
-        std::vector<uint32_t> byVertex(FrameBuffer, FrameBuffer + FramePixels);
+        std::vector<uint32_t> byVertex(FrameBuffer.begin(), FrameBuffer.end());
         std::memcpy(FrameBuffer, start.data(), FramePixels * sizeof(uint32_t));
         forgetDrawnRegion();
         renderFrameObserved(faceByFace);
@@ -430,8 +430,8 @@ TEST_F(FLAVOURED(FaceLoop), ClearingWhatWasDrawnGivesTheFramesOfWholeClears) {
             view.frameCounter = uint16_t(11 * k + 3);
             if (forget) forgetDrawnRegion();
             renderFrame();
-            std::vector<uint32_t> both(FrameBuffer, FrameBuffer + FramePixels);
-            both.insert(both.end(), DepthBuffer, DepthBuffer + FramePixels);
+            std::vector<uint32_t> both(FrameBuffer.begin(), FrameBuffer.end());
+            both.insert(both.end(), DepthBuffer.begin(), DepthBuffer.end());
             if (forget)
                 whole.push_back(both);
             else
@@ -446,7 +446,7 @@ TEST_F(FLAVOURED(FaceLoop), ValuesOutsideTheTableDrawAsMode2) {
     view.frameCounter = 20;
     view.renderMode = 2;
     renderFrame();
-    std::vector<uint32_t> gouraud(FrameBuffer, FrameBuffer + FramePixels);
+    std::vector<uint32_t> gouraud(FrameBuffer.begin(), FrameBuffer.end());
     ASSERT_GT(drawnPixels(), 1000);
     for (int mode : {13, 200, 255}) {
         view.renderMode = RenderMode(mode);

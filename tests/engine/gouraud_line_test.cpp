@@ -20,12 +20,12 @@ struct Pixel {
 };
 
 void clearSurfaces() {
-    std::fill(FrameBuffer, FrameBuffer + FramePixels, 0u);
-    std::fill(DepthBuffer, DepthBuffer + FramePixels, DepthClearInt);
+    std::fill(FrameBuffer.begin(), FrameBuffer.end(), 0u);
+    std::fill(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt);
 }
 
 int drawnCount() {
-    return int(std::count_if(DepthBuffer, DepthBuffer + FramePixels,
+    return int(std::count_if(DepthBuffer.begin(), DepthBuffer.end(),
                              [](uint32_t d) { return d != DepthClearInt; }));
 }
 

@@ -33,8 +33,8 @@ class FLAVOURED(LineSteps) : public testing::Test {
 protected:
     void SetUp() override {
         saved_ = mesh;
-        std::fill(FrameBuffer, FrameBuffer + FramePixels, 0u);
-        std::fill(DepthBuffer, DepthBuffer + FramePixels, DepthClearInt);
+        std::fill(FrameBuffer.begin(), FrameBuffer.end(), 0u);
+        std::fill(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt);
         // Vertex 3 looks along +x, vertex 8 along +y; vertex 5 is never used.
         mesh.transformedNormals[3] = Float3{1.0f, 0.0f, 0.0f};
         mesh.transformedNormals[8] = Float3{0.0f, 1.0f, 0.0f};
@@ -52,7 +52,7 @@ protected:
     }
     static uint32_t pixelAt(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
     static int drawnCount() {
-        return int(std::count_if(DepthBuffer, DepthBuffer + FramePixels,
+        return int(std::count_if(DepthBuffer.begin(), DepthBuffer.end(),
                                  [](uint32_t d) { return d != DepthClearInt; }));
     }
 

@@ -138,7 +138,7 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStra
     for (const int lowest : {2, 1}) {
         SetUp();
         draw(lowest + 20);
-        const std::vector<uint32_t> reference(FrameBuffer, FrameBuffer + FramePixels);
+        const std::vector<uint32_t> reference(FrameBuffer.begin(), FrameBuffer.end());
         SetUp();
         draw(lowest);
         int mismatches = 0, strayed = 0;

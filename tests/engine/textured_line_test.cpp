@@ -14,8 +14,8 @@ namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
 
 void clearSurfaces() {
-    std::fill(FrameBuffer, FrameBuffer + FramePixels, 0u);
-    std::fill(DepthBuffer, DepthBuffer + FramePixels, DepthClearInt);
+    std::fill(FrameBuffer.begin(), FrameBuffer.end(), 0u);
+    std::fill(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt);
 }
 
 TexturedLineEndpoint endpoint(int x, int y, int depth, int u, int v) {
@@ -99,7 +99,7 @@ TEST(FLAVOURED(TexturedLine), LineWithAnEndpointOutsideTheFrameIsDropped) {
     drawTexturedLine(endpoint(1200, 10, 0, 5, 5), endpoint(1100, 10, 0, 5, 5), map);
     drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 675, 0, 5, 5), map);
     drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 600, 0, 5, 5), map);
-    EXPECT_EQ(std::count(DepthBuffer, DepthBuffer + FramePixels, DepthClearInt), FramePixels);
+    EXPECT_EQ(std::count(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt), FramePixels);
 }
 
 }  // namespace

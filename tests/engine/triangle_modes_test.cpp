@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         SurfaceTest::SetUp();
         saved_.assign(ShadingMap, ShadingMap + MapTexels);
-        saved_.insert(saved_.end(), EnvironmentMap, EnvironmentMap + MapTexels);
-        saved_.insert(saved_.end(), StripeTexture, StripeTexture + MapTexels);
+        saved_.insert(saved_.end(), EnvironmentMap.begin(), EnvironmentMap.end());
+        saved_.insert(saved_.end(), StripeTexture.begin(), StripeTexture.end());
         std::memcpy(normals_, mesh.transformedNormals, sizeof normals_);
         std::memcpy(tex_, mesh.texCoords, sizeof tex_);
         face_ = mesh.faces[0];
@@ -63,7 +63,7 @@ protected:
     // The one value every drawn pixel has, 0 when none or several.
     static uint32_t onlyColour() {
         uint32_t seen = 0;
-        for (uint32_t p : std::span(FrameBuffer, FramePixels)) {
+        for (uint32_t p : std::span(FrameBuffer.begin(), FramePixels)) {
             if (!p) continue;
             if (seen && p != seen) return 0;
             seen = p;

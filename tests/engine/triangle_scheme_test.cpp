@@ -110,7 +110,7 @@ TEST_F(FLAVOURED(Scheme), TrianglesSharingAnEdgeDrawItOnce) {
         std::vector<uint32_t> first;
         clearSurfaces(DepthClearInt);
         flat(q[0], q[1], q[3]);
-        first.assign(FrameBuffer, FrameBuffer + FramePixels);
+        first.assign(FrameBuffer.begin(), FrameBuffer.end());
         clearSurfaces(DepthClearInt);
         flat(q[1], q[2], q[3]);
         int both = 0, either = 0;
@@ -143,14 +143,14 @@ TEST_F(FLAVOURED(Scheme), VertexOrderDoesNotMatter) {
             clearSurfaces(DepthClearInt);
             drawGouraudTriangle(v[order[0]], v[order[1]], v[order[2]]);
             if (frame.empty()) {
-                frame.assign(FrameBuffer, FrameBuffer + FramePixels);
-                depths.assign(DepthBuffer, DepthBuffer + FramePixels);
+                frame.assign(FrameBuffer.begin(), FrameBuffer.end());
+                depths.assign(DepthBuffer.begin(), DepthBuffer.end());
                 EXPECT_GT(drawnPixels(), 300);
                 continue;
             }
-            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), FrameBuffer))
+            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), FrameBuffer.begin()))
                 << "order " << order[0] << order[1] << order[2];
-            EXPECT_TRUE(std::equal(depths.begin(), depths.end(), DepthBuffer));
+            EXPECT_TRUE(std::equal(depths.begin(), depths.end(), DepthBuffer.begin()));
         } while (std::next_permutation(order, order + 3));
     }
 }
@@ -233,8 +233,8 @@ std::vector<ModeDrawing> everyFillingMode() {
 void expectCutLikeShifted(const ModeDrawing& m, Point ref, Point shift) {
     SurfaceTest::clearSurfaces(m.depthClear);
     m.draw(ref);
-    const std::vector<uint32_t> frame(FrameBuffer, FrameBuffer + FramePixels);
-    const std::vector<uint32_t> depths(DepthBuffer, DepthBuffer + FramePixels);
+    const std::vector<uint32_t> frame(FrameBuffer.begin(), FrameBuffer.end());
+    const std::vector<uint32_t> depths(DepthBuffer.begin(), DepthBuffer.end());
     SurfaceTest::clearSurfaces(m.depthClear);
     m.draw({ref.x + shift.x, ref.y + shift.y});
     int mismatches = 0, drawn = 0;

@@ -23,7 +23,7 @@ public:
     // Written here, not by the engine: the next frame clears all of both.
     static void clearSurfaces(uint32_t depth) {
         std::memset(FrameBuffer, 0, FramePixels * sizeof(uint32_t));
-        for (uint32_t& d : std::span(DepthBuffer, FramePixels)) d = depth;
+        for (uint32_t& d : std::span(DepthBuffer.begin(), FramePixels)) d = depth;
         forgetDrawnRegion();
     }
 
@@ -47,7 +47,7 @@ public:
 
     static int drawnPixels() {
         int n = 0;
-        for (uint32_t p : std::span(FrameBuffer, FramePixels)) n += p != 0;
+        for (uint32_t p : std::span(FrameBuffer.begin(), FramePixels)) n += p != 0;
         return n;
     }
 };
