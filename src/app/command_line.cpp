@@ -31,7 +31,11 @@ void printHelp(const char* program) {
         "  --version  show the version\n"
         "\n"
         "Keys: Space next mode, Tab new random lights, F1 trail on/off,\n"
-        "      F2 built-in object / loaded object, F3 zoom in, F4 zoom out, Esc quit.\n",
+        "      F2 built-in object / loaded object, F3 zoom in, F4 zoom out, Esc quit.\n"
+        "\n"
+        "Exit codes: 0 quit, window closed or chooser cancelled; 1 the model could not\n"
+        "be shown (a message box says why), no display, or a processor without this\n"
+        "program's instruction set.\n",
         program);
 }
 
