@@ -202,8 +202,12 @@ expect_message_box() {
 }
 
 # SDL draws its message box with an X core font; without one it shows none.
+# (The list is taken whole first: with pipefail, `xlsfonts | grep -q .` fails
+# whenever grep stops reading before xlsfonts has written everything.)
 need_box_font() {
-  xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null | grep -q . ||
+  local fonts
+  fonts=$(xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null)
+  [ -n "$fonts" ] ||
     { echo "no X core font for the message box on this X server (install xfonts-base)"; exit 77; }
 }
 
