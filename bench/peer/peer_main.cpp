@@ -213,13 +213,9 @@ int main(int argc, char** argv) {
     if (o.builtIn) {
         e.startEngineBuiltIn();
     } else {
-        bytes = io::readModelFile(o.model);
+        bytes = io::read3dsModelFile(o.model);
         if (!bytes.ok()) {
             std::fprintf(stderr, "vedrik-peer: %s\n", bytes.error.c_str());
-            return 2;
-        }
-        if (!io::has3dsSignature(bytes.bytes.get(), bytes.size)) {
-            std::fprintf(stderr, "vedrik-peer: %s: Not an 3ds file or read error.\n", o.model.c_str());
             return 2;
         }
         ExtractResult r = e.startEngine(bytes.bytes.get(), bytes.size);

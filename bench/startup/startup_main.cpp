@@ -77,13 +77,9 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     std::string path = argc > 1 ? argv[1] : std::string(VEDRIK_BINARY_DIR) + "/models/sample.3ds";
-    const io::ModelBytes model = io::readModelFile(path);
+    const io::ModelBytes model = io::read3dsModelFile(path);
     if (!model.ok()) {
         std::fprintf(stderr, "vedrik-startup-bench: %s\n", model.error.c_str());
-        return 2;
-    }
-    if (!io::has3dsSignature(model.bytes.get(), model.size)) {
-        std::fprintf(stderr, "vedrik-startup-bench: %s: Not an 3ds file or read error.\n", path.c_str());
         return 2;
     }
     std::printf("Model: %s (%u bytes)\n", path.c_str(), model.size);

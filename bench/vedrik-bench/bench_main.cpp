@@ -196,14 +196,9 @@ int main(int argc, char** argv) {
         // The engines read the model bytes again on F2, so they stay alive to the end.
         static std::vector<io::ModelBytes> kept;
         if (!model.path.empty()) {
-            kept.push_back(io::readModelFile(model.path));
+            kept.push_back(io::read3dsModelFile(model.path));
             if (!kept.back().ok()) {
-                std::fprintf(stderr, "vedrik-bench: %s, skipped\n", kept.back().error.c_str());
-                continue;
-            }
-            if (!io::has3dsSignature(kept.back().bytes.get(), kept.back().size)) {
-                std::fprintf(stderr, "vedrik-bench: %s: Not an 3ds file or read error, skipped\n",
-                             model.path.c_str());
+                std::fprintf(stderr, "vedrik-bench: %s (skipped)\n", kept.back().error.c_str());
                 continue;
             }
         }

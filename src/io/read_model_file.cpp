@@ -85,6 +85,13 @@ ModelBytes readModelFile(const std::string& path, uint64_t limit) {
     return result;
 }
 
+ModelBytes read3dsModelFile(const std::string& path, uint64_t limit) {
+    ModelBytes read = readModelFile(path, limit);
+    if (read.ok() && !has3dsSignature(read.bytes.get(), read.size))
+        return failure(path, "Not an 3ds file or read error.");
+    return read;
+}
+
 bool has3dsSignature(const uint8_t* bytes, size_t size) { return size >= 2 && bytes[0] == 0x4D && bytes[1] == 0x4D; }
 
 }  // namespace vedrik::io

@@ -32,4 +32,8 @@ ModelBytes readModelFile(const std::string& path, uint64_t limit = ModelFileLimi
 // True when the bytes begin with the 3DS main chunk's id, 0x4D 0x4D.
 bool has3dsSignature(const uint8_t* bytes, size_t size);
 
+// readModelFile, then the signature: bytes that lack it are refused with
+// "PATH: Not an 3ds file or read error.", as the tools report it.
+ModelBytes read3dsModelFile(const std::string& path, uint64_t limit = ModelFileLimit);
+
 }  // namespace vedrik::io

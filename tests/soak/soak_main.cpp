@@ -88,13 +88,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const io::ModelBytes model = io::readModelFile(modelPath);
+    const io::ModelBytes model = io::read3dsModelFile(modelPath);
     if (!model.ok()) {
         std::fprintf(stderr, "vedrik-soak: %s\n", model.error.c_str());
-        return 2;
-    }
-    if (!io::has3dsSignature(model.bytes.get(), model.size)) {
-        std::fprintf(stderr, "vedrik-soak: %s: Not an 3ds file or read error.\n", modelPath.c_str());
         return 2;
     }
     ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);

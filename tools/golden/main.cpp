@@ -193,10 +193,8 @@ int main(int argc, char** argv) {
     // The bytes stay alive while an engine may extract from them again (F2).
     std::vector<io::ModelBytes> bytes;
     for (const std::string& path : o.models) {
-        bytes.push_back(io::readModelFile(path));
+        bytes.push_back(io::read3dsModelFile(path));
         if (!bytes.back().ok()) return fail(bytes.back().error);
-        if (!io::has3dsSignature(bytes.back().bytes.get(), bytes.back().size))
-            return fail(path + ": Not an 3ds file or read error.");
     }
     const size_t firstModel = o.builtIn ? 0 : 1;
     auto modelName = [&o](size_t m) { return m == 0 ? std::string("builtin") : o.models[m - 1]; };

@@ -59,10 +59,8 @@ int main(int argc, char** argv) {
     if (o.builtIn) {
         engine->startEngineBuiltIn();
     } else {
-        model = io::readModelFile(o.modelPath);
+        model = io::read3dsModelFile(o.modelPath);
         if (!model.ok()) return failArguments(model.error);
-        if (!io::has3dsSignature(model.bytes.get(), model.size))
-            return failArguments(o.modelPath + ": Not an 3ds file or read error.");
         const ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);
         if (!loaded.ok()) return failArguments(o.modelPath + ": " + loaded.message);
     }
