@@ -127,12 +127,7 @@ TEST(FLAVOURED(RealModels), VerticesAndFacesMatchAnIndependentReader) {
 // their meshes, read the same way; they run with or without the real files.
 TEST(FLAVOURED(RealModels), WriterMadeFilesMatchAnIndependentReader) {
     using namespace vedrik::writer3ds;
-    MeshData cube;
-    cube.name = "cube";
-    cube.vertices = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                     {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-    cube.faces = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                  {2, 3, 7}, {2, 7, 6}, {1, 2, 6}, {1, 6, 5}, {0, 4, 7}, {0, 7, 3}};
+    MeshData cube = writer3ds::cube();
     cube.mappingCoords = cube.localAxis = cube.materialGroup = cube.smoothingGroups = true;
     MeshData moved = cube;
     moved.name = "moved";

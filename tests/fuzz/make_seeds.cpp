@@ -22,12 +22,7 @@ int main(int argc, char** argv) {
     triangle.vertices = {{1, 2, 3}, {4, 5, 6}, {7, 9, 8}};
     triangle.faces = {{0, 1, 2}};
 
-    MeshData cube;
-    cube.name = "cube";
-    cube.vertices = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                     {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-    cube.faces = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                  {2, 3, 7}, {2, 7, 6}, {1, 2, 6}, {1, 6, 5}, {0, 4, 7}, {0, 7, 3}};
+    const MeshData cube = vedrik::writer3ds::cube();
     MeshData dressedCube = cube;
     dressedCube.mappingCoords = dressedCube.localAxis = true;
     dressedCube.materialGroup = dressedCube.smoothingGroups = true;

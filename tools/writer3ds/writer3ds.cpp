@@ -233,6 +233,16 @@ Bytes modelBytes(const std::vector<MeshData>& meshes, const FileOptions& options
     return w.bytes();
 }
 
+MeshData cube(const std::string& name) {
+    MeshData m;
+    m.name = name;
+    m.vertices = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    m.faces = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+               {2, 3, 7}, {2, 7, 6}, {1, 2, 6}, {1, 6, 5}, {0, 4, 7}, {0, 7, 3}};
+    return m;
+}
+
 MeshData torusKnot(int segments, int sides, int p, int q) {
     // The knot winds p times about the z axis and q times through the hole
     // of a torus of radii 2 and 1; the tube around it has radius 0.4.

@@ -115,6 +115,10 @@ struct FileOptions {
 void writeModel(ChunkWriter& w, const std::vector<MeshData>& meshes, const FileOptions& options = {});
 Bytes modelBytes(const std::vector<MeshData>& meshes, const FileOptions& options = {});
 
+// The cube from (-1, -1, -1) to (1, 1, 1): 8 vertices and 12 faces,
+// outward-facing by the right-hand rule.
+MeshData cube(const std::string& name = "cube");
+
 // A (p, q) torus knot swept by a circular tube: segments x sides vertices and
 // twice as many faces, outward-facing by the right-hand rule.
 MeshData torusKnot(int segments = 200, int sides = 20, int p = 2, int q = 3);
