@@ -3,16 +3,9 @@
 # vedrik-golden's options, its refusals (exit 2, one line) and the shape of
 # its output: the mode runs first, then the scripted runs.
 set -uo pipefail
-golden=$1; models=$2
-# The runs are on the real model fels.3ds; without it, on the sample model the
-# build writes (the cases compare runs with each other, not with fixed frames).
-model="$models/fels.3ds"
-[ -f "$model" ] || { echo "note: $model missing (set VEDRIK_MODELS_DIR); using $3"; model=$3; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0; failed=0
-ok() { passed=$((passed + 1)); }
-bad() { echo "FAIL: $*"; failed=$((failed + 1)); }
+golden=$1
+# shellcheck source=cli_lib.sh
+source "$(dirname "$0")/cli_lib.sh" "$2" "$3"
 
 refuses() {  # refuses WHAT TEXT ARGS...: exit 2, one line on stderr holding TEXT, nothing on stdout
   local what=$1 text=$2; shift 2
@@ -68,5 +61,4 @@ fi
   [ "$(grep -c "^SSE2 $model script " "$work/fels.txt")" -eq "$(wc -l <"$work/scripts.txt")" ] && ok ||
   bad "model scripts: $(cat "$work/err")"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

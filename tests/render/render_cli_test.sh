@@ -1,16 +1,9 @@
 #!/usr/bin/env bash
 # Usage: render_cli_test.sh VEDRIK_RENDER MODELS_DIR SAMPLE_MODEL
 set -uo pipefail
-render=$1; models=$2
-# The runs are on the real model fels.3ds; without it, on the sample model the
-# build writes (the cases compare runs with each other, not with fixed frames).
-model="$models/fels.3ds"
-[ -f "$model" ] || { echo "note: $model missing (set VEDRIK_MODELS_DIR); using $3"; model=$3; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0; failed=0
-ok() { passed=$((passed + 1)); }
-bad() { echo "FAIL: $*"; failed=$((failed + 1)); }
+render=$1
+# shellcheck source=cli_lib.sh
+source "$(dirname "$0")/cli_lib.sh" "$2" "$3"
 
 # Exit code 2 and exactly one line on stderr.
 refuses() {
@@ -183,5 +176,4 @@ cases=(
 [ "$have_socket" -eq 1 ] && cases+=("$work/socket.3ds|a socket")
 for c in "${cases[@]}"; do unusable "$render" "${c%%|*}" "${c#*|}"; done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
