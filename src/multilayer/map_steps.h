@@ -24,14 +24,14 @@ inline __m128i mapEdgeSteps(__m128i deltas, int32_t dy) {
 }
 
 // Mode 8's edge steps for four quantities: delta / (dy / 255), in float.
+// Rounded to nearest, they can carry an edge's x past its far corner
+// (BumpTextureReach, bump_texture.h, says how far).
 inline __m128i scaledEdgeSteps(__m128i deltas, int32_t dy) {
     if (dy == 0) return _mm_setzero_si128();
     const float q = float(dy) / 255.0f;
     return _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(deltas), _mm_set1_ps(q)));
 }
 
-// Rounded to nearest, these steps can carry an edge's x past its far corner
-// (BumpTextureReach, bump_texture.h, says how far).
 
 // Per-pixel steps of four 24.8 quantities along a span of width w (w > 0):
 // (right - left) / w in float, rounded, as one four-lane division.
