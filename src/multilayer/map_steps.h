@@ -32,7 +32,6 @@ inline __m128i scaledEdgeSteps(__m128i deltas, int32_t dy) {
     return _mm_cvtps_epi32(_mm_div_ps(_mm_cvtepi32_ps(deltas), _mm_set1_ps(q)));
 }
 
-
 // Per-pixel steps of four 24.8 quantities along a span of width w (w > 0):
 // (right - left) / w in float, rounded, as one four-lane division.
 inline __m128i roundedSpanSteps(__m128i differences, int32_t w) {
