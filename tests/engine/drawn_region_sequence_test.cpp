@@ -284,7 +284,7 @@ void runScripts(const std::string& name, std::initializer_list<uint32_t> seeds, 
     const std::vector<uint8_t>* bytes = nullptr;
     if (!name.empty()) {
         bytes = name == "*" ? &writtenModel() : &realModel(name);
-        if (bytes->size() <= 2) GTEST_SKIP() << test::modelPath(name) << " is missing or empty";
+        if (bytes->size() <= 2) GTEST_SKIP() << test::missingModelReason(name);
     }
     for (const uint32_t seed : seeds) {
         if (bytes)
@@ -310,7 +310,7 @@ TEST(FLAVOURED(DrawnRegionFrames), RealModelFramesWhereModeEightStrayed) {
     };
     for (const Case& c : {Case{"test1.3ds", 2, 92, 97}, Case{"fels.3ds", 0, 108, 113}}) {
         const std::vector<uint8_t>& bytes = realModel(c.model);
-        if (bytes.size() <= 2) GTEST_SKIP() << test::modelPath(c.model) << " is missing or empty";
+        if (bytes.size() <= 2) GTEST_SKIP() << test::missingModelReason(c.model);
         ASSERT_TRUE(startEngine(bytes.data(), uint32_t(bytes.size())).ok()) << c.model;
         for (int k = 0; k < c.zoomOut; ++k) zoomOut();
         view.renderMode = 8;
