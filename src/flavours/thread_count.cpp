@@ -1,0 +1,31 @@
+#include "flavours/thread_count.h"
+
+#include <sched.h>
+
+namespace vedrik {
+
+int processorsAvailable() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int n = CPU_COUNT(&set);
+    return n > 0 ? n : 1;
+}
+
+bool parseThreadCount(const char* text, int& count, std::string& error) {
+    long value = 0;
+    bool digits = text && *text;
+    for (const char* c = text; digits && *c; ++c) {
+        if (*c < '0' || *c > '9') digits = false;
+        else if ((value = value * 10 + (*c - '0')) > MaxThreadOption) digits = false;
+    }
+    if (!digits) {
+        error = std::string("'") + (text ? text : "") + "' is not a thread count (0 to " +
+                std::to_string(MaxThreadOption) + ", 0 for one per processor)";
+        return false;
+    }
+    count = value == 0 ? processorsAvailable() : int(value);
+    if (count > MaxThreadOption) count = MaxThreadOption;
+    return true;
+}
+
+}  // namespace vedrik
