@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/surface_layout.h"
 #include "flavours/flavours.h"
-#include "pipeline/surface_layout.h"
 #include "support/engine_runs.h"
 
 using namespace vedrik;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/surface_layout.h"
 #include "flavours/flavours.h"
-#include "pipeline/surface_layout.h"
 
 using namespace vedrik;
 

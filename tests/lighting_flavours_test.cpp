@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/surface_layout.h"
 #include "engine/engine_api.h"
 #include "flavours/flavours.h"
-#include "pipeline/surface_layout.h"
 #include "support/engine_runs.h"
 
 using namespace vedrik;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "pass_counter.h"
-#include "pipeline/surface_layout.h"
 #include "support/engine_runs.h"
 #include "support/frame_capture.h"
 

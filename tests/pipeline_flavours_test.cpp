@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/surface_layout.h"
 #include "flavours/flavours.h"
-#include "pipeline/surface_layout.h"
 #include "support/engine_runs.h"
 #include "support/frame_capture.h"
 

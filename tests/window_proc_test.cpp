@@ -13,8 +13,8 @@
 #include "app/platform/virtual_keys.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
-#include "lighting/light_types.h"
-#include "pipeline/surface_layout.h"
+#include "core/light_types.h"
+#include "core/surface_layout.h"
 #include "support/paths.h"
 
 using namespace vedrik;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pipeline/surface_layout.h"
+#include "core/surface_layout.h"
 
 namespace vedrik::bench {
 

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "io/read_model_file.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
-#include "pipeline/surface_layout.h"
 
 using namespace vedrik;
 

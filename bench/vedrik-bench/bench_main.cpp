@@ -11,11 +11,11 @@
 
 #include "app/mode_names.h"
 #include "bench_options.h"
+#include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "io/read_model_file.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
-#include "pipeline/surface_layout.h"
 
 using namespace vedrik;
 using namespace vedrik::bench;

@@ -7,7 +7,7 @@
 #include "app/platform/platform.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
-#include "pipeline/surface_layout.h"
+#include "core/surface_layout.h"
 
 namespace vedrik {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The caption of each render mode: its name blank-filled to 36 characters,
 // so every caption covers the same number of character cells.
-#include "pipeline/view_state.h"
+#include "core/view_state.h"
 
 namespace vedrik {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/engine_api.h"
-#include "pipeline/view_state.h"
+#include "core/view_state.h"
 
 namespace vedrik {
 

@@ -11,11 +11,11 @@
 // they find supported; code that takes a table by name calls setUp itself.
 #include <cstdint>
 
-#include "lighting/light_types.h"
+#include "core/light_types.h"
+#include "core/mesh_store.h"
+#include "core/projected_face.h"
+#include "core/view_state.h"
 #include "mesh/extract_result.h"
-#include "mesh/mesh_store.h"
-#include "pipeline/projected_face.h"
-#include "pipeline/view_state.h"
 
 namespace vedrik {
 

@@ -2,10 +2,10 @@
 // The two 512 x 512 light maps baked from the light set.
 #include <cstdint>
 
+#include "core/light_types.h"
+#include "core/placed_array.h"
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "lighting/light_types.h"
-#include "pipeline/placed_array.h"
-#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

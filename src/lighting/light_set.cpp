@@ -1,7 +1,7 @@
 #include "lighting/light_set.h"
 
+#include "core/vector_ops.h"
 #include "lighting/rng16.h"
-#include "mesh/vector_ops.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The three lights: initial values, random redraw, normalisation.
+#include "core/light_types.h"
 #include "flavour.h"
-#include "lighting/light_types.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

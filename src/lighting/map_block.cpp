@@ -1,8 +1,8 @@
 #include "lighting/map_block.h"
 
+#include "core/large_pages.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
-#include "pipeline/large_pages.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

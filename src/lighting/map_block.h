@@ -1,13 +1,13 @@
 #pragma once
 // The environment map and the stripe texture side by side: the two 1 MiB maps
 // the textured modes read at scattered texels fill one large page together
-// (pipeline/large_pages.h), which both are built into in full. The pointers
+// (core/large_pages.h), which both are built into in full. The pointers
 // EnvironmentMap and StripeTexture are null until placeMaps sets them, as the
 // engine's set-up (setUpEngine) does, for the reason pipeline/surfaces.h gives.
 #include <cstdint>
 
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

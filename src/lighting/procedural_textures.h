@@ -2,9 +2,9 @@
 // The stripe texture and the smoothed-noise height map, built once at start-up.
 #include <cstdint>
 
+#include "core/placed_array.h"
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/placed_array.h"
-#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

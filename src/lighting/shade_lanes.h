@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "core/light_types.h"
 #include "flavour.h"
-#include "lighting/light_types.h"
 #if VEDRIK_HAS_AVX
 #include <immintrin.h>
 #endif

@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "core/vector_ops.h"
 #include "lighting/channel_max.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
 #include "lighting/shade_lanes.h"
 #include "lighting/shade_lanes.h"
-#include "mesh/vector_ops.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -2,8 +2,8 @@
 // The constant tables of the built-in object, as the loader reads them.
 #include <cstdint>
 
+#include "core/mesh_types.h"
 #include "flavour.h"
-#include "mesh/mesh_types.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program-wide mesh of this flavour's engine.
+#include "core/mesh_store.h"
 #include "flavour.h"
-#include "mesh/mesh_store.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -1,7 +1,7 @@
 #include "mesh/normals.h"
 
+#include "core/vector_ops.h"
 #include "mesh/mesh_state.h"
-#include "mesh/vector_ops.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

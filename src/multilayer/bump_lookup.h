@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -2,9 +2,9 @@
 // Mode 8: the bump-mapped light of mode 4 times a texture, in one pass.
 #include <cstdint>
 
+#include "core/draw_reach.h"
 #include "flavour.h"
 #include "multilayer/map_corner.h"
-#include "raster/draw_reach.h"
 
 namespace vedrik {
 

@@ -2,8 +2,8 @@
 // Mode 6: a texture lit by interpolated vertex colours.
 #include <cstdint>
 
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
 #include "raster/triangle_scheme.h"
 
 namespace vedrik {

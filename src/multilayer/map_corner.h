@@ -3,7 +3,7 @@
 // spans take per end.
 #include <cstdint>
 
-#include "pipeline/projected_face.h"
+#include "core/projected_face.h"
 
 namespace vedrik {
 

@@ -1,6 +1,7 @@
 // Face-loop steps of modes 4, 6, 7 and 8: each gathers the face's per-corner
 // inputs (position, depth, TexCoord, and EnvCoord or a ShadingMap colour from
 // the rotated normal) and draws the face.
+#include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
@@ -10,7 +11,6 @@
 #include "multilayer/gouraud_texture.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
-#include "raster/env_coord.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

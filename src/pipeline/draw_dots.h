@@ -1,7 +1,7 @@
 #pragma once
+#include "core/draw_reach.h"
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
-#include "raster/draw_reach.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -6,9 +6,9 @@
 // reaches hold while every difference of two corners is exact in 16 bits: the
 // rasterizers take differences in 16 bits, which may wrap once a coordinate
 // passes 16383 either way; then the whole frame counts as drawn.
+#include "core/draw_reach.h"
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/surface_layout.h"
-#include "raster/draw_reach.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -5,9 +5,9 @@
 #include <immintrin.h>
 #endif
 
+#include "core/surface_layout.h"
 #include "lighting/light_maps.h"
 #include "mesh/mesh_state.h"
-#include "pipeline/surface_layout.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -5,8 +5,8 @@
 // they overlap, where one lookup per face in the loop stalls every face.
 #include <cstdint>
 
+#include "core/mesh_store.h"
 #include "flavour.h"
-#include "mesh/mesh_store.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

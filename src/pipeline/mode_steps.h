@@ -2,8 +2,8 @@
 // The per-mode face steps the face loop calls, one face at a time. Each
 // derives its mode's per-corner inputs from the mesh and the maps and calls
 // the mode's drawing routine.
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

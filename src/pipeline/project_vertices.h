@@ -4,10 +4,10 @@
 // about six faces, and its projection does not depend on the face.
 #include <cstdint>
 
+#include "core/mesh_store.h"
+#include "core/mesh_types.h"
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "mesh/mesh_store.h"
-#include "mesh/mesh_types.h"
-#include "pipeline/projected_face.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "core/mesh_types.h"
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "mesh/mesh_types.h"
 #include "pipeline/project_vertices.h"
-#include "pipeline/projected_face.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

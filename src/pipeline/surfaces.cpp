@@ -1,6 +1,6 @@
 #include "pipeline/surfaces.h"
 
-#include "pipeline/large_pages.h"
+#include "core/large_pages.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -2,14 +2,14 @@
 // The frame buffer and depth buffer of this flavour's engine.
 #include <cstdint>
 
+#include "core/placed_array.h"
+#include "core/surface_layout.h"
+#include "core/view_state.h"
 #include "flavour.h"
-#include "pipeline/placed_array.h"
-#include "pipeline/surface_layout.h"
-#include "pipeline/view_state.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// Both surfaces lie in one block on a large-page boundary (pipeline/large_pages.h):
+// Both surfaces lie in one block on a large-page boundary (core/large_pages.h):
 // the first three of its 2 MiB pages are large, the last 185 KiB small. The
 // frame buffer follows the depth buffer directly: a pixel's colour lies
 // 3,240,000 bytes after its depth, 64 bytes past a whole number of 4 KiB

@@ -2,9 +2,9 @@
 
 #include <emmintrin.h>
 
+#include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "mesh/mesh_state.h"
-#include "raster/env_coord.h"
 #include "simd/float3_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

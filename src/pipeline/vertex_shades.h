@@ -5,9 +5,9 @@
 // in cache, so one pass of independent lookups beats one lookup per corner.
 #include <cstdint>
 
+#include "core/env_coord.h"
+#include "core/mesh_store.h"
 #include "flavour.h"
-#include "mesh/mesh_store.h"
-#include "raster/env_coord.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

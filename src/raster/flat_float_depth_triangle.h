@@ -2,8 +2,8 @@
 // Mode 10: the picture of mode 1 with a depth buffer of floats.
 #include <cstdint>
 
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
 #include "raster/span_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

@@ -2,9 +2,9 @@
 // Mode 1: solid faces of one colour, 16.16 depth.
 #include <cstdint>
 
+#include "core/mesh_types.h"
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "mesh/mesh_types.h"
-#include "pipeline/projected_face.h"
 #include "raster/span_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

@@ -2,8 +2,8 @@
 // Mode 2: vertex colours interpolated channel by channel, 24.8 depth.
 #include <cstdint>
 
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
 #include "raster/span_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

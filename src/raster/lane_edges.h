@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
 #include "raster/triangle_scheme.h"
 #include "simd/exact_divide.h"
 

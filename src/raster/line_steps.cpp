@@ -2,12 +2,12 @@
 // corner a to corner b (handed over b first); corner c plays no part.
 #include <cstdint>
 
+#include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
-#include "raster/env_coord.h"
 #include "raster/gouraud_line.h"
 #include "raster/textured_line.h"
 

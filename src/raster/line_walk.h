@@ -29,11 +29,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/draw_reach.h"
+#include "core/projected_face.h"
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
-#include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
-#include "raster/draw_reach.h"
 #include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

@@ -25,8 +25,8 @@
 
 #include <cstdint>
 
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "simd/depth_lanes.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "core/projected_face.h"
+#include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
-#include "pipeline/surface_layout.h"
 #include "raster/triangle_scheme.h"
 #include "simd/exact_divide.h"
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
 #include "pipeline/surfaces.h"
 #include "raster/line_walk.h"
 #include "simd/lane_setup.h"

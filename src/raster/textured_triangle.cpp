@@ -6,7 +6,7 @@
 #include <smmintrin.h>
 #endif
 
-#include "pipeline/surface_layout.h"
+#include "core/surface_layout.h"
 #include "pipeline/surfaces.h"
 #include "raster/lane_edges.h"
 #include "raster/span_groups.h"

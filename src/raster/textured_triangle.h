@@ -2,9 +2,9 @@
 // Modes 3 and 5: a 512 x 512 map laid affinely over the triangle, 24.8 depth.
 #include <cstdint>
 
+#include "core/mesh_types.h"
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "mesh/mesh_types.h"
-#include "pipeline/projected_face.h"
 #include "raster/span_setup.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

@@ -37,9 +37,9 @@
 // rows y1 .. y2-1 walk the middle-bottom edge. Row y2 is never drawn.
 #include <cstdint>
 
+#include "core/draw_reach.h"
+#include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/projected_face.h"
-#include "raster/draw_reach.h"
 #include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

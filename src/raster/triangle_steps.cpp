@@ -2,13 +2,13 @@
 // mode's per-corner inputs from the mesh and the maps and draws the face.
 #include <cstdint>
 
+#include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
-#include "raster/env_coord.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
 #include "raster/gouraud_triangle.h"

@@ -7,8 +7,8 @@
 #include <immintrin.h>
 #endif
 
+#include "core/mesh_types.h"
 #include "flavour.h"
-#include "mesh/mesh_types.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mesh_types.h"
 #include "engine/engine.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/drawn_region.h"
@@ -24,7 +25,6 @@
 #include "support/flavoured_test.h"
 #include "support/model_fixture.h"
 #include "support/paths.h"
-#include "mesh/mesh_types.h"
 #include "writer3ds.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

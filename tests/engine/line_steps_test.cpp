@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "support/flavoured_test.h"
+#include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
 #include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/vertex_shades.h"
-#include "raster/env_coord.h"
+#include "support/flavoured_test.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 namespace {

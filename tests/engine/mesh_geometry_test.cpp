@@ -4,12 +4,12 @@
 #include <cstring>
 #include <memory>
 
+#include "core/vector_ops.h"
 #include "mesh/built_in_model.h"
 #include "mesh/centre_and_scale.h"
 #include "mesh/mesh_state.h"
 #include "mesh/normals.h"
 #include "mesh/spherical_tex_coords.h"
-#include "mesh/vector_ops.h"
 #include "support/flavoured_test.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {

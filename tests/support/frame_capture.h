@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/surface_layout.h"
+#include "core/view_state.h"
 #include "engine/engine_api.h"
-#include "pipeline/surface_layout.h"
-#include "pipeline/view_state.h"
 
 namespace vedrik::test {
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
+#include "core/surface_layout.h"
 #include "flavour.h"
 #include "pipeline/drawn_region.h"
-#include "pipeline/surface_layout.h"
 #include "pipeline/surfaces.h"
 #include "support/flavoured_test.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "io/read_model_file.h"
 #include "key_script.h"
-#include "pipeline/surface_layout.h"
 
 using namespace vedrik;
 

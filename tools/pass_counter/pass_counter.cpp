@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pipeline/surface_layout.h"
+#include "core/surface_layout.h"
 
 namespace vedrik::passes {
 

@@ -10,7 +10,7 @@
 #include "flavours/flavours.h"
 #include "io/read_model_file.h"
 #include "key_script.h"
-#include "pipeline/surface_layout.h"
+#include "core/surface_layout.h"
 #include "png_output.h"
 #include "render_options.h"
 

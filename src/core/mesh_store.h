@@ -3,7 +3,7 @@
 // by the normal and texture-coordinate steps, and rotated every frame.
 #include <cstdint>
 
-#include "mesh/mesh_types.h"
+#include "core/mesh_types.h"
 
 namespace vedrik {
 

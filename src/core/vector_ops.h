@@ -1,7 +1,7 @@
 #pragma once
 // The small Float3 operations used by the normals and the light maps.
+#include "core/mesh_types.h"
 #include "flavour.h"
-#include "mesh/mesh_types.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

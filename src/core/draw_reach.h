@@ -3,9 +3,8 @@
 // is given. The frame widens the box of its projected vertices by the reach of
 // the mode's routine to know what the next frame must clear; each routine
 // declares its reach beside its declaration, with the argument for it.
-#include "flavour.h"
 
-namespace vedrik::VEDRIK_FLAVOUR {
+namespace vedrik {
 
 // Each figure is the most the routine can reach for some corners, so that a
 // test can tell when one is too small; -1 where the routine stops short of
@@ -23,4 +22,4 @@ struct DrawReach {
     constexpr int rightAt(int rows) const { return right + drift(rows); }
 };
 
-}  // namespace vedrik::VEDRIK_FLAVOUR
+}  // namespace vedrik

@@ -8,9 +8,7 @@
 // Used like the array itself: indexed, or decayed to a pointer to element 0.
 #include <cstddef>
 
-#include "flavour.h"
-
-namespace vedrik::VEDRIK_FLAVOUR {
+namespace vedrik {
 
 template <class T, std::size_t N>
 struct PlacedArray {
@@ -23,4 +21,4 @@ struct PlacedArray {
     T* end() const { return *array + N; }
 };
 
-}  // namespace vedrik::VEDRIK_FLAVOUR
+}  // namespace vedrik

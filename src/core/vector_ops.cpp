@@ -1,4 +1,4 @@
-#include "mesh/vector_ops.h"
+#include "core/vector_ops.h"
 
 #include <cmath>
 

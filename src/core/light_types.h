@@ -2,7 +2,7 @@
 // The three lights and the 16-bit random generator, shared data layout.
 #include <cstdint>
 
-#include "mesh/mesh_types.h"
+#include "core/mesh_types.h"
 
 namespace vedrik {
 

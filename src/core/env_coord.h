@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "core/mesh_types.h"
 #include "flavour.h"
-#include "mesh/mesh_types.h"
 
 namespace vedrik {
 
