@@ -2,6 +2,7 @@
 // A model as a plain list of triangles, of any size: what the importer of
 // foreign formats hands back, what the simplifier takes and gives, and what
 // is written out as a 3DS file for the engine to load like any other.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,267 @@
+#include "import/assimp_import.h"
+
+#include <assimp/DefaultIOSystem.h>
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/importerdesc.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+namespace vedrik::io {
+
+namespace {
+
+// The steps asked of the library, each for a reason; nothing that sorts,
+// splits, merges or drops faces (no OptimizeMeshes, FindDegenerates,
+// ImproveCacheLocality, SplitLargeMeshes, OptimizeGraph), so the file's face
+// and corner order stands. Vertices are joined below, by exact position:
+// the library's own join treats positions a small distance apart as one.
+constexpr unsigned PostSteps =
+    aiProcess_RemoveComponent        // normals, tangents, colours, texture coordinates, bone weights
+    | aiProcess_Triangulate          // polygons into triangles, in place and in order
+    | aiProcess_SortByPType          // with AI_CONFIG_PP_SBP_REMOVE: points and lines dropped
+    | aiProcess_ValidateDataStructure;  // refuses indices out of range and the like
+
+constexpr int RemovedComponents = aiComponent_NORMALS | aiComponent_TANGENTS_AND_BITANGENTS | aiComponent_COLORS |
+                                  aiComponent_TEXCOORDS | aiComponent_BONEWEIGHTS;
+
+// The formats whose files are Y up by convention: they are turned to Z up.
+// glTF and OBJ say so or are so written; Collada is Y up once the library
+// has applied the file's up_axis; PLY has no way to say and is taken as
+// Y up; FBX is, unless its header names Z (see below). The rest (STL, OFF,
+// 3MF, Blender, 3ds Max's ASE, the Quake formats, DXF, IFC, ...) are taken
+// as written, Z up.
+const std::set<std::string> YUpExtensions = {
+    "gltf", "glb", "obj", "dae", "zae", "ply", "fbx", "x3d", "x3db", "wrl", "x3dv", "lwo", "lws", "lxo",
+    "ac", "ac3d", "acc", "ms3d", "x", "xml", "b3d", "bvh", "irrmesh", "irr", "pmx", "mmd", "iqm"};
+
+// A virtual name with the extension of the format the content shows maps to
+// the real file, so the library picks its reader by content; files the
+// format refers to (a glTF's buffers) resolve beside it as before.
+class RenamingIO : public Assimp::DefaultIOSystem {
+public:
+    RenamingIO(std::string virtualName, std::string realName)
+        : virtual_(std::move(virtualName)), real_(std::move(realName)) {}
+    bool Exists(const char* file) const override {
+        return DefaultIOSystem::Exists(virtual_ == file ? real_.c_str() : file);
+    }
+    Assimp::IOStream* Open(const char* file, const char* mode) override {
+        return DefaultIOSystem::Open(virtual_ == file ? real_.c_str() : file, mode);
+    }
+
+private:
+    std::string virtual_, real_;
+};
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The format shown by the file's first bytes, as an extension, or "" when
+// they show none this code is sure of.
+std::string formatByContent(const std::string& head, uint64_t size) {
+    if (startsWith(head, "glTF")) return "glb";
+    if (startsWith(head, "ply\n") || startsWith(head, "ply\r")) return "ply";
+    if (startsWith(head, "Kaydara FBX Binary")) return "fbx";
+    if (head.size() >= 84) {
+        uint32_t facets;
+        std::memcpy(&facets, head.data() + 80, 4);
+        if (size == 84 + 50 * uint64_t(facets)) return "stl";  // binary STL, whatever its header says
+    }
+    size_t first = head.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const std::string text = head.substr(first);
+    for (const char* off : {"OFF", "COFF", "NOFF", "CNOFF", "STOFF", "4OFF", "nOFF"}) {
+        const size_t n = std::strlen(off);
+        if (startsWith(text, off) && text.size() > n && std::strchr(" \t\r\n", text[n])) return "off";
+    }
+    if (startsWith(text, "solid") && text.size() > 5 && std::strchr(" \t\r\n", text[5])) return "stl";
+    if (startsWith(text, "; FBX")) return "fbx";
+    if ((startsWith(text, "<?xml") || startsWith(text, "<COLLADA")) && text.find("<COLLADA") != std::string::npos)
+        return "dae";
+    if (text[0] == '{' && text.find("\"asset\"") != std::string::npos) return "gltf";
+    return "";
+}
+
+std::string lowerExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/'), dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+void configure(Assimp::Importer& importer) {
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, RemovedComponents);
+}
+
+// Whether the reader that took the file was one of a Y-up format.
+bool readAsYUp(const Assimp::Importer& importer, const aiScene& scene) {
+    const int index = importer.GetPropertyInteger("importerIndex", -1);
+    if (index < 0) return false;
+    const aiImporterDesc* desc = importer.GetImporterInfo(size_t(index));
+    if (!desc || !desc->mFileExtensions) return false;
+    std::istringstream words(desc->mFileExtensions);
+    bool yUp = false, fbx = false;
+    for (std::string ext; words >> ext;) {
+        if (YUpExtensions.count(ext)) yUp = true;
+        if (ext == "fbx") fbx = true;
+    }
+    // FBX names its up axis in its global settings (0 X, 1 Y, 2 Z).
+    int32_t upAxis = 1;
+    if (fbx && scene.mMetaData && scene.mMetaData->Get("UpAxis", upAxis) && upAxis == 2) return false;
+    return yUp;
+}
+
+struct Matrix {
+    double m[3][4];
+    static Matrix of(const aiMatrix4x4& a) {
+        return Matrix{{{a.a1, a.a2, a.a3, a.a4}, {a.b1, a.b2, a.b3, a.b4}, {a.c1, a.c2, a.c3, a.c4}}};
+    }
+    static Matrix identity() { return Matrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}; }
+    bool isIdentity() const {
+        const Matrix i = identity();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (m[r][c] != i.m[r][c]) return false;
+        return true;
+    }
+    Matrix operator*(const Matrix& b) const {
+        Matrix out{};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                out.m[r][c] = m[r][0] * b.m[0][c] + m[r][1] * b.m[1][c] + m[r][2] * b.m[2][c] + (c == 3 ? m[r][3] : 0);
+        return out;
+    }
+};
+
+// Bit patterns of a position, with -0 taken as +0: the key of the join.
+struct PositionKey {
+    uint32_t bits[3];
+    bool operator==(const PositionKey& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
+};
+struct PositionHash {
+    size_t operator()(const PositionKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t b : k.bits) h = (h ^ b) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+
+// Appends one mesh, placed by its node's transform and turned upright;
+// vertices at exactly the same position become one, in the order of their
+// first appearance in the mesh's vertex array.
+void appendMesh(const aiMesh& m, const Matrix& t, bool identity, bool yUp, TriangleMesh& out) {
+    const uint32_t base = uint32_t(out.vertexCount());
+    std::vector<uint32_t> remap(m.mNumVertices);
+    std::unordered_map<PositionKey, uint32_t, PositionHash> seen;
+    seen.reserve(m.mNumVertices);
+    for (unsigned i = 0; i < m.mNumVertices; ++i) {
+        const aiVector3D& v = m.mVertices[i];
+        float p[3] = {v.x, v.y, v.z};
+        if (!identity) {
+            for (int r = 0; r < 3; ++r)
+                p[r] = float(t.m[r][0] * v.x + t.m[r][1] * v.y + t.m[r][2] * v.z + t.m[r][3]);
+        }
+        if (yUp) {
+            const float y = p[1];
+            p[1] = -p[2];
+            p[2] = y;
+        }
+        PositionKey key;
+        for (int c = 0; c < 3; ++c) {
+            const float f = p[c] == 0.0f ? 0.0f : p[c];
+            std::memcpy(&key.bits[c], &f, 4);
+        }
+        auto [it, fresh] = seen.emplace(key, uint32_t(out.vertexCount()));
+        if (fresh) out.positions.insert(out.positions.end(), p, p + 3);
+        remap[i] = it->second;
+    }
+    (void)base;
+    for (unsigned f = 0; f < m.mNumFaces; ++f) {
+        const aiFace& face = m.mFaces[f];
+        if (face.mNumIndices != 3) continue;  // the sort by type has left triangles only
+        for (int c = 0; c < 3; ++c) out.indices.push_back(remap[face.mIndices[c]]);
+    }
+}
+
+void walk(const aiScene& scene, const aiNode& node, const Matrix& parent, bool yUp, TriangleMesh& out) {
+    const Matrix here = parent * Matrix::of(node.mTransformation);
+    const bool identity = here.isIdentity();
+    for (unsigned i = 0; i < node.mNumMeshes; ++i) {
+        const unsigned index = node.mMeshes[i];
+        if (index >= scene.mNumMeshes || !scene.mMeshes[index]) continue;
+        const aiMesh& m = *scene.mMeshes[index];
+        if (!(m.mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) continue;
+        appendMesh(m, here, identity, yUp, out);
+    }
+    for (unsigned i = 0; i < node.mNumChildren; ++i)
+        if (node.mChildren[i]) walk(scene, *node.mChildren[i], here, yUp, out);
+}
+
+AssimpImport collect(const Assimp::Importer& importer, const aiScene* scene) {
+    AssimpImport result;
+    if (!scene) {
+        result.error = importer.GetErrorString();
+        if (result.error.empty()) result.error = "the file cannot be read";
+        return result;
+    }
+    const bool yUp = readAsYUp(importer, *scene);
+    result.zUp = !yUp;
+    if (scene->mRootNode) walk(*scene, *scene->mRootNode, Matrix::identity(), yUp, result.mesh);
+    return result;
+}
+
+}  // namespace
+
+AssimpImport importWithAssimp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        AssimpImport r;
+        r.error = "the file cannot be opened";
+        return r;
+    }
+    std::string head(4096, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const uint64_t size = uint64_t(in.tellg());
+    in.close();
+
+    Assimp::Importer importer;
+    configure(importer);
+    // The content's format first; then the extension, unless it names the
+    // library's 3DS reader (3DS files are read by our own reader; one that
+    // reaches us lacks the 3DS signature); else the library's own content
+    // checks, by a name it knows no extension of.
+    std::string ext = formatByContent(head, size);
+    const std::string own = lowerExtension(path);
+    if (ext.empty() && !own.empty() && own != "3ds" && own != "prj" && importer.IsExtensionSupported(own)) ext = own;
+    const std::string name = path + "." + (ext.empty() ? std::string("unknown-format") : ext);
+    importer.SetIOHandler(new RenamingIO(name, path));  // the importer owns it
+    const aiScene* scene = importer.ReadFile(name, PostSteps);
+    AssimpImport result = collect(importer, scene);
+    // The library's messages name the file it was given: the real name it is.
+    for (size_t at; (at = result.error.find(name)) != std::string::npos;) result.error.replace(at, name.size(), path);
+    if (!scene && importer.GetPropertyInteger("importerIndex", -1) < 0 && ext.empty()) {
+        result.unknownFormat = true;
+        result.error = "not in a format the importer knows";
+    }
+    return result;
+}
+
+AssimpImport importWithAssimpFromMemory(const uint8_t* data, size_t size, const char* extension) {
+    Assimp::Importer importer;
+    configure(importer);
+    const aiScene* scene = importer.ReadFileFromMemory(data, size, PostSteps, extension);
+    return collect(importer, scene);
+}
+
+}  // namespace vedrik::io

@@ -1,0 +1,53 @@
+#pragma once
+// Reading a model of any format but 3DS: the parsing runs in a child process,
+// the import helper `vedrik-import`, under limits of memory and time, and
+// hands the triangles back through a pipe. A crash, a hang or a runaway
+// allocation of the parser becomes a reason in words, never a dead program.
+// This side links no parser at all.
+#include <string>
+
+#include "io/triangle_mesh.h"
+
+namespace vedrik::io {
+
+// The limits the helper runs under (it sets the first two on itself before
+// it reads anything; the parent enforces the wall-clock time).
+inline constexpr uint64_t ImporterMemoryLimit = uint64_t(2) << 30;  // RLIMIT_AS
+inline constexpr const char* ImporterMemoryLimitText = "2 GiB";
+inline constexpr int ImporterCpuSeconds = 30;                       // RLIMIT_CPU
+inline constexpr int ImporterWallSeconds = 45;                      // then SIGKILL
+
+// The file name of the helper, and the environment variable that names
+// another one (the tests point it at stand-ins that crash or hang).
+inline constexpr const char* ImporterName = "vedrik-import";
+inline constexpr const char* ImporterVariable = "VEDRIK_IMPORTER";
+
+struct ImportOptions {
+    std::string importerPath;  // empty: importerPath() below
+    int wallSeconds = ImporterWallSeconds;
+};
+
+struct ImportResult {
+    // The model in the axes of a 3DS file (Z up), the scene's meshes in node
+    // order, each with its file's face and corner order, vertices at the same
+    // position joined.
+    TriangleMesh mesh;
+    // Empty on success; otherwise one line, without the path, e.g.
+    // "the importer stopped (signal 11)" or the parser's own message.
+    std::string reason;
+    // No reader of the helper knows the file's format (a text file, say).
+    bool unknownFormat = false;
+    bool ok() const { return reason.empty(); }
+};
+
+// Where the helper is looked for: $VEDRIK_IMPORTER when set; else
+// vedrik-import in the folder of the running program (/proc/self/exe);
+// else the one this build tree made.
+std::string importerPath();
+
+// Runs the helper on `path` (posix_spawn, no shell: the path is one argument
+// of its own), stdin /dev/null, stderr silenced, and reads its answer. The
+// counts are held to ImportFaceCeiling and ImportByteCeiling.
+ImportResult importForeignModel(const std::string& path, const ImportOptions& options = {});
+
+}  // namespace vedrik::io

@@ -1,0 +1,113 @@
+// vedrik-import: the import helper. Reads one model file with the model
+// library and writes its triangles to stdout in the stream of
+// triangle_wire.h, for the program that started it. It limits itself first:
+// address space, processor time, no core file.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "import/assimp_import.h"
+#include "import/import_foreign.h"
+#include "import/triangle_wire.h"
+
+using namespace vedrik::io;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEDRIK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEDRIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef VEDRIK_ADDRESS_SANITIZER
+#define VEDRIK_ADDRESS_SANITIZER 0
+#endif
+
+namespace {
+
+// Built before anything is read, so that the handler of a failed allocation
+// sends it without allocating.
+Bytes outOfMemory;
+
+bool writeAll(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t done = write(1, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= size_t(done);
+    }
+    return true;
+}
+
+[[noreturn]] void ranOutOfMemory() {
+    writeAll(outOfMemory.data(), outOfMemory.size());
+    _exit(0);
+}
+
+void limitSelf() {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit cpu{rlim_t(ImporterCpuSeconds), rlim_t(ImporterCpuSeconds + 5)};
+    setrlimit(RLIMIT_CPU, &cpu);
+#if !VEDRIK_ADDRESS_SANITIZER
+    // The sanitizer's shadow memory needs terabytes of address space; its
+    // builds go without this one limit.
+    const rlimit memory{rlim_t(ImporterMemoryLimit), rlim_t(ImporterMemoryLimit)};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+}
+
+int answer(const Bytes& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0 : 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    limitSelf();
+    outOfMemory = wireError(WireErrorKind, std::string("the importer ran out of memory (its limit is ") +
+                                               ImporterMemoryLimitText + ")");
+    std::set_new_handler(ranOutOfMemory);
+
+    int first = 1;
+    if (first < argc && std::strcmp(argv[first], "--") == 0) ++first;
+    if (argc - first != 1) {
+        std::fputs("usage: vedrik-import [--] MODEL\n"
+                   "  Reads MODEL and writes its triangles to stdout for the program.\n",
+                   stderr);
+        return 2;
+    }
+    const std::string path = argv[first];
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return answer(wireError(WireErrorKind, std::strerror(errno)));
+    if (!S_ISREG(info.st_mode)) return answer(wireError(WireErrorKind, "not a regular file"));
+    if (uint64_t(info.st_size) > ImportByteCeiling)
+        return answer(wireError(WireErrorKind, std::string("larger than the importer's limit of ") +
+                                                   ImportByteCeilingText + " (" +
+                                                   std::to_string(uint64_t(info.st_size)) + " bytes)"));
+
+    AssimpImport imported = importWithAssimp(path);
+    if (!imported.error.empty()) {
+        if (imported.error.find("bad_alloc") != std::string::npos) ranOutOfMemory();
+        return answer(wireError(imported.unknownFormat ? WireNoReaderKind : WireErrorKind, imported.error));
+    }
+    const TriangleMesh& mesh = imported.mesh;
+    if (mesh.faceCount() > ImportFaceCeiling || 12 * uint64_t(mesh.vertexCount() + mesh.faceCount()) > ImportByteCeiling)
+        return answer(wireError(WireErrorKind, "the model has " + std::to_string(mesh.vertexCount()) +
+                                                   " vertices and " + std::to_string(mesh.faceCount()) +
+                                                   " faces, more than the limit of " + ImportFaceCeilingText +
+                                                   " or " + ImportByteCeilingText));
+    // The arrays go out as they are, without a copy of the whole.
+    const Bytes header = wireMeshHeader(mesh);
+    const bool sent = writeAll(header.data(), header.size()) &&
+                      writeAll(mesh.positions.data(), mesh.positions.size() * sizeof(float)) &&
+                      writeAll(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    return sent ? 0 : 1;
+}
