@@ -121,6 +121,7 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
 
     std::vector<unsigned> out(w.indices.size());
     std::vector<uint8_t> seen;
+    bool vertexBound = false;
     // Each step runs on the joined model itself, so errors do not add up
     // from step to step. The simplifier stops at the face target or where the
     // next collapse would exceed the bound, whichever comes first.
@@ -135,14 +136,26 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
             if (n / 3 > limit || n == previous) break;
             previous = n;
             const size_t vertices = usedVertices(w.vertexCount(), out.data(), n, seen);
+            // Nothing left: the faces it may keep are too few for the pieces.
+            if (n == 0) {
+                vertexBound = true;
+                break;
+            }
             if (vertices <= limit) {
                 r.relativeError = error;
                 r.errorBound = bound;
                 return done(compact(w.positions, out.data(), n));
             }
-            // The faces fit but their vertices do not: fewer faces.
+            // The faces fit but their vertices do not: fewer faces. A model
+            // of far more vertices than faces (loose pieces) would lose whole
+            // pieces that way; below half the faces the grid below does better.
             target = lowerTarget(n / 3 < target ? n / 3 : target, vertices, limit);
+            if (target < limit / 2) {
+                vertexBound = true;
+                break;
+            }
         }
+        if (vertexBound) break;
     }
 
     // Where the mesh's own shape stops every collapse (many loose pieces, or

@@ -42,11 +42,6 @@ public:
         std::memcpy(&v, bytes_ + at, sizeof v);
         return v;
     }
-    float f32(uint32_t at) const {
-        float v;
-        std::memcpy(&v, bytes_ + at, sizeof v);
-        return v;
-    }
     const uint8_t* at(uint32_t p) const { return bytes_ + p; }
 
     // The chunk at p, which must lie wholly before bound and be at least a header long.
@@ -168,9 +163,10 @@ Whole3dsMesh readWhole3dsMesh(const uint8_t* bytes, uint32_t size, size_t ceilin
             // Kept as the file holds them; they count only once the object's
             // face list is found.
             q = vertexList.start + ListHeaderSize;
-            positions.reserve(positions.size() + size_t(n) * 3);
-            for (uint32_t k = 0; k < n; ++k, q += VertexRecordSize)
-                positions.insert(positions.end(), {walk.f32(q), walk.f32(q + 4), walk.f32(q + 8)});
+            positions.resize(positions.size() + size_t(n) * 3);
+            for (float* to = positions.data() + base * 3; to != positions.data() + positions.size();
+                 to += 3, q += VertexRecordSize)
+                std::memcpy(to, walk.at(q), VertexRecordSize);
 
             found = walk.find(q, triangles.end, FaceListChunk, faceList);
             if (found == Search::Broken) {
@@ -192,10 +188,13 @@ Whole3dsMesh readWhole3dsMesh(const uint8_t* bytes, uint32_t size, size_t ceilin
                                unsigned((faceRoom - ListHeaderSize) / FaceRecordSize));
             if (indices.size() / 3 + m > ceiling) return overCeiling("faces", ceiling);
             q = faceList.start + ListHeaderSize;
-            indices.reserve(indices.size() + size_t(m) * 3);
-            for (uint32_t k = 0; k < m; ++k, q += FaceRecordSize)
-                indices.insert(indices.end(), {uint32_t(walk.u16(q) + base), uint32_t(walk.u16(q + 2) + base),
-                                               uint32_t(walk.u16(q + 4) + base)});
+            const size_t first = indices.size();
+            indices.resize(first + size_t(m) * 3);
+            for (uint32_t* to = indices.data() + first; to != indices.data() + indices.size(); to += 3, q += FaceRecordSize) {
+                to[0] = uint32_t(walk.u16(q) + base);
+                to[1] = uint32_t(walk.u16(q + 2) + base);
+                to[2] = uint32_t(walk.u16(q + 4) + base);
+            }
             // The walk goes on right after the face records.
             p = q;
         }
