@@ -4,9 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,11 +62,39 @@ protected:
     std::string savedPath_;
 };
 
-TEST_F(FileChooser, ZenityGetsBothFiltersWithEveryCaseOfThe3dsExtension) {
-    std::vector<std::string> expected = {"zenity", "--file-selection",
-                                         "--file-filter=3ds objects (*.3ds) | *.3ds *.3dS *.3Ds *.3DS",
-                                         "--file-filter=All files (*.*) | *"};
-    EXPECT_EQ(chooserArguments(Chooser::Zenity), expected);
+// The patterns of a filter, split at blanks.
+std::vector<std::string> patternsOf(const std::string& patterns) {
+    std::vector<std::string> list;
+    std::istringstream words(patterns);
+    for (std::string word; words >> word;) list.push_back(word);
+    return list;
+}
+
+// The "All models" filter: every format the importer reads, in lower and
+// upper case, 3ds too; no pattern twice, none that would match every file.
+void expectAllModels(const std::string& patterns) {
+    const std::vector<std::string> list = patternsOf(patterns);
+    for (const char* wanted : {"*.3ds", "*.3DS", "*.obj", "*.OBJ", "*.gltf", "*.GLTF", "*.glb", "*.ply", "*.stl",
+                               "*.STL", "*.off", "*.dae", "*.fbx", "*.x3d", "*.mesh.xml"})
+        EXPECT_NE(std::find(list.begin(), list.end(), wanted), list.end()) << wanted;
+    EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size());
+    for (const std::string& p : list) {
+        EXPECT_EQ(p.rfind("*.", 0), 0u) << p;
+        EXPECT_GT(p.size(), 2u) << p;
+    }
+}
+
+TEST_F(FileChooser, ZenityGetsTheThreeFiltersWithEveryCaseOfThe3dsExtensionFirst) {
+    const std::vector<std::string> args = chooserArguments(Chooser::Zenity);
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[0], "zenity");
+    EXPECT_EQ(args[1], "--file-selection");
+    EXPECT_EQ(args[2], "--file-filter=3ds objects (*.3ds) | *.3ds *.3dS *.3Ds *.3DS");
+    const std::string allModels = "--file-filter=All models | ";
+    ASSERT_EQ(args[3].rfind(allModels, 0), 0u) << args[3];
+    expectAllModels(args[3].substr(allModels.size()));
+    EXPECT_EQ(args[4], "--file-filter=All files (*.*) | *");
+    const std::vector<std::string> expected = args;
 
     standIn("zenity", "/models/rock.3DS\n", 0);
     ChooseResult r = chooseFile(nullptr);
@@ -100,7 +131,17 @@ TEST_F(FileChooser, KdialogStandsInWhereZenityIsMissing) {
     std::vector<std::string> args = recordedArguments();
     ASSERT_EQ(args.size(), 3u);
     EXPECT_EQ(args[0], "--getopenfilename");
-    EXPECT_EQ(args[2], "*.3ds *.3dS *.3Ds *.3DS|3ds objects (*.3ds)\n*|All files (*.*)");
+    // One filter a line, "patterns|label".
+    std::vector<std::string> filters;
+    std::istringstream lines(args[2]);
+    for (std::string line; std::getline(lines, line);) filters.push_back(line);
+    ASSERT_EQ(filters.size(), 3u);
+    EXPECT_EQ(filters[0], "*.3ds *.3dS *.3Ds *.3DS|3ds objects (*.3ds)");
+    const std::string label = "|All models";
+    ASSERT_GT(filters[1].size(), label.size());
+    EXPECT_EQ(filters[1].substr(filters[1].size() - label.size()), label);
+    expectAllModels(filters[1].substr(0, filters[1].size() - label.size()));
+    EXPECT_EQ(filters[2], "*|All files (*.*)");
 }
 
 TEST_F(FileChooser, NoChooserOnPathIsReported) { EXPECT_EQ(chooseFile(nullptr).status, ChooseStatus::NoChooser); }

@@ -17,6 +17,30 @@ namespace {
 // named .3DS, and the choosers match patterns case-sensitively.
 constexpr const char* Patterns3ds = "*.3ds *.3dS *.3Ds *.3DS";
 
+// Every extension the importer's model library reads, 3ds among them, as
+// `assimp listext` (assimp-utils) of Debian 12's Assimp 5.2.5 prints them.
+// Written out here so that the chooser needs nothing of that library.
+constexpr const char* ModelExtensions[] = {
+    "3d", "3ds", "3mf", "ac", "ac3d", "acc", "amf", "ase", "ask", "assbin", "b3d", "blend", "bsp", "bvh",
+    "cob", "csm", "dae", "dxf", "enff", "fbx", "glb", "gltf", "hmp", "ifc", "ifczip", "iqm", "irr", "irrmesh",
+    "lwo", "lws", "lxo", "md2", "md3", "md5anim", "md5camera", "md5mesh", "mdc", "mdl", "mesh", "mesh.xml",
+    "mot", "ms3d", "ndo", "nff", "obj", "off", "ogex", "pk3", "ply", "pmx", "prj", "q3o", "q3s", "raw", "scn",
+    "sib", "smd", "step", "stl", "stp", "ter", "uc", "vta", "x", "x3d", "x3db", "xgl", "xml", "zae", "zgl",
+};
+
+// The "All models" patterns: each extension in lower and in upper case
+// (the choosers match case-sensitively; mixed cases are left out).
+std::string modelPatterns() {
+    std::string patterns;
+    for (const char* extension : ModelExtensions) {
+        std::string upper = extension;
+        for (char& c : upper) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        patterns += (patterns.empty() ? "*." : " *.") + std::string(extension);
+        if (upper != extension) patterns += " *." + upper;
+    }
+    return patterns;
+}
+
 struct ChildRun {
     bool started = false;
     int exitStatus = -1;  // -1 when the child did not exit normally
@@ -80,9 +104,10 @@ std::vector<std::string> chooserArguments(Chooser chooser) {
     if (chooser == Chooser::Zenity)
         return {"zenity", "--file-selection",
                 std::string("--file-filter=3ds objects (*.3ds) | ") + Patterns3ds,
+                "--file-filter=All models | " + modelPatterns(),
                 "--file-filter=All files (*.*) | *"};
     return {"kdialog", "--getopenfilename", ".",
-            std::string(Patterns3ds) + "|3ds objects (*.3ds)\n*|All files (*.*)"};
+            std::string(Patterns3ds) + "|3ds objects (*.3ds)\n" + modelPatterns() + "|All models\n*|All files (*.*)"};
 }
 
 ChooseResult chooseFile(const std::function<void()>& whileWaiting) {

@@ -49,4 +49,9 @@ void dropKeyEvents();
 // already waiting, no box is shown.
 void messageBox(const char* text);
 
+// A message box of the same kind with two buttons, `first` (taken by Enter)
+// and `second` (taken by Esc); returns 0 or 1 for the button pressed, and 1
+// when the box is closed without one or a quit is already waiting.
+int choiceBox(const char* text, const char* first, const char* second);
+
 }  // namespace vedrik::platform

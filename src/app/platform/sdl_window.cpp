@@ -210,9 +210,10 @@ void endWhileBoxShown(int signal) {
     raise(signal);
 }
 
-}  // namespace
-
-void messageBox(const char* text) {
+// Shows a box through `show`, with SIGINT and SIGTERM ending the process
+// while it is shown. Returns false, showing nothing, when a quit is waiting.
+template <class Show>
+bool showBox(Show show) {
     std::snprintf(boxChildrenPath, sizeof boxChildrenPath, "/proc/self/task/%ld/children", long(gettid()));
     struct sigaction ending {}, previousInt{}, previousTerm{};
     ending.sa_handler = endWhileBoxShown;
@@ -232,9 +233,30 @@ void messageBox(const char* text) {
         SDL_PumpEvents();
         quitWaiting = SDL_HasEvent(SDL_QUIT);
     }
-    if (!quitWaiting) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, window);
+    if (!quitWaiting) show();
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
+    return !quitWaiting;
+}
+
+}  // namespace
+
+void messageBox(const char* text) {
+    showBox([text] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, window); });
+}
+
+int choiceBox(const char* text, const char* first, const char* second) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, first},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, second},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, window, "Error", text, 2,
+                                 buttons, nullptr};
+    int pressed = -1;
+    showBox([&] {
+        if (SDL_ShowMessageBox(&box, &pressed) != 0) pressed = -1;
+    });
+    return pressed == 0 ? 0 : 1;
 }
 
 }  // namespace vedrik::platform
