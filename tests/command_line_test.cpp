@@ -35,11 +35,14 @@ TEST(CommandLine, ModelAndFpsOptionOrErrors) {
         int code;
         const char* model;
         bool fps;
+        bool simplify = false;
     };
     const Case cases[] = {
         {{"vedrik"}, -1, nullptr, false},
         {{"vedrik", "rock.3ds"}, -1, "rock.3ds", false},
         {{"vedrik", "--fps", "rock.3ds"}, -1, "rock.3ds", true},
+        {{"vedrik", "--simplify", "statue.obj"}, -1, "statue.obj", false, true},
+        {{"vedrik", "statue.stl", "--simplify", "--fps"}, -1, "statue.stl", true, true},
         {{"vedrik", "--", "-odd name.3ds"}, -1, "-odd name.3ds", false},
         {{"vedrik", "--help"}, 0, nullptr, false},
         {{"vedrik", "--version"}, 0, nullptr, false},
@@ -59,6 +62,7 @@ TEST(CommandLine, ModelAndFpsOptionOrErrors) {
         EXPECT_EQ(code, c.code) << line;
         EXPECT_STREQ(options.modelPath ? options.modelPath : "", c.model ? c.model : "") << line;
         EXPECT_EQ(options.showFps, c.fps) << line;
+        EXPECT_EQ(options.simplify, c.simplify) << line;
         EXPECT_EQ(err.empty(), c.code != 2) << line;
     }
 }

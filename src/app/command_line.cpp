@@ -22,13 +22,16 @@ namespace {
 
 void printHelp(const char* program) {
     std::printf(
-        "Usage: %s [--fps] [MODEL]\n"
+        "Usage: %s [--fps] [--simplify] [MODEL]\n"
         "Spins a 3DS model in a window, drawn in software in thirteen render modes.\n"
         "Without MODEL a file chooser asks for one.\n"
+        "A model of more than 8333 vertices or faces is too large to show as it is: a\n"
+        "message box offers to simplify it until it fits, or to quit.\n"
         "\n"
-        "  --fps      print the frame rate every five seconds\n"
-        "  --help     show this text\n"
-        "  --version  show the version\n"
+        "  --fps       print the frame rate every five seconds, and what was simplified\n"
+        "  --simplify  simplify a model that is too large without asking\n"
+        "  --help      show this text\n"
+        "  --version   show the version\n"
         "\n"
         "Keys: Space next mode, Tab new random lights, F1 trail on/off,\n"
         "      F2 built-in object / loaded object, F3 zoom in, F4 zoom out, Esc quit.\n"
@@ -56,6 +59,8 @@ int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& o
                 return 0;
             } else if (std::strcmp(arg, "--fps") == 0) {
                 options.showFps = true;
+            } else if (std::strcmp(arg, "--simplify") == 0) {
+                options.simplify = true;
             } else {
                 std::fprintf(stderr, "%s: unknown option '%s'; see %s --help\n", program, arg, program);
                 return 2;

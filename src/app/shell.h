@@ -11,6 +11,7 @@ namespace vedrik {
 struct ShellOptions {
     const char* modelPath = nullptr;  // given on the command line: no dialog
     bool showFps = false;             // print the frame rate every five seconds
+    bool simplify = false;            // simplify a model too large to show without asking
 };
 
 // The engine the shell drives; set once before anything else runs.
