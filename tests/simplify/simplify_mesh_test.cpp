@@ -83,15 +83,14 @@ bool sameBits(const io::TriangleMesh& a, const io::TriangleMesh& b) {
 // surface, and each side of its box within 1% of the size of the original's.
 constexpr double ShapeBound = 0.01 * 10.0;
 
-TEST(Simplify, FortyThousandFacesFitAndKeepTheirShape) {
-    const io::TriangleMesh in = torus.mesh();
-    ASSERT_EQ(in.faceCount(), 40000u);
+void expectFitsInShape(const Torus& shape) {
+    const io::TriangleMesh in = shape.mesh();
     const SimplifyResult r = simplifyToFit(in);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.simplified);
     EXPECT_TRUE(r.topologyKept);
-    EXPECT_EQ(r.facesBefore, 40000u);
-    EXPECT_EQ(r.verticesBefore, 20000u);
+    EXPECT_EQ(r.facesBefore, in.faceCount());
+    EXPECT_EQ(r.verticesBefore, in.vertexCount());
     EXPECT_LE(r.facesAfter, StoreLimit);
     EXPECT_LE(r.verticesAfter, StoreLimit);
     // Not far below the store's capacity: the least error for the faces it may keep.
@@ -105,13 +104,13 @@ TEST(Simplify, FortyThousandFacesFitAndKeepTheirShape) {
     for (size_t f = 0; f < r.mesh.faceCount(); ++f) {
         const uint32_t* c = &r.mesh.indices[3 * f];
         auto at = [&](int k, int axis) { return double(p[3 * c[k] + axis]); };
-        worst = std::max(worst, torus.distance(at(0, 0), at(0, 1), at(0, 2)));
-        worst = std::max(worst, torus.distance((at(0, 0) + at(1, 0) + at(2, 0)) / 3,
+        worst = std::max(worst, shape.distance(at(0, 0), at(0, 1), at(0, 2)));
+        worst = std::max(worst, shape.distance((at(0, 0) + at(1, 0) + at(2, 0)) / 3,
                                                (at(0, 1) + at(1, 1) + at(2, 1)) / 3,
                                                (at(0, 2) + at(1, 2) + at(2, 2)) / 3));
         for (int k = 0; k < 3; ++k) {
             const int l = (k + 1) % 3;
-            worst = std::max(worst, torus.distance((at(k, 0) + at(l, 0)) / 2, (at(k, 1) + at(l, 1)) / 2,
+            worst = std::max(worst, shape.distance((at(k, 0) + at(l, 0)) / 2, (at(k, 1) + at(l, 1)) / 2,
                                                    (at(k, 2) + at(l, 2)) / 2));
         }
     }
@@ -123,6 +122,14 @@ TEST(Simplify, FortyThousandFacesFitAndKeepTheirShape) {
     }
     EXPECT_GT(r.relativeError, 0.0f);
     EXPECT_LE(r.relativeError, 0.01f);
+}
+
+// 40 000 and 100 000 faces.
+TEST(Simplify, LargeModelsFitAndKeepTheirShape) {
+    for (const Torus& large : {torus, Torus{4.0, 1.0, 250, 200}}) {
+        SCOPED_TRACE(std::to_string(large.rings * large.sides * 2) + " faces");
+        expectFitsInShape(large);
+    }
 }
 
 TEST(Simplify, TheSameModelGivesTheSameMeshBitForBitOnEveryRun) {
