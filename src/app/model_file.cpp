@@ -1,10 +1,14 @@
 #include "app/model_file.h"
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "app/platform/file_chooser.h"
 #include "app/platform/platform.h"
 #include "app/shell.h"
+#include "import/import_foreign.h"
+#include "io/encode_3ds.h"
 #include "io/read_model_file.h"
 
 namespace vedrik {
@@ -25,6 +29,30 @@ std::string notA3dsFile(const std::string& path, uint32_t size) {
     return path + ": not a 3DS file (it does not begin with 4D 4D, the id of the main chunk)";
 }
 
+// Any other format: the importer reads it in a child process, and the mesh
+// goes to the engine written as a 3DS file.
+ModelFile importModelFile(ModelFile file) {
+    io::ImportResult imported = io::importForeignModel(file.path);
+    if (!imported.ok()) {
+        file.refusal = imported.unknownFormat ? ModelFileError : ImportedModelError;
+        file.reason = imported.unknownFormat ? notA3dsFile(file.path, 2) + ", nor in a format the importer knows"
+                                             : file.path + ": " + imported.reason;
+        return file;
+    }
+    const io::Bytes encoded = io::encode3ds(imported.mesh);
+    file.bytes.reset(new (std::nothrow) uint8_t[encoded.size()]);
+    if (!file.bytes) {
+        file.refusal = ImportedModelError;
+        file.reason = file.path + ": not enough memory for the model";
+        return file;
+    }
+    std::memcpy(file.bytes.get(), encoded.data(), encoded.size());
+    file.size = uint32_t(encoded.size());
+    file.imported = true;
+    file.importedMesh = std::move(imported.mesh);
+    return file;
+}
+
 }  // namespace
 
 ModelFile readModelFile(const char* path) {
@@ -32,10 +60,14 @@ ModelFile readModelFile(const char* path) {
     file.path = path;
     io::ModelBytes read = io::readModelFile(file.path);
     if (!read.ok()) {
+        // Only the 3DS reader's size limit stands in the way of a file of
+        // another format: the importer has limits of its own.
+        if (read.overLimit && !io::fileHas3dsSignature(file.path)) return importModelFile(std::move(file));
         file.reason = read.error;
         return file;
     }
     if (!io::has3dsSignature(read.bytes.get(), read.size)) {
+        if (read.size >= 2) return importModelFile(std::move(file));
         file.reason = notA3dsFile(file.path, read.size);
         return file;
     }
@@ -63,7 +95,7 @@ ModelFile loadModelFile(const char* commandLinePath) {
         path = chosen.path;
     }
     ModelFile file = readModelFile(path.c_str());
-    if (!file.ok()) refuseModel(ModelFileError, file.reason);
+    if (!file.ok()) refuseModel(file.refusal, file.reason);
     // The whole client area is repainted, background first.
     platform::paintBackground();
     return file;

@@ -43,7 +43,8 @@ void startUp(const ShellOptions& options) {
     ExtractResult result = engine().startEngine(model.bytes.get(), model.size);
     if (!result.ok())
         refuseModel(result.message[0] ? result.message : ModelFileError,
-                    model.path + ": a 3DS file, but the model in it cannot be shown");
+                    model.path + (model.imported ? ": read by the importer, but the model in it cannot be shown"
+                                                 : ": a 3DS file, but the model in it cannot be shown"));
 }
 
 }  // namespace vedrik

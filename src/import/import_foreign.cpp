@@ -12,8 +12,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "import/triangle_wire.h"
+#include "io/encode_3ds.h"
 
 extern char** environ;
 
@@ -63,15 +65,6 @@ struct TimedPipe {
     }
 };
 
-// Reads what is left of the stream and throws it away, so a helper that
-// wrote more than we took is not blocked while we wait for it; gives up at
-// the deadline.
-void drain(TimedPipe& pipe) {
-    uint8_t sink[65536];
-    while (pipe.read(sink, sizeof sink) != 0) {
-    }
-}
-
 }  // namespace
 
 std::string importerPath() {
@@ -118,9 +111,19 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    int seconds = options.cpuSeconds;
+    if (seconds <= 0) {
+        seconds = ImporterCpuSeconds;
+        if (const char* set = std::getenv(ImporterSecondsVariable)) {
+            char* end = nullptr;
+            const long v = std::strtol(set, &end, 10);
+            if (end != set && *end == 0 && v >= 1 && v <= 600) seconds = int(v);
+        }
+    }
     // No shell: the model's path is one argument, after "--", whatever it holds.
-    std::string argv0 = importer, separator = "--", file = path;
-    char* argv[] = {argv0.data(), separator.data(), file.data(), nullptr};
+    std::string argv0 = importer, secondsOption = "--seconds", secondsValue = std::to_string(seconds),
+                separator = "--", file = path;
+    char* argv[] = {argv0.data(), secondsOption.data(), secondsValue.data(), separator.data(), file.data(), nullptr};
     pid_t child = -1;
     const int spawned = posix_spawn(&child, importer.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -132,11 +135,14 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
         return result;
     }
 
-    TimedPipe pipe{out[0], now() + options.wallSeconds};
+    const int wallSeconds = importerWallSeconds(seconds);
+    TimedPipe pipe{out[0], now() + wallSeconds};
     WireResult answer = readWire([&pipe](uint8_t* into, size_t n) { return pipe.read(into, n); });
-    if (!answer.ok()) drain(pipe);
     close(out[0]);
-    if (pipe.timedOut) kill(child, SIGKILL);
+    // A helper past its time, or one that sends what is no answer, is
+    // stopped; one whose answer ends early has most likely ended itself.
+    const bool stopped = pipe.timedOut || (answer.broken && !answer.truncated);
+    if (stopped) kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -144,11 +150,15 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
     // What ended the helper comes first: a stream cut short by a crash is
     // the crash's doing.
     if (pipe.timedOut) {
-        result.reason = "the importer took longer than " + std::to_string(options.wallSeconds) + " s and was stopped";
+        result.reason = "the importer took longer than " + std::to_string(wallSeconds) + " s and was stopped";
+    } else if (stopped) {
+        result.reason = answer.error;
     } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
-        result.reason = "the importer used up its " + std::to_string(ImporterCpuSeconds) + " s of processor time";
+        result.reason = "the importer used up its " + std::to_string(seconds) + " s of processor time";
     } else if (WIFSIGNALED(status)) {
         result.reason = "the importer stopped (signal " + std::to_string(WTERMSIG(status)) + ")";
+    } else if (answer.truncated && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        result.reason = "the importer failed (exit code " + std::to_string(WEXITSTATUS(status)) + ")";
     } else if (!answer.ok()) {
         result.reason = answer.error;
         result.unknownFormat = !answer.broken && answer.kind == WireNoReaderKind;
@@ -159,6 +169,31 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
     } else {
         result.mesh = std::move(answer.mesh);
     }
+    return result;
+}
+
+ModelBytes readAnyModelFile(const std::string& path, TriangleMesh* mesh) {
+    ModelBytes read = readModelFile(path);
+    const bool foreign = read.ok() ? read.size >= 2 && !has3dsSignature(read.bytes.get(), read.size)
+                                   : read.overLimit && !fileHas3dsSignature(path);
+    if (!foreign) return read3dsModelFile(path);
+
+    ModelBytes result;
+    ImportResult imported = importForeignModel(path);
+    if (!imported.ok()) {
+        result.error = imported.unknownFormat ? path + ": not a 3DS file, nor in a format the importer knows"
+                                              : path + ": could not read the model: " + imported.reason;
+        return result;
+    }
+    const Bytes encoded = encode3ds(imported.mesh);
+    result.bytes.reset(new (std::nothrow) uint8_t[encoded.size()]);
+    if (!result.bytes) {
+        result.error = path + ": not enough memory for the model";
+        return result;
+    }
+    std::memcpy(result.bytes.get(), encoded.data(), encoded.size());
+    result.size = uint32_t(encoded.size());
+    if (mesh) *mesh = std::move(imported.mesh);
     return result;
 }
 

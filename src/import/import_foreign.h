@@ -6,25 +6,31 @@
 // This side links no parser at all.
 #include <string>
 
+#include "io/read_model_file.h"
 #include "io/triangle_mesh.h"
 
 namespace vedrik::io {
 
-// The limits the helper runs under (it sets the first two on itself before
-// it reads anything; the parent enforces the wall-clock time).
+// The limits the helper runs under: it sets the memory and processor-time
+// limits on itself before it reads anything; the parent kills it once the
+// wall-clock time is up (the processor time plus half again, at least 5 s
+// more, for a loaded machine).
 inline constexpr uint64_t ImporterMemoryLimit = uint64_t(2) << 30;  // RLIMIT_AS
 inline constexpr const char* ImporterMemoryLimitText = "2 GiB";
 inline constexpr int ImporterCpuSeconds = 30;                       // RLIMIT_CPU
-inline constexpr int ImporterWallSeconds = 45;                      // then SIGKILL
+inline int importerWallSeconds(int cpuSeconds) { return cpuSeconds + (cpuSeconds / 2 > 5 ? cpuSeconds / 2 : 5); }
 
-// The file name of the helper, and the environment variable that names
-// another one (the tests point it at stand-ins that crash or hang).
+// The file name of the helper, and the environment variables that name
+// another one (the tests point it at stand-ins that crash or hang) and set
+// another processor time in whole seconds, 1 to 600 (the tests' damaged
+// files need not take 30 s each).
 inline constexpr const char* ImporterName = "vedrik-import";
 inline constexpr const char* ImporterVariable = "VEDRIK_IMPORTER";
+inline constexpr const char* ImporterSecondsVariable = "VEDRIK_IMPORT_SECONDS";
 
 struct ImportOptions {
     std::string importerPath;  // empty: importerPath() below
-    int wallSeconds = ImporterWallSeconds;
+    int cpuSeconds = 0;        // 0: $VEDRIK_IMPORT_SECONDS, else ImporterCpuSeconds
 };
 
 struct ImportResult {
@@ -46,8 +52,16 @@ struct ImportResult {
 std::string importerPath();
 
 // Runs the helper on `path` (posix_spawn, no shell: the path is one argument
-// of its own), stdin /dev/null, stderr silenced, and reads its answer. The
+// of its own, after "--"; `vedrik-import --seconds N -- PATH`), stdin
+// /dev/null, stderr silenced, and reads its answer. The
 // counts are held to ImportFaceCeiling and ImportByteCeiling.
 ImportResult importForeignModel(const std::string& path, const ImportOptions& options = {});
+
+// For the tools: a model file of any format, as the bytes of a 3DS file. A
+// file that begins with the 3DS signature, or is too short for any format,
+// is read by read3dsModelFile, refusals and all; any other goes to the
+// importer, and a failure reads "PATH: could not read the model: REASON".
+// `mesh`, when given, receives the imported mesh (left empty for 3DS).
+ModelBytes readAnyModelFile(const std::string& path, TriangleMesh* mesh = nullptr);
 
 }  // namespace vedrik::io

@@ -53,16 +53,21 @@ bool writeAll(const void* data, size_t n) {
     _exit(0);
 }
 
-void limitSelf() {
+void limitSelf(int cpuSeconds) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    const rlimit cpu{rlim_t(ImporterCpuSeconds), rlim_t(ImporterCpuSeconds + 5)};
+    const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds + 5)};
     setrlimit(RLIMIT_CPU, &cpu);
 #if !VEDRIK_ADDRESS_SANITIZER
     // The sanitizer's shadow memory needs terabytes of address space; its
-    // builds go without this one limit.
-    const rlimit memory{rlim_t(ImporterMemoryLimit), rlim_t(ImporterMemoryLimit)};
-    setrlimit(RLIMIT_AS, &memory);
+    // builds go without this one limit. It never rises above a limit the
+    // parent already had.
+    rlimit memory{};
+    if (getrlimit(RLIMIT_AS, &memory) == 0) {
+        if (memory.rlim_max == RLIM_INFINITY || memory.rlim_max > ImporterMemoryLimit) memory.rlim_max = ImporterMemoryLimit;
+        if (memory.rlim_cur == RLIM_INFINITY || memory.rlim_cur > memory.rlim_max) memory.rlim_cur = memory.rlim_max;
+        setrlimit(RLIMIT_AS, &memory);
+    }
 #endif
 }
 
@@ -71,16 +76,27 @@ int answer(const Bytes& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0
 }  // namespace
 
 int main(int argc, char** argv) {
-    limitSelf();
-    outOfMemory = wireError(WireErrorKind, std::string("the importer ran out of memory (its limit is ") +
-                                               ImporterMemoryLimitText + ")");
+    int first = 1, seconds = ImporterCpuSeconds;
+    if (first + 1 < argc && std::strcmp(argv[first], "--seconds") == 0) {
+        const int v = std::atoi(argv[first + 1]);
+        if (v >= 1 && v <= 600) seconds = v;
+        first += 2;
+    }
+    limitSelf(seconds);
+    // The limit in force, which may be below ours when the parent had one.
+    rlimit memory{};
+    const bool limited = getrlimit(RLIMIT_AS, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY;
+    outOfMemory = wireError(WireErrorKind,
+                            limited ? "the importer ran out of memory (its limit is " +
+                                          std::to_string(uint64_t(memory.rlim_cur) >> 20) + " MiB)"
+                                    : std::string("the importer ran out of memory"));
     std::set_new_handler(ranOutOfMemory);
 
-    int first = 1;
     if (first < argc && std::strcmp(argv[first], "--") == 0) ++first;
     if (argc - first != 1) {
-        std::fputs("usage: vedrik-import [--] MODEL\n"
-                   "  Reads MODEL and writes its triangles to stdout for the program.\n",
+        std::fputs("usage: vedrik-import [--seconds N] [--] MODEL\n"
+                   "  Reads MODEL and writes its triangles to stdout for the program, within\n"
+                   "  N s of processor time (default 30) and 2 GiB of address space.\n",
                    stderr);
         return 2;
     }

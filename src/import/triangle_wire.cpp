@@ -34,7 +34,11 @@ bool pull(const WireSource& source, uint8_t* into, size_t n) {
     return true;
 }
 
-std::string shortStream(const char* what) { return std::string("the importer's answer ends early, in ") + what; }
+WireResult shortStream(const char* what) {
+    WireResult r = broken(std::string("the importer's answer ends early, in ") + what);
+    r.truncated = true;
+    return r;
+}
 
 }  // namespace
 
@@ -67,17 +71,17 @@ Bytes wireError(uint32_t kind, const std::string& message) {
 
 WireResult readWire(const WireSource& source) {
     uint8_t head[12];
-    if (!pull(source, head, sizeof head)) return broken(shortStream("its header"));
+    if (!pull(source, head, sizeof head)) return (shortStream("its header"));
     if (std::memcmp(head, WireMagic, sizeof WireMagic) != 0) return broken("the importer's answer is not a mesh stream");
     const uint32_t kind = getU32(head + 8);
 
     if (kind == WireErrorKind || kind == WireNoReaderKind) {
         uint8_t lengthBytes[4];
-        if (!pull(source, lengthBytes, 4)) return broken(shortStream("its message"));
+        if (!pull(source, lengthBytes, 4)) return (shortStream("its message"));
         const uint32_t length = getU32(lengthBytes);
         if (length > WireMaxMessage) return broken("the importer's message is longer than it may be");
         std::string text(length, '\0');
-        if (!pull(source, reinterpret_cast<uint8_t*>(text.data()), length)) return broken(shortStream("its message"));
+        if (!pull(source, reinterpret_cast<uint8_t*>(text.data()), length)) return (shortStream("its message"));
         uint8_t extra;
         if (source(&extra, 1) != 0) return broken("the importer's answer goes on after its end");
         // One line: anything that is not printable becomes a space.
@@ -92,7 +96,7 @@ WireResult readWire(const WireSource& source) {
     if (kind != WireMeshKind) return broken("the importer's answer is of an unknown kind");
 
     uint8_t counts[8];
-    if (!pull(source, counts, sizeof counts)) return broken(shortStream("its counts"));
+    if (!pull(source, counts, sizeof counts)) return (shortStream("its counts"));
     const uint64_t vertices = getU32(counts), faces = getU32(counts + 4);
     if (faces > ImportFaceCeiling)
         return broken("the model has " + std::to_string(faces) + " faces, more than the limit of " +
@@ -110,9 +114,9 @@ WireResult readWire(const WireSource& source) {
         return broken("not enough memory for the model's " + std::to_string(bytes) + " bytes");
     }
     if (!pull(source, reinterpret_cast<uint8_t*>(r.mesh.positions.data()), size_t(12 * vertices)))
-        return broken(shortStream("its vertices"));
+        return (shortStream("its vertices"));
     if (!pull(source, reinterpret_cast<uint8_t*>(r.mesh.indices.data()), size_t(12 * faces)))
-        return broken(shortStream("its faces"));
+        return (shortStream("its faces"));
     uint8_t extra;
     if (source(&extra, 1) != 0) return broken("the importer's answer goes on after its end");
 

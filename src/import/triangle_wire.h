@@ -49,6 +49,7 @@ struct WireResult {
     std::string error;
     uint32_t kind = WireMeshKind;  // what the helper sent (an error's kind)
     bool broken = false;           // the stream itself is malformed
+    bool truncated = false;        // ... in that it ends early
     bool ok() const { return error.empty(); }
 };
 

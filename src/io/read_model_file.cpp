@@ -62,8 +62,10 @@ ModelBytes readModelFile(const std::string& path, uint64_t limit) {
     if (info.st_size < 0 || uint64_t(info.st_size) > limit) {
         const std::string limitText =
             limit == ModelFileLimit ? std::string(ModelFileLimitText) : std::to_string(limit) + " bytes";
-        return failure(path, "larger than the limit of " + limitText + " (" +
-                                 std::to_string(uint64_t(info.st_size)) + " bytes)");
+        ModelBytes refused = failure(path, "larger than the limit of " + limitText + " (" +
+                                               std::to_string(uint64_t(info.st_size)) + " bytes)");
+        refused.overLimit = true;
+        return refused;
     }
 
     const auto size = size_t(info.st_size);
@@ -90,6 +92,17 @@ ModelBytes read3dsModelFile(const std::string& path, uint64_t limit) {
     if (read.ok() && !has3dsSignature(read.bytes.get(), read.size))
         return failure(path, "Not an 3ds file or read error.");
     return read;
+}
+
+bool fileHas3dsSignature(const std::string& path) {
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat info;
+    if (fd.get() < 0 || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    uint8_t start[2];
+    ssize_t n;
+    while ((n = pread(fd.get(), start, 2, 0)) < 0 && errno == EINTR) {
+    }
+    return n == 2 && has3dsSignature(start, 2);
 }
 
 bool has3dsSignature(const uint8_t* bytes, size_t size) { return size >= 2 && bytes[0] == 0x4D && bytes[1] == 0x4D; }

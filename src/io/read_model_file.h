@@ -20,6 +20,8 @@ struct ModelBytes {
     // Empty on success; otherwise why the file cannot be used, starting with
     // the path: "/tmp: a folder, not a file".
     std::string error;
+    // The refusal is for the size alone: a regular file over the limit.
+    bool overLimit = false;
     bool ok() const { return error.empty(); }
 };
 
@@ -31,6 +33,9 @@ ModelBytes readModelFile(const std::string& path, uint64_t limit = ModelFileLimi
 
 // True when the bytes begin with the 3DS main chunk's id, 0x4D 0x4D.
 bool has3dsSignature(const uint8_t* bytes, size_t size);
+// The same for the first two bytes of a regular file, opened as readModelFile
+// opens it; false when they cannot be read.
+bool fileHas3dsSignature(const std::string& path);
 
 // readModelFile, then the signature: bytes that lack it are refused with
 // "PATH: Not an 3ds file or read error.", as the tools report it.

@@ -148,6 +148,9 @@ if ! (ulimit -v $limit_kb; "$render" --builtin --raw "$work/limit.raw") 2>/dev/n
 fi
 mkdir "$work/folder"
 : >"$work/empty.3ds"
+# A 3DS file by its signature (a file of another format goes to the importer,
+# whose limits are its own).
+printf 'MM' >"$work/sparse.3ds"
 truncate -s 300M "$work/sparse.3ds"
 mkfifo "$work/fifo.3ds"
 have_socket=0

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flavours/flavours.h"
-#include "io/read_model_file.h"
+#include "import/import_foreign.h"
 #include "key_script.h"
 #include "core/surface_layout.h"
 #include "png_output.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (o.builtIn) {
         engine->startEngineBuiltIn();
     } else {
-        model = io::read3dsModelFile(o.modelPath);
+        model = io::readAnyModelFile(o.modelPath);
         if (!model.ok()) return failArguments(model.error);
         const ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);
         if (!loaded.ok()) return failArguments(o.modelPath + ": " + loaded.message);

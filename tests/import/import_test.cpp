@@ -1,0 +1,317 @@
+// Models of other formats through the import helper, in a child process:
+// writer-made files of each format come back as the mesh they were written
+// from (counts after joining, the up axis, face and corner order), node
+// transforms place a scene as its author did, and the engine draws every
+// format's copy of a model exactly as it draws the model's 3DS file. A helper
+// that crashes, hangs or answers nonsense becomes a reason in words.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/model_file.h"
+#include "flavours/flavours.h"
+#include "import/import_foreign.h"
+#include "io/encode_3ds.h"
+#include "model_writers.h"
+#include "support/engine_runs.h"
+#include "support/temp_folder_test.h"
+#include "writer3ds.h"
+
+using namespace vedrik;
+using namespace vedrik::test;
+
+namespace {
+
+// The mesh with its vertices numbered in the order the faces first use them,
+// as a format that stores corners (OBJ, STL) hands them back after joining.
+io::TriangleMesh numberedByFirstUse(const io::TriangleMesh& m) {
+    std::vector<int64_t> to(m.vertexCount(), -1);
+    io::TriangleMesh out;
+    for (uint32_t i : m.indices) {
+        if (to[i] < 0) {
+            to[i] = int64_t(out.vertexCount());
+            out.positions.insert(out.positions.end(), &m.positions[3 * i], &m.positions[3 * i] + 3);
+        }
+        out.indices.push_back(uint32_t(to[i]));
+    }
+    return out;
+}
+
+io::TriangleMesh fromWriter(const writer3ds::MeshData& d) {
+    io::TriangleMesh m;
+    for (const auto& v : d.vertices)
+        for (float c : v) m.positions.push_back(std::round(c * 1024.0f) / 1024.0f);  // exact in any text
+    for (const auto& f : d.faces)
+        for (uint16_t i : f) m.indices.push_back(i);
+    return numberedByFirstUse(m);
+}
+
+writer3ds::MeshData toWriter(const io::TriangleMesh& m) {
+    writer3ds::MeshData d;
+    for (size_t i = 0; i < m.positions.size(); i += 3)
+        d.vertices.push_back({m.positions[i], m.positions[i + 1], m.positions[i + 2]});
+    for (size_t i = 0; i < m.indices.size(); i += 3)
+        d.faces.push_back({uint16_t(m.indices[i]), uint16_t(m.indices[i + 1]), uint16_t(m.indices[i + 2])});
+    return d;
+}
+
+const io::TriangleMesh& cube() {
+    static const io::TriangleMesh m = fromWriter(writer3ds::cube());
+    return m;
+}
+const io::TriangleMesh& knot() {
+    static const io::TriangleMesh m = fromWriter(writer3ds::torusKnot(40, 8));
+    return m;
+}
+
+class ImportTest : public TempFolderTest {
+protected:
+    ImportTest() : TempFolderTest("import") {}
+
+    std::string write(const std::string& name, const Bytes& bytes) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    std::string write(const std::string& name, const std::string& text) { return write(name, Bytes(text.begin(), text.end())); }
+};
+
+TEST_F(ImportTest, EachFormatGivesBackTheMeshItWasWrittenFrom) {
+    for (const io::TriangleMesh* m : {&cube(), &knot()}) {
+        for (const FormatInfo& f : allFormats()) {
+            const std::string path = write(std::string("model.") + f.extension, writeModel(f.format, *m));
+            const io::ImportResult r = io::importForeignModel(path);
+            ASSERT_TRUE(r.ok()) << f.name << ": " << r.reason;
+            // Per-facet (STL) and per-corner (OBJ) copies are joined into
+            // shared vertices, in the order of their first use.
+            EXPECT_EQ(r.mesh.vertexCount(), m->vertexCount()) << f.name;
+            EXPECT_EQ(r.mesh.faceCount(), m->faceCount()) << f.name;
+            EXPECT_EQ(r.mesh.indices, m->indices) << f.name << ": face or corner order changed";
+            EXPECT_EQ(r.mesh.positions, m->positions) << f.name << ": positions or their axes changed";
+        }
+    }
+}
+
+TEST_F(ImportTest, YUpFormatsAreTurnedToZUpAndZUpFormatsStayAsWritten) {
+    // One triangle whose apex points along the file's +Y: up in a Y-up
+    // format, so +Z once imported; towards the back in a Z-up one, +Y stays.
+    struct Case {
+        const char* name;
+        std::string text;
+        float apex[3];
+    };
+    const Case cases[] = {
+        {"t.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {0, 0, 1}},
+        {"t.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+                  "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+         {0, 0, 1}},
+        {"t.stl", "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+                  "endfacet\nendsolid t\n",
+         {0, 1, 0}},
+        {"t.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const io::ImportResult r = io::importForeignModel(write(c.name, c.text));
+        ASSERT_TRUE(r.ok()) << c.name << ": " << r.reason;
+        ASSERT_EQ(r.mesh.vertexCount(), 3u) << c.name;
+        const std::vector<float> apex(r.mesh.positions.begin() + 6, r.mesh.positions.end());
+        EXPECT_EQ(apex, std::vector<float>(c.apex, c.apex + 3)) << c.name;
+        // A rotation, not a mirror: the corners keep their order.
+        EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t>{0, 1, 2})) << c.name;
+    }
+}
+
+TEST_F(ImportTest, TheFormatIsPickedByContentBeforeTheName) {
+    // An OFF file named .obj and a GLB named .dat still read as what they are.
+    const std::string off = write("really-off.obj", writeModel(Format::Off, cube()));
+    const std::string glb = write("model.dat", writeModel(Format::Glb, cube()));
+    for (const std::string& path : {off, glb}) {
+        const io::ImportResult r = io::importForeignModel(path);
+        ASSERT_TRUE(r.ok()) << path << ": " << r.reason;
+        EXPECT_EQ(r.mesh.positions, cube().positions) << path;
+    }
+}
+
+TEST_F(ImportTest, NodeTransformsPlaceEachMeshAndSharedMeshesComeOncePerNode) {
+    // Node 0 holds the mesh as it is; node 1 moves its child 5 along +z
+    // (glTF axes), and the child turns the mesh 90 degrees about +y.
+    const std::vector<float> p = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const std::vector<uint32_t> i = {0, 1, 2};
+    const std::string nodes =
+        R"("nodes": [{"mesh": 0}, {"translation": [0, 0, 5], "children": [2]},)"
+        R"( {"mesh": 0, "rotation": [0, 0.70710678, 0, 0.70710678]}])";
+    const std::string scenes = R"("scenes": [{"nodes": [0, 1]}])";
+    const std::string path = write("scene.gltf", gltfJson(p, i, nodes, scenes));
+    const io::ImportResult r = io::importForeignModel(path);
+    ASSERT_TRUE(r.ok()) << r.reason;
+    ASSERT_EQ(r.mesh.vertexCount(), 6u);
+    EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+    // glTF (x, y, z) turned: a turn about y takes (x, y, z) to (z, y, -x);
+    // then Z up: (x, y, z) becomes (x, -z, y).
+    const float expected[18] = {1, 0, 0, 0, 0, 1, 0, -1, 0,     // node 0: as written, upright
+                                0, -4, 0, 0, -5, 1, 1, -5, 0};  // node 2: turned, moved
+    for (int k = 0; k < 18; ++k) EXPECT_NEAR(r.mesh.positions[k], expected[k], 1e-6) << "coordinate " << k;
+}
+
+TEST_F(ImportTest, PointsAndLinesAreDroppedAndPolygonsTriangulatedInOrder) {
+    const std::string path = write("mixed.obj",
+                                   "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 5 5 5\n"
+                                   "p 5\nl 1 5\nf 1 2 3 4\nf 1 3 2\n");
+    const io::ImportResult r = io::importForeignModel(path);
+    ASSERT_TRUE(r.ok()) << r.reason;
+    EXPECT_EQ(r.mesh.faceCount(), 3u);
+    EXPECT_EQ(r.mesh.vertexCount(), 4u) << "the point's and the line's own vertex is not part of a face";
+    // The quad's two triangles first, then the last face.
+    ASSERT_EQ(r.mesh.indices.size(), 9u);
+    EXPECT_EQ(std::vector<uint32_t>(r.mesh.indices.begin() + 6, r.mesh.indices.end()),
+              (std::vector<uint32_t>{0, 2, 1}));
+}
+
+// The engine started on a model's 3DS file and on each format's copy: the
+// same store and, in every mode, the same frames.
+TEST_F(ImportTest, EveryFormatDrawsTheSameFramesAsTheModelIn3ds) {
+    const EngineApi& e = *supportedEngines().front();
+    const io::TriangleMesh& m = knot();
+    const Bytes reference = writer3ds::modelBytes({toWriter(m)});
+    auto run = [&](const Bytes& bytes, std::vector<Float3>& vertices, std::vector<Face>& faces,
+                   std::vector<std::vector<uint32_t>>& frames) {
+        const ExtractResult loaded = e.startEngine(bytes.data(), uint32_t(bytes.size()));
+        ASSERT_TRUE(loaded.ok()) << loaded.message;
+        vertices.assign(e.mesh->vertices, e.mesh->vertices + e.mesh->vertexCount);
+        faces.assign(e.mesh->faces, e.mesh->faces + e.mesh->faceCount);
+        frames.clear();
+        for (int mode = 0; mode < 13; ++mode) {
+            e.view->renderMode = RenderMode(mode);
+            for (int k = 0; k < 3; ++k) e.renderAndAdvance();
+            frames.emplace_back(e.frameBuffer, e.frameBuffer + 1200 * 675);
+        }
+    };
+    std::vector<Float3> vertices3ds;
+    std::vector<Face> faces3ds;
+    std::vector<std::vector<uint32_t>> frames3ds;
+    run(reference, vertices3ds, faces3ds, frames3ds);
+    ASSERT_EQ(vertices3ds.size(), m.vertexCount());
+
+    for (const FormatInfo& f : allFormats()) {
+        const io::ImportResult r = io::importForeignModel(write(std::string("knot.") + f.extension, writeModel(f.format, m)));
+        ASSERT_TRUE(r.ok()) << f.name << ": " << r.reason;
+        const Bytes encoded = io::encode3ds(r.mesh);
+        std::vector<Float3> vertices;
+        std::vector<Face> faces;
+        std::vector<std::vector<uint32_t>> frames;
+        run(encoded, vertices, faces, frames);
+        ASSERT_EQ(vertices.size(), vertices3ds.size()) << f.name;
+        EXPECT_EQ(std::memcmp(vertices.data(), vertices3ds.data(), vertices.size() * sizeof(Float3)), 0) << f.name;
+        ASSERT_EQ(faces.size(), faces3ds.size()) << f.name;
+        EXPECT_EQ(std::memcmp(faces.data(), faces3ds.data(), faces.size() * sizeof(Face)), 0) << f.name;
+        for (int mode = 0; mode < 13; ++mode) EXPECT_TRUE(frames[mode] == frames3ds[mode]) << f.name << ", mode " << mode;
+    }
+}
+
+TEST_F(ImportTest, Encoded3dsIsTheMeshAndALargeOneIsRefusedWithItsTrueCounts) {
+    const EngineApi& e = *supportedEngines().front();
+    const Bytes small = io::encode3ds(cube());
+    ASSERT_TRUE(e.startEngine(small.data(), uint32_t(small.size())).ok());
+    ASSERT_EQ(e.mesh->vertexCount, 8);
+    ASSERT_EQ(e.mesh->faceCount, 12);
+    for (uint32_t j = 0; j < 12; ++j) {
+        const Face& f = e.mesh->faces[j];
+        EXPECT_EQ((std::vector<uint32_t>{f.a, f.b, f.c}),
+                  std::vector<uint32_t>(cube().indices.begin() + 3 * j, cube().indices.begin() + 3 * j + 3));
+    }
+
+    // Over the store's capacity, and over what one 3DS list can count.
+    struct Case {
+        uint32_t vertices, faces;
+    };
+    for (const Case c : {Case{9000, 100}, Case{100, 9000}, Case{70000, 70000}, Case{200000, 10}, Case{3, 140000}}) {
+        io::TriangleMesh big;
+        big.positions.resize(3 * size_t(c.vertices));
+        for (size_t k = 0; k < big.positions.size(); ++k) big.positions[k] = float(k % 1000);
+        big.indices.resize(3 * size_t(c.faces));
+        for (size_t k = 0; k < big.indices.size(); ++k) big.indices[k] = uint32_t(k % c.vertices);
+        const Bytes bytes = io::encode3ds(big);
+        const ExtractResult r = e.startEngine(bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(r.error, MeshError::TooLarge) << c.vertices << " " << c.faces;
+        const std::string expected = "Model too large: " + std::to_string(c.vertices) + " vertices and " +
+                                     std::to_string(c.faces) + " faces; at most 8333 of each.";
+        EXPECT_EQ(std::string(r.message), expected);
+    }
+}
+
+TEST_F(ImportTest, TheProgramReadsAnyFormatAndRefusesWhatNoReaderKnows) {
+    const std::string obj = write("cube.obj", writeModel(Format::Obj, cube()));
+    ModelFile f = readModelFile(obj.c_str());
+    ASSERT_TRUE(f.ok()) << f.reason;
+    EXPECT_TRUE(f.imported);
+    EXPECT_EQ(f.importedMesh.positions, cube().positions);
+    const Bytes encoded = io::encode3ds(cube());
+    ASSERT_EQ(f.size, encoded.size());
+    EXPECT_EQ(std::memcmp(f.bytes.get(), encoded.data(), f.size), 0);
+
+    const std::string text = write("notes.txt", "Shopping: bread, milk.\n");
+    ModelFile refused = readModelFile(text.c_str());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_STREQ(refused.refusal, ModelFileError);
+    EXPECT_EQ(refused.reason.rfind(text + ": not a 3DS file", 0), 0u) << refused.reason;
+
+    const std::string broken = write("broken.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
+    ModelFile damaged = readModelFile(broken.c_str());
+    EXPECT_FALSE(damaged.ok());
+    EXPECT_STREQ(damaged.refusal, ImportedModelError);
+    EXPECT_EQ(damaged.reason.rfind(broken + ": ", 0), 0u) << damaged.reason;
+    EXPECT_EQ(damaged.reason.find('\n'), std::string::npos) << damaged.reason;
+}
+
+TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
+    struct Case {
+        const char* word;
+        const char* reason;  // what the reason must contain
+    };
+    const Case cases[] = {
+        {"segv", "the importer stopped (signal 11)"},
+        {"abort", "the importer stopped (signal 6)"},
+        {"spin", "the importer used up its 1 s of processor time"},
+        {"sleep", "the importer took longer than 6 s and was stopped"},
+        {"exit3", "the importer failed (exit code 3)"},
+        {"short", "ends early, in its vertices"},
+        {"flood", "not a mesh stream"},
+        {"error", "bad things"},  // the helper's own words, on one line
+    };
+    io::ImportOptions options;
+    options.importerPath = VEDRIK_FAKE_IMPORTER;
+    options.cpuSeconds = 1;
+    for (const Case& c : cases) {
+        const io::ImportResult r = io::importForeignModel(write(std::string(c.word) + ".obj", c.word), options);
+        EXPECT_FALSE(r.ok()) << c.word;
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.word << ": " << r.reason;
+        EXPECT_EQ(r.reason.find('\n'), std::string::npos) << c.word;
+    }
+    const io::ImportResult good = io::importForeignModel(write("triangle.obj", "triangle"), options);
+    ASSERT_TRUE(good.ok()) << good.reason;
+    EXPECT_EQ(good.mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
+
+    options.importerPath = (dir_ / "no-such-importer").string();
+    EXPECT_NE(io::importForeignModel(write("any.obj", "v"), options).reason.find("not installed"), std::string::npos);
+}
+
+TEST_F(ImportTest, AModelPathIsOnlyEverAFileName) {
+    // Whatever the name holds, it reaches the helper as one argument: nothing
+    // runs, and the file of that exact name is read.
+    const std::string dir = (dir_ / "odd $(touch pwned); 'x'").string();
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/-rf `touch pwned` cube.obj";
+    std::ofstream(path, std::ios::binary) << std::string(reinterpret_cast<const char*>(writeModel(Format::Obj, cube()).data()),
+                                                         writeModel(Format::Obj, cube()).size());
+    const io::ImportResult r = io::importForeignModel(path);
+    ASSERT_TRUE(r.ok()) << r.reason;
+    EXPECT_EQ(r.mesh.positions, cube().positions);
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
+}
+
+}  // namespace
