@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/engine_state.h"
 #include "engine/engine.h"
 #include "flavour.h"
 #include "lighting/light_maps.h"
@@ -34,7 +35,7 @@ constexpr int SpanRows = 64;
 template <class Fill>
 void runSpans(benchmark::State& state, Fill fill) {
     const int width = int(state.range(0));
-    std::memset(DepthBuffer, 0x7F, FramePixels * sizeof(uint32_t));
+    std::memset(engine.surfaces.depth, 0x7F, FramePixels * sizeof(uint32_t));
     int32_t depth = 0x7F000000;
     int column = 0;
     for (auto _ : state) {
@@ -44,7 +45,7 @@ void runSpans(benchmark::State& state, Fill fill) {
         }
         depth -= 8192;
         if (depth < 0x01000000) {
-            std::memset(DepthBuffer, 0x7F, FramePixels * sizeof(uint32_t));
+            std::memset(engine.surfaces.depth, 0x7F, FramePixels * sizeof(uint32_t));
             depth = 0x7F000000;
         }
         benchmark::ClobberMemory();
@@ -70,13 +71,13 @@ void gouraud(benchmark::State& state, SpanPath path) {
 
 void environment(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
-        fillTexturedSpan(y, a, b, EnvironmentMap, 100 << 8, 200 << 8, z, 300 << 8, 240 << 8, z - 4096, path);
+        fillTexturedSpan(y, a, b, engine.maps.environment, 100 << 8, 200 << 8, z, 300 << 8, 240 << 8, z - 4096, path);
     });
 }
 
 void texture(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
-        fillTexturedSpan(y, a, b, StripeTexture, 10 << 8, 20 << 8, z, 400 << 8, 90 << 8, z - 4096, path);
+        fillTexturedSpan(y, a, b, engine.maps.stripes, 10 << 8, 20 << 8, z, 400 << 8, 90 << 8, z - 4096, path);
     });
 }
 
@@ -84,7 +85,7 @@ void doubleTexture(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
         const MapSpanEnd left{10 << 8, 20 << 8, 100 << 8, 200 << 8, z};
         const MapSpanEnd right{400 << 8, 90 << 8, 300 << 8, 240 << 8, z - 4096};
-        fillDoubleTextureSpan(y, a, b, left, right, EnvironmentMap, StripeTexture, path);
+        fillDoubleTextureSpan(y, a, b, left, right, engine.maps.environment, engine.maps.stripes, path);
     });
 }
 

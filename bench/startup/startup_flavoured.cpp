@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/engine_state.h"
+#include "core/rng16.h"
 #include "engine/engine.h"
 #include "flavour.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
-#include "lighting/rng16.h"
 #include "mesh/extract_3ds.h"
-#include "mesh/mesh_state.h"
 #include "mesh/normals.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/drawn_region.h"
@@ -57,7 +57,7 @@ void benchEnvironmentMap(benchmark::State& state) {
 
 void benchHeightMap(benchmark::State& state) {
     for (auto _ : state) {
-        rng.state = 0;
+        engine.rng.state = 0;
         buildHeightMap();
         benchmark::ClobberMemory();
     }
@@ -92,8 +92,8 @@ constexpr int64_t SurfaceBytes = int64_t(FramePixels * sizeof(uint32_t)) + int64
 // The same bytes as the plain clear, written by the C library.
 void benchMemset(benchmark::State& state) {
     for (auto _ : state) {
-        std::memset(FrameBuffer, 0, FramePixels * sizeof(uint32_t));
-        std::memset(DepthBuffer, 0, FramePixels * sizeof(uint32_t));
+        std::memset(engine.surfaces.frame, 0, FramePixels * sizeof(uint32_t));
+        std::memset(engine.surfaces.depth, 0, FramePixels * sizeof(uint32_t));
         benchmark::ClobberMemory();
     }
     forgetDrawnRegion();  // the depths are not the clear value the engine left
@@ -102,7 +102,7 @@ void benchMemset(benchmark::State& state) {
 
 void benchClear(benchmark::State& state, bool trail) {
     if (!startModel(state)) return;
-    view.trailEffect = trail ? 0xFF : 0;
+    engine.view.trailEffect = trail ? 0xFF : 0;
     renderAndAdvance();  // something on screen for the trail to fade
     for (auto _ : state) {
         clearFrame();
@@ -117,11 +117,11 @@ void benchClearTrail(benchmark::State& state) { benchClear(state, true); }
 void benchTransform(benchmark::State& state) {
     if (!startModel(state)) return;
     for (auto _ : state) {
-        view.frameCounter = (view.frameCounter + 1) & 255;
+        engine.view.frameCounter = (engine.view.frameCounter + 1) & 255;
         transformObject();
         benchmark::ClobberMemory();
     }
-    state.counters["vertices"] = mesh.vertexCount;
+    state.counters["vertices"] = engine.mesh.vertexCount;
 }
 
 std::string named(const char* what) { return std::string(what) + "/" + VEDRIK_FLAVOUR_NAME; }

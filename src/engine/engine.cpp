@@ -2,15 +2,15 @@
 
 #include <cstring>
 
+#include "core/engine_state.h"
+#include "core/rng16.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
 #include "lighting/procedural_textures.h"
-#include "lighting/rng16.h"
 #include "mesh/built_in_model.h"
 #include "mesh/centre_and_scale.h"
 #include "mesh/coordinate_check.h"
 #include "mesh/extract_3ds.h"
-#include "mesh/mesh_state.h"
 #include "mesh/normals.h"
 #include "mesh/spherical_tex_coords.h"
 #include "pipeline/drawn_region.h"
@@ -30,8 +30,8 @@ ExtractResult loadFileModel() {
     ExtractResult result = extract3dsMesh();
     if (result.ok()) result = checkCoordinates();
     if (!result.ok()) {
-        mesh.vertexCount = 0;
-        mesh.faceCount = 0;
+        engine.mesh.vertexCount = 0;
+        engine.mesh.faceCount = 0;
         return result;
     }
     completeModel();
@@ -51,20 +51,20 @@ void buildTables() {
 
 void resetEngine() {
     setUpEngine();
-    view = ViewState{};
-    lightSet = initialLightSet();
-    rng.state = 0;
-    std::memset(&mesh, 0, sizeof mesh);
-    modelBuffer = ModelBuffer{};
-    std::memset(FrameBuffer, 0, FramePixels * sizeof(uint32_t));
-    std::memset(DepthBuffer, 0, FramePixels * sizeof(uint32_t));
+    engine.view = ViewState{};
+    engine.lightSet = initialLightSet();
+    engine.rng.state = 0;
+    std::memset(&engine.mesh, 0, sizeof engine.mesh);
+    engine.modelBuffer = ModelBuffer{};
+    std::memset(engine.surfaces.frame, 0, FramePixels * sizeof(uint32_t));
+    std::memset(engine.surfaces.depth, 0, FramePixels * sizeof(uint32_t));
     forgetDrawnRegion();
 }
 
 ExtractResult startEngine(const uint8_t* bytes, uint32_t size) {
     resetEngine();
-    view.projectionScale = 337.0f;
-    modelBuffer = ModelBuffer{bytes, size};
+    engine.view.projectionScale = 337.0f;
+    engine.modelBuffer = ModelBuffer{bytes, size};
     ExtractResult result = loadFileModel();
     buildTables();
     return result;
@@ -72,8 +72,8 @@ ExtractResult startEngine(const uint8_t* bytes, uint32_t size) {
 
 void startEngineBuiltIn() {
     resetEngine();
-    view.projectionScale = 337.0f;
-    view.builtInModel = 0xFF;
+    engine.view.projectionScale = 337.0f;
+    engine.view.builtInModel = 0xFF;
     loadBuiltInModel();
     completeModel();
     buildTables();
@@ -88,10 +88,10 @@ void completeModel() {
 
 void renderAndAdvance() {
     renderFrame();
-    view.frameCounter = (view.frameCounter + 1) & 255;
+    engine.view.frameCounter = (engine.view.frameCounter + 1) & 255;
 }
 
-void nextMode() { view.renderMode = RenderMode((view.renderMode + 1) % RenderModeCount); }
+void nextMode() { engine.view.renderMode = RenderMode((engine.view.renderMode + 1) % RenderModeCount); }
 
 namespace {
 void rebuildLightMaps() {
@@ -107,30 +107,30 @@ void newRandomLights() {
 }
 
 void newRandomLightsSeeded(uint16_t seed) {
-    rng.state = seed;
+    engine.rng.state = seed;
     drawLights();
     rebuildLightMaps();
 }
 
-void toggleTrail() { view.trailEffect = uint8_t(~view.trailEffect); }
+void toggleTrail() { engine.view.trailEffect = uint8_t(~engine.view.trailEffect); }
 
 ExtractResult toggleBuiltInModel() {
-    view.builtInModel = uint8_t(~view.builtInModel);
-    if (view.builtInModel) {
+    engine.view.builtInModel = uint8_t(~engine.view.builtInModel);
+    if (engine.view.builtInModel) {
         loadBuiltInModel();
         completeModel();
         return ExtractResult{};
     }
     // Without a model file (a run that started on the built-in object) there
     // is nothing to switch back to: the built-in object stays.
-    if (modelBuffer.bytes == nullptr) {
-        view.builtInModel = 0xFF;
+    if (engine.modelBuffer.bytes == nullptr) {
+        engine.view.builtInModel = 0xFF;
         return ExtractResult{};
     }
     return loadFileModel();
 }
 
-void zoomIn() { view.projectionScale = view.projectionScale * ZoomInFactor; }
-void zoomOut() { view.projectionScale = view.projectionScale * ZoomOutFactor; }
+void zoomIn() { engine.view.projectionScale = engine.view.projectionScale * ZoomInFactor; }
+void zoomOut() { engine.view.projectionScale = engine.view.projectionScale * ZoomOutFactor; }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

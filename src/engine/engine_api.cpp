@@ -1,12 +1,12 @@
 #include "engine/engine_api.h"
 
+#include "core/engine_state.h"
+#include "core/rng16.h"
 #include "engine/engine.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
 #include "lighting/map_block.h"
 #include "lighting/procedural_textures.h"
-#include "lighting/rng16.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
@@ -23,16 +23,16 @@ constinit EngineApi engineApi = {
     thisFlavour,
     VEDRIK_FLAVOUR_NAME,
     setUpEngine,
-    &view,
-    &mesh,
-    &lightSet,
-    &rng.state,
+    &engine.view,
+    &engine.mesh,
+    &engine.lightSet,
+    &engine.rng.state,
     nullptr,  // frameBuffer, depthBuffer: set by setUpEngine
     nullptr,
-    ShadingMap,
+    engine.maps.shading,
     nullptr,  // environmentMap, stripeTexture: likewise
     nullptr,
-    HeightMap,
+    engine.maps.height,
     resetEngine,
     startEngine,
     startEngineBuiltIn,
@@ -54,10 +54,10 @@ void setUpEngine() {
     if (engineApi.frameBuffer) return;
     placeSurfaces();
     placeMaps();
-    engineApi.frameBuffer = FrameBuffer;
-    engineApi.depthBuffer = DepthBuffer;
-    engineApi.environmentMap = EnvironmentMap;
-    engineApi.stripeTexture = StripeTexture;
+    engineApi.frameBuffer = engine.surfaces.frame;
+    engineApi.depthBuffer = engine.surfaces.depth;
+    engineApi.environmentMap = engine.maps.environment;
+    engineApi.stripeTexture = engine.maps.stripes;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,9 +1,9 @@
 #include "lighting/procedural_textures.h"
-#include "lighting/rng16.h"
+
+#include "core/engine_state.h"
+#include "core/rng16.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
-
-alignas(64) uint8_t HeightMap[MapTexels];
 
 void buildHeightMap() {
     fillHeightNoise();
@@ -11,7 +11,7 @@ void buildHeightMap() {
 }
 
 void fillHeightNoise() {
-    for (int i = 0; i < MapTexels; ++i) HeightMap[i] = uint8_t(rng.next(0, 255));
+    for (int i = 0; i < MapTexels; ++i) engine.maps.height[i] = uint8_t(engine.rng.next(0, 255));
 }
 
 void smoothHeightMap() {
@@ -20,9 +20,9 @@ void smoothHeightMap() {
     // horizontal neighbours run on into the adjacent rows.
     for (int pass = 0; pass < 4; ++pass) {
         for (uint32_t i = 0; i < uint32_t(MapTexels); ++i) {
-            unsigned sum = HeightMap[(i - 1) & MapIndexMask] + HeightMap[(i + 1) & MapIndexMask] +
-                           HeightMap[(i - MapSize) & MapIndexMask] + HeightMap[(i + MapSize) & MapIndexMask];
-            HeightMap[i] = uint8_t(sum / 4);
+            unsigned sum = engine.maps.height[(i - 1) & MapIndexMask] + engine.maps.height[(i + 1) & MapIndexMask] +
+                           engine.maps.height[(i - MapSize) & MapIndexMask] + engine.maps.height[(i + MapSize) & MapIndexMask];
+            engine.maps.height[i] = uint8_t(sum / 4);
         }
     }
 }

@@ -15,7 +15,6 @@ constexpr LightSet initialLightSet() {
     return set;
 }
 
-extern constinit LightSet lightSet;
 
 void randomiseLights();          // seedFromClock, then drawLights
 void drawLights();               // the draws of randomiseLights from the current rng state

@@ -1,5 +1,6 @@
 #include "lighting/map_block.h"
 
+#include "core/engine_state.h"
 #include "core/large_pages.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
@@ -16,14 +17,12 @@ static_assert(sizeof(MapBlock) == LargePageSize);
 constinit LargePageStorage<sizeof(MapBlock)> mapStorage{};
 }  // namespace
 
-constinit PlacedArray<uint32_t, MapTexels> EnvironmentMap;
-constinit PlacedArray<uint32_t, MapTexels> StripeTexture;
 
 void placeMaps() {
-    if (EnvironmentMap.placed()) return;
+    if (engine.maps.environment.placed()) return;
     MapBlock& block = largePageBlock<MapBlock>(mapStorage);
-    EnvironmentMap.array = &block.environment;
-    StripeTexture.array = &block.stripes;
+    engine.maps.environment.array = &block.environment;
+    engine.maps.stripes.array = &block.stripes;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,20 +1,13 @@
 #pragma once
-// The stripe texture and the smoothed-noise height map, built once at start-up.
-#include <cstdint>
-
-#include "core/placed_array.h"
-#include "core/surface_layout.h"
+// The stripe texture and the smoothed-noise height map, built once at start-up
+// into engine.maps (core/engine_state.h).
+#include "core/engine_state.h"
 #include "flavour.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// MapTexels texels in the map block (lighting/map_block.h), beside the
-// environment map; null until the engine is set up.
-extern constinit PlacedArray<uint32_t, MapTexels> StripeTexture;
-alignas(64) extern uint8_t HeightMap[MapTexels];
-
 void buildStripeTexture();
-void buildHeightMap();  // draws from rng, which must be at its start state
+void buildHeightMap();  // draws from engine.rng, which must be at its start state
 // The two halves of buildHeightMap: one draw per texel, then four smoothing passes.
 void fillHeightNoise();
 void smoothHeightMap();

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/engine_state.h"
 #include "core/vector_ops.h"
 #include "lighting/channel_max.h"
 #include "lighting/light_maps.h"
@@ -9,11 +10,9 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-alignas(64) uint32_t ShadingMap[MapTexels];
-
 void buildShadingMap() {
     ShadeLanes lanes[LightCount];
-    for (int i = 0; i < LightCount; ++i) lanes[i] = shadeLanes(lightSet.lights[i]);
+    for (int i = 0; i < LightCount; ++i) lanes[i] = shadeLanes(engine.lightSet.lights[i]);
     for (int r = 0; r < MapSize; ++r) {
         for (int c = 0; c < MapSize; ++c) {
             // A sphere facing the viewer inside the unit circle; beyond it the
@@ -22,10 +21,10 @@ void buildShadingMap() {
             Float3 n{float(x), float(y), float(-std::sqrt(std::fabs(x * x + y * y - 1.0)))};
             uint32_t colour = 0;
             for (int i = 0; i < LightCount; ++i) {
-                double t = dot(lightSet.lights[i].direction, n);
+                double t = dot(engine.lightSet.lights[i].direction, n);
                 if (t > 0.0 && t < 1.0) colour = maxChannels(colour, shadeLight(t, lanes[i]));
             }
-            ShadingMap[r * MapSize + c] = colour;
+            engine.maps.shading[r * MapSize + c] = colour;
         }
     }
 }

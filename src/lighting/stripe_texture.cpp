@@ -1,10 +1,12 @@
 #include "lighting/procedural_textures.h"
 
+#include "core/engine_state.h"
+
 namespace vedrik::VEDRIK_FLAVOUR {
 
 void buildStripeTexture() {
     // Sixteen-texel stripes, white (all bits set) then pure red, starting at column 0.
-    for (int i = 0; i < MapTexels; ++i) StripeTexture[i] = (i & 16) ? 0x00FF0000u : 0xFFFFFFFFu;
+    for (int i = 0; i < MapTexels; ++i) engine.maps.stripes[i] = (i & 16) ? 0x00FF0000u : 0xFFFFFFFFu;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

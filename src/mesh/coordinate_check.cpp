@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "mesh/mesh_state.h"
+#include "core/engine_state.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -15,22 +15,22 @@ ExtractResult refuse(const char* format, unsigned value = 0) {
     ExtractResult result;
     result.error = MeshError::BadCoordinates;
     std::snprintf(result.message, sizeof result.message, format, value);
-    mesh.vertexCount = 0;
-    mesh.faceCount = 0;
+    engine.mesh.vertexCount = 0;
+    engine.mesh.faceCount = 0;
     return result;
 }
 
 }  // namespace
 
 ExtractResult checkCoordinates() {
-    const int count = mesh.vertexCount;
+    const int count = engine.mesh.vertexCount;
     if (count == 0) return ExtractResult{};
     // The steps of centreAndScale in the same float arithmetic, checked.
     float m = 0.0f;
     for (float Float3::*axis : {&Float3::x, &Float3::y, &Float3::z}) {
-        float lo = mesh.vertices[0].*axis, hi = lo;
+        float lo = engine.mesh.vertices[0].*axis, hi = lo;
         for (int i = 0; i < count; ++i) {
-            const float value = mesh.vertices[i].*axis;
+            const float value = engine.mesh.vertices[i].*axis;
             if (!std::isfinite(value)) return refuse("Vertex %u has a coordinate that is not a finite number.", unsigned(i));
             if (value < lo) lo = value;
             if (value > hi) hi = value;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mesh/mesh_state.h"
+#include "core/engine_state.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -25,17 +25,17 @@ constexpr uint32_t FaceRecordSize = 8;
 // offset already checked against a bound that never exceeds the buffer size.
 uint16_t readU16(uint32_t at) {
     uint16_t value;
-    std::memcpy(&value, modelBuffer.bytes + at, sizeof value);
+    std::memcpy(&value, engine.modelBuffer.bytes + at, sizeof value);
     return value;
 }
 uint32_t readU32(uint32_t at) {
     uint32_t value;
-    std::memcpy(&value, modelBuffer.bytes + at, sizeof value);
+    std::memcpy(&value, engine.modelBuffer.bytes + at, sizeof value);
     return value;
 }
 float readF32(uint32_t at) {
     float value;
-    std::memcpy(&value, modelBuffer.bytes + at, sizeof value);
+    std::memcpy(&value, engine.modelBuffer.bytes + at, sizeof value);
     return value;
 }
 
@@ -74,8 +74,8 @@ ExtractResult failure(MeshError error, const char* format, auto... values) {
     ExtractResult result;
     result.error = error;
     std::snprintf(result.message, sizeof result.message, format, values...);
-    mesh.vertexCount = 0;
-    mesh.faceCount = 0;
+    engine.mesh.vertexCount = 0;
+    engine.mesh.faceCount = 0;
     return result;
 }
 
@@ -90,9 +90,9 @@ ExtractResult noMesh() { return failure(MeshError::Empty, "%s", "The file holds 
 }  // namespace
 
 ExtractResult extract3dsMesh() {
-    mesh.vertexCount = 0;
-    mesh.faceCount = 0;
-    const uint32_t size = modelBuffer.bytes ? modelBuffer.size : 0;
+    engine.mesh.vertexCount = 0;
+    engine.mesh.faceCount = 0;
+    const uint32_t size = engine.modelBuffer.bytes ? engine.modelBuffer.size : 0;
     if (size < 2 || readU16(0) != MainChunk) return noMesh();
     if (size < HeaderSize) return noMesh();
 
@@ -118,12 +118,12 @@ ExtractResult extract3dsMesh() {
             }
             // The name, up to and including its zero byte, inside the object chunk.
             uint32_t q = object.start + HeaderSize;
-            const void* zero = std::memchr(modelBuffer.bytes + q, 0, object.end - q);
+            const void* zero = std::memchr(engine.modelBuffer.bytes + q, 0, object.end - q);
             if (zero == nullptr) {
                 p = object.end;
                 continue;
             }
-            q = uint32_t(static_cast<const uint8_t*>(zero) - modelBuffer.bytes) + 1;
+            q = uint32_t(static_cast<const uint8_t*>(zero) - engine.modelBuffer.bytes) + 1;
 
             // An object without a triangle mesh, or a mesh without a vertex
             // list and a later face list, contributes nothing.
@@ -155,7 +155,7 @@ ExtractResult extract3dsMesh() {
             q = vertexList.start + ListHeaderSize;
             for (uint32_t k = 0; k < n; ++k, q += VertexRecordSize) {
                 if (vertexTotal + k >= uint32_t(MaxVertices)) continue;
-                mesh.vertices[vertexTotal + k] = Float3{readF32(q + 4), readF32(q + 8), readF32(q)};
+                engine.mesh.vertices[vertexTotal + k] = Float3{readF32(q + 4), readF32(q + 8), readF32(q)};
             }
 
             found = findChunk(q, triangles.end, FaceListChunk, faceList);
@@ -183,7 +183,7 @@ ExtractResult extract3dsMesh() {
                     wrappedFace = j;
                     wrappedIndex = highest;
                 }
-                mesh.faces[j] = Face{uint16_t(a), uint16_t(b), uint16_t(c)};
+                engine.mesh.faces[j] = Face{uint16_t(a), uint16_t(b), uint16_t(c)};
             }
             vertexTotal += n;
             faceTotal += m;
@@ -197,7 +197,7 @@ ExtractResult extract3dsMesh() {
                        unsigned(vertexTotal), unsigned(faceTotal), MaxVertices);
     if (vertexTotal == 0 || faceTotal == 0) return noMesh();
     for (uint32_t j = 0; j < faceTotal; ++j) {
-        const Face& f = mesh.faces[j];
+        const Face& f = engine.mesh.faces[j];
         uint32_t bad = j == wrappedFace ? wrappedIndex
                        : f.a >= vertexTotal ? f.a
                        : f.b >= vertexTotal ? f.b
@@ -207,8 +207,8 @@ ExtractResult extract3dsMesh() {
             return failure(MeshError::BadFaceIndex, "Face %u names vertex %u, but the model has only %u vertices.",
                            unsigned(j), unsigned(bad), unsigned(vertexTotal));
     }
-    mesh.vertexCount = uint16_t(vertexTotal);
-    mesh.faceCount = uint16_t(faceTotal);
+    engine.mesh.vertexCount = uint16_t(vertexTotal);
+    engine.mesh.faceCount = uint16_t(faceTotal);
     return ExtractResult{};
 }
 

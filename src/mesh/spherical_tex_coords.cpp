@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "mesh/mesh_state.h"
+#include "core/engine_state.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 void computeSphericalTexCoords() {
     constexpr double pi = std::numbers::pi;
-    for (int i = 0; i < mesh.vertexCount; ++i) {
-        const double x = mesh.vertices[i].x, y = mesh.vertices[i].y, z = mesh.vertices[i].z;
+    for (int i = 0; i < engine.mesh.vertexCount; ++i) {
+        const double x = engine.mesh.vertices[i].x, y = engine.mesh.vertices[i].y, z = engine.mesh.vertices[i].z;
         // Longitude about the y axis; the sign of a zero x decides between
         // 384 and 128 on the -z half-plane.
         const double a = std::atan2(x, z);
@@ -19,7 +19,7 @@ void computeSphericalTexCoords() {
         const double u = 256.0 + 256.0 * a / (2.0 * pi);
         const double v = 256.0 + 256.0 * b / pi;
         // Default rounding mode: nearest, ties to even.
-        mesh.texCoords[i] = TexCoord{int16_t(std::nearbyint(u)), int16_t(std::nearbyint(v))};
+        engine.mesh.texCoords[i] = TexCoord{int16_t(std::nearbyint(u)), int16_t(std::nearbyint(v))};
     }
 }
 

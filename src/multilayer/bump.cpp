@@ -43,10 +43,10 @@ template <Reach R = Reach::Anywhere>
         u = _mm_add_epi32(u, du), v = _mm_add_epi32(v, dv), ex = _mm_add_epi32(ex, dex), ey = _mm_add_epi32(ey, dey);
         const int n = remaining < 4 ? int(remaining) : 4;
         for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(DepthBuffer[index])) {
-                DepthBuffer[index] = uint32_t(z);
+            if (z < int32_t(engine.surfaces.depth[index])) {
+                engine.surfaces.depth[index] = uint32_t(z);
                 const int32_t light = at.lightIndex(k, heightMap);
-                FrameBuffer[index] = light == OutsideLightMap ? 0u : lightMap[light];
+                engine.surfaces.frame[index] = light == OutsideLightMap ? 0u : lightMap[light];
             }
             z = wrapAdd(z, dz);
         }

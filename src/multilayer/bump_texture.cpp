@@ -111,12 +111,12 @@ template <Reach R = Reach::Anywhere>
         tu = _mm_add_epi32(tu, dtu), tv = _mm_add_epi32(tv, dtv);
         const int n = remaining < 4 ? int(remaining) : 4;
         for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(DepthBuffer[index])) {
-                DepthBuffer[index] = uint32_t(z);
+            if (z < int32_t(engine.surfaces.depth[index])) {
+                engine.surfaces.depth[index] = uint32_t(z);
                 const int32_t light = at.lightIndex(k, heightMap);
                 uint32_t colour = 0;
                 if (light != OutsideLightMap) colour = modulateOne(lightMap[light], texture[texel[k]]);
-                FrameBuffer[index] = colour;
+                engine.surfaces.frame[index] = colour;
             }
             z = wrapAdd(z, dz);
         }

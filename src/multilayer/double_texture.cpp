@@ -65,11 +65,11 @@ public:
 
     [[gnu::always_inline]] void single(uint32_t index, int32_t i) {
         const int32_t z = wrapAdd(left_.depth, wrapMul(dz_, i));
-        if (z < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(z);
+        if (z < int32_t(engine.surfaces.depth[index])) {
+            engine.surfaces.depth[index] = uint32_t(z);
             const uint32_t t = texture_[mapIndex(wrapAdd(left_.u, wrapMul(du_, i)), wrapAdd(left_.v, wrapMul(dv_, i)))];
             const uint32_t e = light_[mapIndex(wrapAdd(left_.ex, wrapMul(dex_, i)), wrapAdd(left_.ey, wrapMul(dey_, i)))];
-            FrameBuffer[index] = modulateOne(t, e);
+            engine.surfaces.frame[index] = modulateOne(t, e);
         }
     }
 
@@ -104,12 +104,12 @@ public:
     }
 
     [[gnu::always_inline]] void group(uint32_t index) {
-        const __m128i pass = depthPasses(z_, &DepthBuffer[index]);
+        const __m128i pass = depthPasses(z_, &engine.surfaces.depth[index]);
         if (anyLane(pass)) {
-            storeMasked(&DepthBuffer[index], z_, pass);
+            storeMasked(&engine.surfaces.depth[index], z_, pass);
             const __m128i t = fetchFour(texture_, mapIndices(u_, v_));
             const __m128i e = fetchFour(light_, mapIndices(ex_, ey_));
-            storeMasked(&FrameBuffer[index], modulateFour(t, e), pass);
+            storeMasked(&engine.surfaces.frame[index], modulateFour(t, e), pass);
         }
         u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
         ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);
@@ -124,9 +124,9 @@ public:
         _mm_store_si128(reinterpret_cast<__m128i*>(t), mapIndices(u_, v_));
         _mm_store_si128(reinterpret_cast<__m128i*>(e), mapIndices(ex_, ey_));
         for (int32_t k = 0; k < n; ++k) {
-            if (z[k] < int32_t(DepthBuffer[index + k])) {
-                DepthBuffer[index + k] = uint32_t(z[k]);
-                FrameBuffer[index + k] = modulateOne(texture_[t[k]], light_[e[k]]);
+            if (z[k] < int32_t(engine.surfaces.depth[index + k])) {
+                engine.surfaces.depth[index + k] = uint32_t(z[k]);
+                engine.surfaces.frame[index + k] = modulateOne(texture_[t[k]], light_[e[k]]);
             }
         }
     }

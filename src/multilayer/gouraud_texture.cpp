@@ -106,9 +106,9 @@ template <Reach R = Reach::Anywhere>
         blue = _mm_add_epi32(blue, db), green = _mm_add_epi32(green, dg), red = _mm_add_epi32(red, dr);
         const int n = remaining < 4 ? int(remaining) : 4;
         for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(DepthBuffer[index])) {
-                DepthBuffer[index] = uint32_t(z);
-                FrameBuffer[index] = shadeTexel(texture[at.texel[k]], at.colourOf(k));
+            if (z < int32_t(engine.surfaces.depth[index])) {
+                engine.surfaces.depth[index] = uint32_t(z);
+                engine.surfaces.frame[index] = shadeTexel(texture[at.texel[k]], at.colourOf(k));
             }
             z = wrapAdd(z, dz);
         }

@@ -1,10 +1,10 @@
 // Face-loop steps of modes 4, 6, 7 and 8: each gathers the face's per-corner
-// inputs (position, depth, TexCoord, and EnvCoord or a ShadingMap colour from
+// inputs (position, depth, TexCoord, and EnvCoord or a shading-map colour from
 // the rotated normal) and draws the face.
+#include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
-#include "mesh/mesh_state.h"
 #include "multilayer/bump.h"
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
@@ -17,16 +17,16 @@ namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
 
 MapCorner mapCorner(const ProjectedCorner& c) {
-    const EnvCoord e = envCoord(mesh.transformedNormals[c.vertex]);
-    const TexCoord t = mesh.texCoords[c.vertex];
+    const EnvCoord e = envCoord(engine.mesh.transformedNormals[c.vertex]);
+    const TexCoord t = engine.mesh.texCoords[c.vertex];
     return MapCorner{c.packed, c.depth, t.u, t.v, e.ex, e.ey};
 }
 
-// The corner's ShadingMap colour at column ex, row ey, as for mode 2 (looked
+// The corner's shading-map colour at column ex, row ey, as for mode 2 (looked
 // up by shadeVertices before the face loop, the index masked there).
 GouraudTextureCorner gouraudTextureCorner(const ProjectedCorner& c) {
-    const TexCoord t = mesh.texCoords[c.vertex];
-    const uint32_t texel = VertexShades[c.vertex];
+    const TexCoord t = engine.mesh.texCoords[c.vertex];
+    const uint32_t texel = engine.passes.vertexShades[c.vertex];
     return GouraudTextureCorner{c.packed, c.depth, int16_t(texel & 0xFF), int16_t((texel >> 8) & 0xFF),
                                 int16_t((texel >> 16) & 0xFF), t.u, t.v};
 }
@@ -34,20 +34,20 @@ GouraudTextureCorner gouraudTextureCorner(const ProjectedCorner& c) {
 }  // namespace
 
 void stepBump(const ProjectedFace& f) {
-    drawBumpTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), EnvironmentMap, HeightMap);
+    drawBumpTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height);
 }
 
 void stepGouraudTexture(const ProjectedFace& f) {
     drawGouraudTextureTriangle(gouraudTextureCorner(f.a), gouraudTextureCorner(f.b), gouraudTextureCorner(f.c),
-                               StripeTexture);
+                               engine.maps.stripes);
 }
 
 void stepDoubleTexture(const ProjectedFace& f) {
-    drawDoubleTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), EnvironmentMap, StripeTexture);
+    drawDoubleTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.stripes);
 }
 
 void stepBumpTexture(const ProjectedFace& f) {
-    drawBumpTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), EnvironmentMap, HeightMap, StripeTexture);
+    drawBumpTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height, engine.maps.stripes);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -58,17 +58,7 @@ void fillRegion(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
     }
 }
 
-// What the parts of the surfaces outside drawnRegion hold: the frame buffer
-// black unless a trail pass has run over all of it since, the depth buffer
-// the value of the last clear (the float clear of mode 10 or the integer one).
-// Only when these hold does a clear of the region alone give the whole
-// clear: after a trail pass the next clear without one fills the whole frame
-// buffer, and a change of depth value the whole depth buffer.
-bool frameFaded = true;
-uint32_t depthCleared = 0;
-bool depthKnown = false;
-
-uint32_t depthClearValue() { return view.renderMode == 10 ? DepthClearFloatBits : DepthClearInt; }
+uint32_t depthClearValue() { return engine.view.renderMode == 10 ? DepthClearFloatBits : DepthClearInt; }
 
 // The region of a surface, the whole of it by the faster single fill.
 void fillPart(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
@@ -83,24 +73,24 @@ inline __m128i loadGroup(const uint32_t* p) { return _mm_load_si128(reinterpret_
 }  // namespace
 
 void fadeTrail() {
-    std::memset(FrameBuffer, 0, FrameWidth * sizeof(uint32_t));
+    std::memset(engine.surfaces.frame, 0, FrameWidth * sizeof(uint32_t));
     const __m128i one = _mm_set1_epi8(1);
     // In place, in storage order: "above" and "left" are read after they were
     // replaced, "below" and "right" before. At the row ends "left" and "right"
     // run on into the neighbouring rows.
     const int end = 672 * FrameWidth;
     for (int p = FrameWidth; p < end; p += 4) {
-        const __m128i below = loadGroup(FrameBuffer + p + FrameWidth);
-        const __m128i above = loadGroup(FrameBuffer + p - FrameWidth);
-        const __m128i left = loadGroup(FrameBuffer + p - 4);
-        const __m128i right = loadGroup(FrameBuffer + p + 4);
+        const __m128i below = loadGroup(engine.surfaces.frame + p + FrameWidth);
+        const __m128i above = loadGroup(engine.surfaces.frame + p - FrameWidth);
+        const __m128i left = loadGroup(engine.surfaces.frame + p - 4);
+        const __m128i right = loadGroup(engine.surfaces.frame + p + 4);
         const __m128i vertical = _mm_avg_epu8(below, above);
         const __m128i horizontal = _mm_avg_epu8(left, right);
         const __m128i faded = _mm_subs_epu8(_mm_avg_epu8(vertical, horizontal), one);
-        _mm_store_si128(reinterpret_cast<__m128i*>(FrameBuffer + p), faded);
+        _mm_store_si128(reinterpret_cast<__m128i*>(engine.surfaces.frame + p), faded);
     }
     // Row 671 has read row 672 as it was; rows 673 and 674 keep what they hold.
-    std::memset(FrameBuffer + end, 0, FrameWidth * sizeof(uint32_t));
+    std::memset(engine.surfaces.frame + end, 0, FrameWidth * sizeof(uint32_t));
 }
 
 void clearFrame() {
@@ -109,17 +99,17 @@ void clearFrame() {
 }
 
 void clearDrawnFrame() {
-    const DrawnRegion r = drawnRegion;
-    if (view.trailEffect)
+    const DrawnRegion r = engine.clear.drawnRegion;
+    if (engine.view.trailEffect)
         fadeTrail();
     else
-        fillPart(FrameBuffer, 0, frameFaded ? WholeFrame : r);
-    frameFaded = view.trailEffect;
+        fillPart(engine.surfaces.frame, 0, engine.clear.frameFaded ? WholeFrame : r);
+    engine.clear.frameFaded = engine.view.trailEffect;
     const uint32_t depth = depthClearValue();
-    fillPart(DepthBuffer, depth, depthKnown && depth == depthCleared ? r : WholeFrame);
-    depthCleared = depth;
-    depthKnown = true;
-    drawnRegion = NothingDrawn;
+    fillPart(engine.surfaces.depth, depth, engine.clear.depthKnown && depth == engine.clear.depthCleared ? r : WholeFrame);
+    engine.clear.depthCleared = depth;
+    engine.clear.depthKnown = true;
+    engine.clear.drawnRegion = NothingDrawn;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

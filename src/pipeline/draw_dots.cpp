@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "mesh/mesh_state.h"
+#include "core/engine_state.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/project_vertices.h"
 #include "pipeline/surfaces.h"
@@ -20,13 +20,9 @@ bool insideFrame(const ProjectedCorner& c) {
 
 bool drawDot(const ProjectedCorner& c) {
     if (!insideFrame(c)) return false;
-    FrameBuffer[c.y * FrameWidth + c.x] = DotColour;
+    engine.surfaces.frame[c.y * FrameWidth + c.x] = DotColour;
     return true;
 }
-
-// Per vertex: strictly inside the frame; reached by some face's dots.
-uint8_t VertexInside[MaxVertices];
-uint8_t VertexReached[MaxVertices];
 
 }  // namespace
 
@@ -39,24 +35,24 @@ void stepDots(const ProjectedFace& f) { drawDots(f); }
 void drawMeshDots(int vertexCount, int faceCount) {
     if (vertexCount > MaxVertices) vertexCount = MaxVertices;
     for (int v = 0; v < vertexCount; ++v) {
-        VertexInside[v] = insideFrame(ProjectedVertices[v]);
-        VertexReached[v] = 0;
+        engine.passes.vertexInside[v] = insideFrame(engine.passes.projectedVertices[v]);
+        engine.passes.vertexReached[v] = 0;
     }
     // A face's dots reach a always, b after an inside a, c after inside a
     // and b; a vertex reached but outside gets no dot. drawDots draws a
     // corner exactly when it and the corners before it are inside, so the
     // vertices reached and inside are exactly those it dots, face by face.
     for (int j = 0; j < faceCount; ++j) {
-        const Face f = mesh.faces[j];
-        const uint8_t insideA = VertexInside[f.a];
-        VertexReached[f.a] = 1;
-        VertexReached[f.b] |= insideA;
-        VertexReached[f.c] |= insideA & VertexInside[f.b];
+        const Face f = engine.mesh.faces[j];
+        const uint8_t insideA = engine.passes.vertexInside[f.a];
+        engine.passes.vertexReached[f.a] = 1;
+        engine.passes.vertexReached[f.b] |= insideA;
+        engine.passes.vertexReached[f.c] |= insideA & engine.passes.vertexInside[f.b];
     }
     for (int v = 0; v < vertexCount; ++v) {
-        if (!(VertexReached[v] & VertexInside[v])) continue;
-        const ProjectedCorner& c = ProjectedVertices[v];
-        FrameBuffer[c.y * FrameWidth + c.x] = DotColour;
+        if (!(engine.passes.vertexReached[v] & engine.passes.vertexInside[v])) continue;
+        const ProjectedCorner& c = engine.passes.projectedVertices[v];
+        engine.surfaces.frame[c.y * FrameWidth + c.x] = DotColour;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/draw_reach.h"
+#include "core/engine_state.h"
 #include "core/projected_face.h"
 #include "flavour.h"
 
@@ -13,7 +14,7 @@ void drawDots(const ProjectedFace& f);
 inline constexpr DrawReach DotsReach{};
 
 // The same for faces 0 .. faceCount-1 of the mesh, corners from
-// ProjectedVertices, giving the frame drawDots gives face by face. The dots
+// engine.passes.projectedVertices, giving the frame drawDots gives face by face. The dots
 // are all alike, so the frame depends only on which vertices get one: each
 // of those is written once, instead of once per face that reaches it.
 void drawMeshDots(int vertexCount, int faceCount);

@@ -6,8 +6,6 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-DrawnRegion drawnRegion = WholeFrame;
-
 namespace {
 // Coordinates within this distance of 0 keep every 16-bit difference exact
 // (at most 32766 either way), and with it every edge and span sum far inside
@@ -20,7 +18,7 @@ DrawnRegion regionOfVertices(int count, const DrawReach& reach) {
     // Lanes 0 and 1 of each corner are its column and row.
     __m128i low = _mm_set1_epi16(INT16_MAX), high = _mm_set1_epi16(INT16_MIN);
     for (int i = 0; i < count; ++i) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ProjectedVertices[i]));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&engine.passes.projectedVertices[i]));
         low = _mm_min_epi16(low, c);
         high = _mm_max_epi16(high, c);
     }
@@ -41,16 +39,16 @@ DrawnRegion regionOfVertices(int count, const DrawReach& reach) {
 void noteDrawnVertices(int count, const DrawReach& reach) {
     const DrawnRegion r = regionOfVertices(count, reach);
     if (r.top > r.bottom) return;
-    if (drawnRegion.top > drawnRegion.bottom) {
-        drawnRegion = r;
+    if (engine.clear.drawnRegion.top > engine.clear.drawnRegion.bottom) {
+        engine.clear.drawnRegion = r;
         return;
     }
-    if (r.top < drawnRegion.top) drawnRegion.top = r.top;
-    if (r.bottom > drawnRegion.bottom) drawnRegion.bottom = r.bottom;
-    if (r.left < drawnRegion.left) drawnRegion.left = r.left;
-    if (r.right > drawnRegion.right) drawnRegion.right = r.right;
+    if (r.top < engine.clear.drawnRegion.top) engine.clear.drawnRegion.top = r.top;
+    if (r.bottom > engine.clear.drawnRegion.bottom) engine.clear.drawnRegion.bottom = r.bottom;
+    if (r.left < engine.clear.drawnRegion.left) engine.clear.drawnRegion.left = r.left;
+    if (r.right > engine.clear.drawnRegion.right) engine.clear.drawnRegion.right = r.right;
 }
 
-void forgetDrawnRegion() { drawnRegion = WholeFrame; }
+void forgetDrawnRegion() { engine.clear.drawnRegion = WholeFrame; }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -7,29 +7,18 @@
 // rasterizers take differences in 16 bits, which may wrap once a coordinate
 // passes 16383 either way; then the whole frame counts as drawn.
 #include "core/draw_reach.h"
-#include "core/surface_layout.h"
+#include "core/engine_state.h"
 #include "flavour.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// Rows top to bottom and columns left to right, inclusive; empty when top >
-// bottom.
-struct DrawnRegion {
-    int top, bottom, left, right;
-};
-
-inline constexpr DrawnRegion NothingDrawn{1, 0, 0, -1};
-inline constexpr DrawnRegion WholeFrame{0, FrameHeight - 1, 0, FrameWidth - 1};
-
 // The region a routine of reach `reach` may draw in, given the corners
-// ProjectedVertices[0 .. count-1].
+// engine.passes.projectedVertices[0 .. count-1].
 DrawnRegion regionOfVertices(int count, const DrawReach& reach);
 
-// The region the surfaces may differ from their clear values in, to be
-// cleared by the next frame; at start-up the whole frame.
-extern DrawnRegion drawnRegion;
-// Widens drawnRegion by the region of ProjectedVertices[0 .. count-1] for a
-// routine of reach `reach`; a frame does this before it draws.
+// Widens engine.clear.drawnRegion, the region the next frame clears, by the
+// region of engine.passes.projectedVertices[0 .. count-1] for a routine of
+// reach `reach`; a frame does this before it draws.
 void noteDrawnVertices(int count, const DrawReach& reach);
 // The whole frame may hold anything: for code that wrote into the surfaces
 // itself.

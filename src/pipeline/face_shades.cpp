@@ -5,9 +5,9 @@
 #include <immintrin.h>
 #endif
 
+#include "core/engine_state.h"
 #include "core/surface_layout.h"
 #include "lighting/light_maps.h"
-#include "mesh/mesh_state.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -57,19 +57,18 @@ inline uint32_t faceIndex(const Float3* n, Face f) {
 
 }  // namespace
 
-uint32_t FaceShades[MaxFaces];
 
 void shadeFaces(int count) {
     if (count > MaxFaces) count = MaxFaces;
-    const Float3* n = mesh.transformedNormals;
+    const Float3* n = engine.mesh.transformedNormals;
     // First every face's index into the map, then the lookups alone: a loop
     // that small keeps many of its cache misses in flight at once.
     int j = 0;
 #if VEDRIK_HAS_AVX
-    for (; j + 2 <= count; j += 2) faceIndices(n, mesh.faces[j], mesh.faces[j + 1], FaceShades + j);
+    for (; j + 2 <= count; j += 2) faceIndices(n, engine.mesh.faces[j], engine.mesh.faces[j + 1], engine.passes.faceShades + j);
 #endif
-    for (; j < count; ++j) FaceShades[j] = faceIndex(n, mesh.faces[j]);
-    for (j = 0; j < count; ++j) FaceShades[j] = ShadingMap[FaceShades[j]] | 0xFF000000u;
+    for (; j < count; ++j) engine.passes.faceShades[j] = faceIndex(n, engine.mesh.faces[j]);
+    for (j = 0; j < count; ++j) engine.passes.faceShades[j] = engine.maps.shading[engine.passes.faceShades[j]] | 0xFF000000u;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

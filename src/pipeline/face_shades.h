@@ -5,15 +5,15 @@
 // they overlap, where one lookup per face in the loop stalls every face.
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "core/mesh_store.h"
 #include "flavour.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// FaceShades[j]: flatFaceColour of the rotated normals of face j's corners.
-extern uint32_t FaceShades[MaxFaces];
+// engine.passes.faceShades[j]: flatFaceColour of the rotated normals of face j's corners.
 
-// Fills FaceShades for faces 0 .. count-1 (count at most MaxFaces).
+// Fills engine.passes.faceShades for faces 0 .. count-1 (count at most MaxFaces).
 void shadeFaces(int count);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

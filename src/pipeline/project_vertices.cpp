@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "mesh/mesh_state.h"
+#include "core/engine_state.h"
 #include "simd/float3_lanes.h"
 #include "simd/select_lanes.h"
 
@@ -103,17 +103,16 @@ inline void projectFour(const Float3* t, ScaleLanes sd, int first, ProjectedCorn
 
 }  // namespace
 
-alignas(16) ProjectedCorner ProjectedVertices[MaxVertices];
 
 ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex) { return project(t, s, vertex); }
 
 void projectVertices(int count, float s) {
     if (count > MaxVertices) count = MaxVertices;
-    const Float3* t = mesh.transformedVertices;
+    const Float3* t = engine.mesh.transformedVertices;
     const ScaleLanes sd = scaleLanes(s);
     int i = 0;
-    for (; i + 4 <= count; i += 4) projectFour(t, sd, i, ProjectedVertices);
-    for (; i < count; ++i) ProjectedVertices[i] = project(t[i], s, uint16_t(i));
+    for (; i + 4 <= count; i += 4) projectFour(t, sd, i, engine.passes.projectedVertices);
+    for (; i < count; ++i) engine.passes.projectedVertices[i] = project(t[i], s, uint16_t(i));
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -4,6 +4,7 @@
 // about six faces, and its projection does not depend on the face.
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "core/mesh_store.h"
 #include "core/mesh_types.h"
 #include "core/projected_face.h"
@@ -14,11 +15,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // Projects one rotated vertex with projectionScale s.
 ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex);
 
-// ProjectedVertices[i]: transformedVertices[i] projected with the frame's
+// engine.passes.projectedVertices[i]: transformedVertices[i] projected with the frame's
 // projectionScale.
-alignas(16) extern ProjectedCorner ProjectedVertices[MaxVertices];
 
-// Fills ProjectedVertices for vertices 0 .. count-1 (count at most MaxVertices).
+// Fills engine.passes.projectedVertices for vertices 0 .. count-1 (count at most MaxVertices).
 void projectVertices(int count, float s);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

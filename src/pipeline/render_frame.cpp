@@ -1,6 +1,6 @@
 #include "pipeline/render_frame.h"
 
-#include "mesh/mesh_state.h"
+#include "core/engine_state.h"
 #include "multilayer/bump.h"
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
@@ -60,26 +60,26 @@ template <bool FaceByFace, class Around>
     clearDrawnFrame();
     transformObject();
     // An empty mesh draws nothing.
-    if (mesh.vertexCount == 0 || mesh.faceCount == 0) return;
+    if (engine.mesh.vertexCount == 0 || engine.mesh.faceCount == 0) return;
 
     // Mode 2's step stands in for any value outside the table.
-    const ModeRoutine& mode = Modes[view.renderMode < RenderModeCount ? int(view.renderMode) : FallBackMode];
+    const ModeRoutine& mode = Modes[engine.view.renderMode < RenderModeCount ? int(engine.view.renderMode) : FallBackMode];
     const FaceStep step = mode.step;
     if (step == stepGouraud || step == stepGouraudTexture || step == stepGouraudLine)
-        shadeVertices(mesh.vertexCount);
-    if (step == stepFlat || step == stepFlatFloatDepth) shadeFaces(mesh.faceCount);
-    if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(mesh.vertexCount);
-    projectVertices(mesh.vertexCount, view.projectionScale);
-    noteDrawnVertices(mesh.vertexCount, mode.reach);
+        shadeVertices(engine.mesh.vertexCount);
+    if (step == stepFlat || step == stepFlatFloatDepth) shadeFaces(engine.mesh.faceCount);
+    if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(engine.mesh.vertexCount);
+    projectVertices(engine.mesh.vertexCount, engine.view.projectionScale);
+    noteDrawnVertices(engine.mesh.vertexCount, mode.reach);
     // Unless each face is watched, mode 0 draws its dots vertex by vertex.
-    if (!FaceByFace && step == stepDots) return drawMeshDots(mesh.vertexCount, mesh.faceCount);
-    const int faceCount = mesh.faceCount;
+    if (!FaceByFace && step == stepDots) return drawMeshDots(engine.mesh.vertexCount, engine.mesh.faceCount);
+    const int faceCount = engine.mesh.faceCount;
     for (int j = 0; j < faceCount; ++j) {
-        const Face face = mesh.faces[j];
+        const Face face = engine.mesh.faces[j];
         ProjectedFace f;
-        f.a = ProjectedVertices[face.a];
-        f.b = ProjectedVertices[face.b];
-        f.c = ProjectedVertices[face.c];
+        f.a = engine.passes.projectedVertices[face.a];
+        f.b = engine.passes.projectedVertices[face.b];
+        f.c = engine.passes.projectedVertices[face.c];
         f.face = j;
         around(f, [&] { step(f); });
     }

@@ -1,5 +1,6 @@
 #include "pipeline/surfaces.h"
 
+#include "core/engine_state.h"
 #include "core/large_pages.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -14,15 +15,12 @@ static_assert(sizeof(SurfaceBlock::depth) % 64 == 0);
 constinit LargePageStorage<sizeof(SurfaceBlock)> surfaceStorage{};
 }  // namespace
 
-constinit PlacedArray<uint32_t, FramePixels> FrameBuffer;
-constinit PlacedArray<uint32_t, FramePixels> DepthBuffer;
-constinit ViewState view;
 
 void placeSurfaces() {
-    if (DepthBuffer.placed()) return;
+    if (engine.surfaces.depth.placed()) return;
     SurfaceBlock& block = largePageBlock<SurfaceBlock>(surfaceStorage);
-    DepthBuffer.array = &block.depth;
-    FrameBuffer.array = &block.frame;
+    engine.surfaces.depth.array = &block.depth;
+    engine.surfaces.frame.array = &block.frame;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

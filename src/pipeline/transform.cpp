@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "mesh/mesh_state.h"
+#include "core/engine_state.h"
 #include "pipeline/surfaces.h"
 #include "simd/float3_lanes.h"
 
@@ -33,11 +33,11 @@ struct Angles {
 
 Angles frameAngles() {
     // frameCounter has at most 8 bits and the step 24, so the product is exact.
-    const double theta = double(view.frameCounter) * double(floatFromBits(AngleStepBits));
+    const double theta = double(engine.view.frameCounter) * double(floatFromBits(AngleStepBits));
     Angles a;
     a.cosTheta = float(std::cos(theta));
     a.sinTheta = float(std::sin(theta));
-    if (view.builtInModel) {
+    if (engine.view.builtInModel) {
         a.cosBeta = floatFromBits(TiltCosBits);
         a.sinBeta = floatFromBits(TiltSinBits);
     } else {
@@ -119,8 +119,8 @@ void rotateAll(const Float3* src, Float3* dst, int count, const Angles& angles) 
 
 void transformObject() {
     const Angles a = frameAngles();
-    rotateAll(mesh.vertices, mesh.transformedVertices, mesh.vertexCount, a);
-    rotateAll(mesh.vertexNormals, mesh.transformedNormals, mesh.vertexCount, a);
+    rotateAll(engine.mesh.vertices, engine.mesh.transformedVertices, engine.mesh.vertexCount, a);
+    rotateAll(engine.mesh.vertexNormals, engine.mesh.transformedNormals, engine.mesh.vertexCount, a);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -2,9 +2,9 @@
 
 #include <emmintrin.h>
 
+#include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "lighting/light_maps.h"
-#include "mesh/mesh_state.h"
 #include "simd/float3_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -32,8 +32,6 @@ inline __m128i lowHalves(__m128i v) { return _mm_and_si128(v, _mm_set1_epi32(0xF
 
 }  // namespace
 
-uint32_t VertexShades[MaxVertices];
-EnvCoord VertexEnvCoords[MaxVertices];
 
 void shadeVertices(int count) {
     if (count > MaxVertices) count = MaxVertices;
@@ -43,32 +41,32 @@ void shadeVertices(int count) {
     // address outside the map; a unit normal's coordinates lie in 0 .. 510
     // and are unchanged by it.
     static_assert(MapSize == 1 << 9);
-    const Float3* n = mesh.transformedNormals;
+    const Float3* n = engine.mesh.transformedNormals;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const EnvLanes e = envCoords(n + i);
         const __m128i index = _mm_add_epi32(_mm_slli_epi32(lowHalves(e.ey), 9), lowHalves(e.ex));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(VertexShades + i),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(engine.passes.vertexShades + i),
                          _mm_and_si128(index, _mm_set1_epi32(int(MapIndexMask))));
     }
     for (; i < count; ++i) {
         const EnvCoord e = envCoord(n[i]);
-        VertexShades[i] = (uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask;
+        engine.passes.vertexShades[i] = (uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask;
     }
-    for (int i = 0; i < count; ++i) VertexShades[i] = ShadingMap[VertexShades[i]];
+    for (int i = 0; i < count; ++i) engine.passes.vertexShades[i] = engine.maps.shading[engine.passes.vertexShades[i]];
 }
 
 void coordVertices(int count) {
     if (count > MaxVertices) count = MaxVertices;
-    const Float3* n = mesh.transformedNormals;
+    const Float3* n = engine.mesh.transformedNormals;
     int i = 0;
     static_assert(sizeof(EnvCoord) == 4);
     for (; i + 4 <= count; i += 4) {
         const EnvLanes e = envCoords(n + i);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(VertexEnvCoords + i),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(engine.passes.vertexEnvCoords + i),
                          _mm_or_si128(lowHalves(e.ex), _mm_slli_epi32(e.ey, 16)));
     }
-    for (; i < count; ++i) VertexEnvCoords[i] = envCoord(n[i]);
+    for (; i < count; ++i) engine.passes.vertexEnvCoords[i] = envCoord(n[i]);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

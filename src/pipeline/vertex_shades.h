@@ -1,29 +1,28 @@
 #pragma once
-// The ShadingMap colour of every rotated vertex normal, looked up once per
+// The shading-map colour of every rotated vertex normal, looked up once per
 // frame before the face loop of the modes that shade corners by it (2, 6, 9):
 // each vertex is a corner of several faces, and the map is too large to stay
 // in cache, so one pass of independent lookups beats one lookup per corner.
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "core/mesh_store.h"
 #include "flavour.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// VertexShades[i]: ShadingMap at row ey, column ex of the EnvCoord of
+// engine.passes.vertexShades[i]: the shading map at row ey, column ex of the EnvCoord of
 // transformed normal i.
-extern uint32_t VertexShades[MaxVertices];
 
-// Fills VertexShades for vertices 0 .. count-1 (count at most MaxVertices).
+// Fills engine.passes.vertexShades for vertices 0 .. count-1 (count at most MaxVertices).
 void shadeVertices(int count);
 
-// VertexEnvCoords[i]: the EnvCoord of transformed normal i, worked out once
+// engine.passes.vertexEnvCoords[i]: the EnvCoord of transformed normal i, worked out once
 // per frame for the modes that map corners by it directly (3, 11), instead of
 // once for every corner that reaches the vertex.
-extern EnvCoord VertexEnvCoords[MaxVertices];
 
-// Fills VertexEnvCoords for vertices 0 .. count-1 (count at most MaxVertices).
+// Fills engine.passes.vertexEnvCoords for vertices 0 .. count-1 (count at most MaxVertices).
 void coordVertices(int count);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

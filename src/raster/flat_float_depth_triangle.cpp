@@ -39,10 +39,10 @@ struct FloatDepthEdges {
 };
 
 inline void plotFloat(uint32_t index, float z, uint32_t colour) {
-    const float stored = std::bit_cast<float>(DepthBuffer[index]);
+    const float stored = std::bit_cast<float>(engine.surfaces.depth[index]);
     if (z < stored) {
-        DepthBuffer[index] = std::bit_cast<uint32_t>(z);
-        FrameBuffer[index] = colour;
+        engine.surfaces.depth[index] = std::bit_cast<uint32_t>(z);
+        engine.surfaces.frame[index] = colour;
     }
 }
 
@@ -72,8 +72,8 @@ inline __m256 laneStarts8(float z, float dz) {
 // take part: the old values of both surfaces are read, the passing lanes
 // blended in and all four written back, with no branch on the test.
 inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m128i lanes) {
-    float* depth = reinterpret_cast<float*>(&DepthBuffer[index]);
-    float* frame = reinterpret_cast<float*>(&FrameBuffer[index]);
+    float* depth = reinterpret_cast<float*>(&engine.surfaces.depth[index]);
+    float* frame = reinterpret_cast<float*>(&engine.surfaces.frame[index]);
     const __m128 stored = _mm_loadu_ps(depth);
     const __m128 pass = _mm_and_ps(_mm_cmplt_ps(depths, stored), _mm_castsi128_ps(lanes));
     _mm_storeu_ps(depth, _mm_blendv_ps(stored, depths, pass));
@@ -95,11 +95,11 @@ template <Reach R>
         const __m256 step = _mm256_set1_ps(8.0f * dz);
         const __m256i colours = _mm256_set1_epi32(int32_t(colour));
         for (int32_t g = 0; g < groups; ++g, index += 8) {
-            float* depth = reinterpret_cast<float*>(&DepthBuffer[index]);
+            float* depth = reinterpret_cast<float*>(&engine.surfaces.depth[index]);
             const __m256 pass = _mm256_cmp_ps(lanes, _mm256_loadu_ps(depth), _CMP_LT_OQ);
             if (_mm256_movemask_ps(pass) != 0) {
-                storeMasked8(&DepthBuffer[index], lanes, pass);
-                storeMasked8(&FrameBuffer[index], colours, pass);
+                storeMasked8(&engine.surfaces.depth[index], lanes, pass);
+                storeMasked8(&engine.surfaces.frame[index], colours, pass);
             }
             lanes = _mm256_add_ps(lanes, step);
         }
@@ -125,10 +125,10 @@ template <Reach R>
     const __m128 step = _mm_set1_ps(4.0f * dz);
     const __m128i colours = _mm_set1_epi32(int32_t(colour));
     for (int32_t g = 0; g < groups; ++g, index += 4) {
-        const __m128 pass = depthPasses(lanes, &DepthBuffer[index]);
+        const __m128 pass = depthPasses(lanes, &engine.surfaces.depth[index]);
         if (anyLane(pass)) {
-            storeMasked(&DepthBuffer[index], lanes, pass);
-            storeMasked(&FrameBuffer[index], colours, _mm_castps_si128(pass));
+            storeMasked(&engine.surfaces.depth[index], lanes, pass);
+            storeMasked(&engine.surfaces.frame[index], colours, _mm_castps_si128(pass));
         }
         lanes = _mm_add_ps(lanes, step);
     }

@@ -38,9 +38,9 @@ public:
     }
     void single(uint32_t index, int32_t i) {
         const int32_t z = wrapAdd(z_, wrapMul(dz_, i));
-        if (z < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(z);
-            FrameBuffer[index] = colour_;
+        if (z < int32_t(engine.surfaces.depth[index])) {
+            engine.surfaces.depth[index] = uint32_t(z);
+            engine.surfaces.frame[index] = colour_;
         }
     }
 
@@ -61,7 +61,7 @@ uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc) {
 }
 
 uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
-    return ShadingMap[flatFaceIndex(na, nb, nc)] | 0xFF000000u;
+    return engine.maps.shading[flatFaceIndex(na, nb, nc)] | 0xFF000000u;
 }
 
 namespace {

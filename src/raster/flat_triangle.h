@@ -9,10 +9,10 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// The face colour of modes 1 and 10: the ShadingMap texel at row a, column b,
+// The face colour of modes 1 and 10: the shading-map texel at row a, column b,
 // a and b from the averages of the normals' x and y (in double), alpha 0xFF.
 uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc);
-// The index of that texel in the ShadingMap, a * 512 + b.
+// The index of that texel in the shading map, a * 512 + b.
 uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc);
 
 // Draws one triangle with depths za, zb, zc (16-bit, stored as 16.16).

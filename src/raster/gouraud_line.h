@@ -61,7 +61,7 @@ private:
     __m128i weights_;  // word weights: 0, then the minor stride
 };
 
-// Draws the line between the two endpoints into FrameBuffer and DepthBuffer
+// Draws the line between the two endpoints into the frame and depth buffers
 // (24.8 depth, strict test), pixels 0x00RRGGBB; nothing if either endpoint
 // lies outside the frame. Drawn inside the box of its endpoints (walkLine).
 inline constexpr DrawReach GouraudLineReach = LineWalkReach;

@@ -9,8 +9,8 @@
 #include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
 #include "simd/exact_divide.h"
-#include "simd/select_lanes.h"
 #include "simd/lane_setup.h"
+#include "simd/select_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -56,10 +56,10 @@ public:
     void single(uint32_t index, int32_t i) {
         const __m128i v = _mm_add_epi32(start_, mulLanes(d_, i));
         const int32_t z = laneValue<3>(v);
-        if (z < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(z);
+        if (z < int32_t(engine.surfaces.depth[index])) {
+            engine.surfaces.depth[index] = uint32_t(z);
             const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(v, 8), v), v);
-            FrameBuffer[index] = 0xFF000000u | uint32_t(_mm_cvtsi128_si32(bytes));
+            engine.surfaces.frame[index] = 0xFF000000u | uint32_t(_mm_cvtsi128_si32(bytes));
         }
     }
 

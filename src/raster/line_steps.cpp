@@ -2,10 +2,10 @@
 // corner a to corner b (handed over b first); corner c plays no part.
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
 #include "raster/gouraud_line.h"
@@ -15,20 +15,20 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// The ShadingMap colour at row ey, column ex of the corner's EnvCoord, looked
+// The shading-map colour at row ey, column ex of the corner's EnvCoord, looked
 // up by shadeVertices before the face loop.
 GouraudLineEndpoint shadedEndpoint(const ProjectedCorner& c) {
-    return GouraudLineEndpoint{swapHalves(c.packed), c.depth, VertexShades[c.vertex]};
+    return GouraudLineEndpoint{swapHalves(c.packed), c.depth, engine.passes.vertexShades[c.vertex]};
 }
 
 TexturedLineEndpoint environmentEndpoint(const ProjectedCorner& c) {
     // Worked out per vertex by coordVertices, before the face loop.
-    const EnvCoord e = VertexEnvCoords[c.vertex];
+    const EnvCoord e = engine.passes.vertexEnvCoords[c.vertex];
     return TexturedLineEndpoint{swapHalves(c.packed), c.depth, e.ex, e.ey};
 }
 
 TexturedLineEndpoint textureEndpoint(const ProjectedCorner& c) {
-    const TexCoord t = mesh.texCoords[c.vertex];
+    const TexCoord t = engine.mesh.texCoords[c.vertex];
     return TexturedLineEndpoint{swapHalves(c.packed), c.depth, t.u, t.v};
 }
 
@@ -39,11 +39,11 @@ void stepGouraudLine(const ProjectedFace& f) {
 }
 
 void stepEnvironmentLine(const ProjectedFace& f) {
-    drawTexturedLine(environmentEndpoint(f.b), environmentEndpoint(f.a), EnvironmentMap);
+    drawTexturedLine(environmentEndpoint(f.b), environmentEndpoint(f.a), engine.maps.environment);
 }
 
 void stepTextureLine(const ProjectedFace& f) {
-    drawTexturedLine(textureEndpoint(f.b), textureEndpoint(f.a), StripeTexture);
+    drawTexturedLine(textureEndpoint(f.b), textureEndpoint(f.a), engine.maps.stripes);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

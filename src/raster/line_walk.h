@@ -107,15 +107,15 @@ private:
 // for both selections; written in C++, they come out as a branch or as two
 // compares.
 inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
-    int32_t kept = int32_t(DepthBuffer[index]);
+    int32_t kept = int32_t(engine.surfaces.depth[index]);
     asm("cmpl %[kept], %[depth]\n\t"
         "cmovll %[depth], %[kept]\n\t"
         "cmovgel %[old], %[colour]"
         : [kept] "+&r"(kept), [colour] "+&r"(colour)
-        : [depth] "r"(depth), [old] "m"(FrameBuffer[index])
+        : [depth] "r"(depth), [old] "m"(engine.surfaces.frame[index])
         : "cc");
-    DepthBuffer[index] = uint32_t(kept);
-    FrameBuffer[index] = colour;
+    engine.surfaces.depth[index] = uint32_t(kept);
+    engine.surfaces.frame[index] = colour;
 }
 
 // The reach of walkLine: the box of its two endpoints. It draws only when

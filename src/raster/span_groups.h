@@ -42,7 +42,7 @@ struct GroupTest {
     __m128i pass;
 };
 inline GroupTest testGroup(uint32_t index, __m128i depths, __m128i lanes) {
-    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&DepthBuffer[index]));
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&engine.surfaces.depth[index]));
     return GroupTest{stored, _mm_and_si128(_mm_cmpgt_epi32(stored, depths), lanes)};
 }
 
@@ -67,13 +67,13 @@ inline bool groupStored(const GroupTest& t) {
 // lane passed).
 inline void storeGroup(uint32_t index, __m128i depths, __m128i pixels, const GroupTest& t) {
 #if VEDRIK_HAS_SSE41
-    __m128i* depth = reinterpret_cast<__m128i*>(&DepthBuffer[index]);
-    __m128i* frame = reinterpret_cast<__m128i*>(&FrameBuffer[index]);
+    __m128i* depth = reinterpret_cast<__m128i*>(&engine.surfaces.depth[index]);
+    __m128i* frame = reinterpret_cast<__m128i*>(&engine.surfaces.frame[index]);
     _mm_storeu_si128(depth, selectLanes(t.pass, depths, t.stored));
     _mm_storeu_si128(frame, selectLanes(t.pass, pixels, _mm_loadu_si128(frame)));
 #else
-    storeMasked(&DepthBuffer[index], depths, t.pass);
-    storeMasked(&FrameBuffer[index], pixels, t.pass);
+    storeMasked(&engine.surfaces.depth[index], depths, t.pass);
+    storeMasked(&engine.surfaces.frame[index], pixels, t.pass);
 #endif
 }
 

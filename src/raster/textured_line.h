@@ -56,7 +56,7 @@ private:
     __m128i weights_;   // word weights: 0, minor stride, 1, MapSize
 };
 
-// Draws the line between the two endpoints into FrameBuffer and DepthBuffer
+// Draws the line between the two endpoints into the frame and depth buffers
 // (24.8 depth, strict test), each pixel the texel as stored; nothing if either
 // endpoint lies outside the frame. Drawn inside the box of its endpoints
 // (walkLine).

@@ -76,8 +76,8 @@ public:
     // lanes stand at the group after them. Both surfaces are walked by
     // pointer and each group's stored depths are read once.
     void fullGroups(uint32_t index, int32_t n) {
-        uint32_t* depth = &DepthBuffer[index];
-        uint32_t* frame = &FrameBuffer[index];
+        uint32_t* depth = &engine.surfaces.depth[index];
+        uint32_t* frame = &engine.surfaces.frame[index];
         __m128i u = uLanes_, v = vLanes_, z = zLanes_;
         for (int32_t k = 0; k < n; ++k, depth += 4, frame += 4) {
             __m128i* d = reinterpret_cast<__m128i*>(depth);
@@ -99,9 +99,9 @@ public:
         // u, v and depth of pixel i at once.
         const __m128i at = _mm_add_epi32(start_, mulLanes(d_, i));
         const int32_t z = laneValue<2>(at);
-        if (z < int32_t(DepthBuffer[index])) {
-            DepthBuffer[index] = uint32_t(z);
-            FrameBuffer[index] = map_[texelIndex(_mm_cvtsi128_si32(at), laneValue<1>(at))];
+        if (z < int32_t(engine.surfaces.depth[index])) {
+            engine.surfaces.depth[index] = uint32_t(z);
+            engine.surfaces.frame[index] = map_[texelIndex(_mm_cvtsi128_si32(at), laneValue<1>(at))];
         }
     }
 

@@ -2,10 +2,10 @@
 // mode's per-corner inputs from the mesh and the maps and draws the face.
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
@@ -19,24 +19,24 @@ namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
 
 // The face's colour, looked up by shadeFaces before the face loop.
-uint32_t faceColour(const ProjectedFace& f) { return FaceShades[f.face]; }
+uint32_t faceColour(const ProjectedFace& f) { return engine.passes.faceShades[f.face]; }
 
-// The ShadingMap colour of a corner, looked up at row ey, column ex of its
+// The shading-map colour of a corner, looked up at row ey, column ex of its
 // EnvCoord (by shadeVertices, before the face loop).
 GouraudCorner shadedCorner(const ProjectedCorner& c) {
-    const uint32_t texel = VertexShades[c.vertex];
+    const uint32_t texel = engine.passes.vertexShades[c.vertex];
     return GouraudCorner{c.packed, int16_t(texel & 0xFF), int16_t((texel >> 8) & 0xFF),
                          int16_t((texel >> 16) & 0xFF), c.depth};
 }
 
 TexturedCorner environmentCorner(const ProjectedCorner& c) {
     // Worked out per vertex by coordVertices, before the face loop.
-    const EnvCoord e = VertexEnvCoords[c.vertex];
+    const EnvCoord e = engine.passes.vertexEnvCoords[c.vertex];
     return TexturedCorner{c.packed, TexCoord{e.ex, e.ey}, c.depth};
 }
 
 TexturedCorner textureCorner(const ProjectedCorner& c) {
-    return TexturedCorner{c.packed, mesh.texCoords[c.vertex], c.depth};
+    return TexturedCorner{c.packed, engine.mesh.texCoords[c.vertex], c.depth};
 }
 
 }  // namespace
@@ -56,11 +56,11 @@ void stepGouraud(const ProjectedFace& f) {
 
 void stepEnvironment(const ProjectedFace& f) {
     drawTexturedTriangle(environmentCorner(f.a), environmentCorner(f.b), environmentCorner(f.c),
-                         EnvironmentMap);
+                         engine.maps.environment);
 }
 
 void stepTexture(const ProjectedFace& f) {
-    drawTexturedTriangle(textureCorner(f.a), textureCorner(f.b), textureCorner(f.c), StripeTexture);
+    drawTexturedTriangle(textureCorner(f.a), textureCorner(f.b), textureCorner(f.c), engine.maps.stripes);
 }
 
 void stepFlatFloatDepth(const ProjectedFace& f) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "engine/engine.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/surfaces.h"
 #include "support/flavoured_test.h"
 #include "support/model_fixture.h"
@@ -31,13 +31,13 @@ struct Case {
 
 // Loads through F2 back from the built-in object, the same path as start-up.
 ExtractResult loadAsFileModel(const fixture::ExactBuffer& buffer) {
-    modelBuffer = ModelBuffer{buffer.data(), buffer.size()};
-    view.builtInModel = 0xFF;
+    engine.modelBuffer = ModelBuffer{buffer.data(), buffer.size()};
+    engine.view.builtInModel = 0xFF;
     return toggleBuiltInModel();
 }
 
 bool frameIsBlack() {
-    for (uint32_t pixel : std::span(FrameBuffer.begin(), FramePixels))
+    for (uint32_t pixel : std::span(engine.surfaces.frame.begin(), FramePixels))
         if (pixel != 0) return false;
     return true;
 }
@@ -65,30 +65,30 @@ TEST(FLAVOURED(CoordinateCheck), UnscalableModelsAreRefusedAndScalableExtremesLo
         if (c.message) {
             EXPECT_EQ(result.error, MeshError::BadCoordinates);
             EXPECT_STREQ(result.message, c.message);
-            EXPECT_EQ(mesh.vertexCount, 0);
-            EXPECT_EQ(mesh.faceCount, 0);
+            EXPECT_EQ(engine.mesh.vertexCount, 0);
+            EXPECT_EQ(engine.mesh.faceCount, 0);
         } else {
             ASSERT_TRUE(result.ok()) << result.message;
-            for (int i = 0; i < mesh.vertexCount; ++i) {
-                for (float v : {mesh.vertices[i].x, mesh.vertices[i].y, mesh.vertices[i].z}) {
+            for (int i = 0; i < engine.mesh.vertexCount; ++i) {
+                for (float v : {engine.mesh.vertices[i].x, engine.mesh.vertices[i].y, engine.mesh.vertices[i].z}) {
                     EXPECT_TRUE(std::isfinite(v)) << "vertex " << i;
                     EXPECT_LE(std::fabs(v), 1.001f) << "vertex " << i;
                 }
-                EXPECT_GE(mesh.texCoords[i].u, 128);
-                EXPECT_LE(mesh.texCoords[i].u, 384);
-                EXPECT_GE(mesh.texCoords[i].v, 192);
-                EXPECT_LE(mesh.texCoords[i].v, 320);
+                EXPECT_GE(engine.mesh.texCoords[i].u, 128);
+                EXPECT_LE(engine.mesh.texCoords[i].u, 384);
+                EXPECT_GE(engine.mesh.texCoords[i].v, 192);
+                EXPECT_LE(engine.mesh.texCoords[i].v, 320);
             }
         }
         // Every mode draws; a refused model leaves nothing to draw.
         for (int mode = 0; mode < RenderModeCount; ++mode) {
-            view.renderMode = RenderMode(mode);
+            engine.view.renderMode = RenderMode(mode);
             renderAndAdvance();
             if (c.message) {
                 EXPECT_TRUE(frameIsBlack()) << "mode " << mode;
             }
         }
-        view.renderMode = 0;
+        engine.view.renderMode = 0;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "multilayer/bump.h"
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
@@ -144,7 +145,7 @@ struct Met {
 class Checker {
 public:
     explicit Checker(const Routine& r) : r_(r) {
-        for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = Untouched, DepthBuffer[i] = r.depthClear;
+        for (int i = 0; i < FramePixels; ++i) engine.surfaces.frame[i] = Untouched, engine.surfaces.depth[i] = r.depthClear;
     }
 
     // Draws the face and checks the window around its box; fails the test
@@ -169,8 +170,8 @@ public:
         const int y0 = std::max(0, reachTop - Margin), y1 = std::min(FrameHeight - 1, reachBottom + Margin);
         auto look = [&](int x, int y) {
             const int i = y * FrameWidth + x;
-            if (FrameBuffer[i] == Untouched && DepthBuffer[i] == r_.depthClear) return;
-            FrameBuffer[i] = Untouched, DepthBuffer[i] = r_.depthClear;
+            if (engine.surfaces.frame[i] == Untouched && engine.surfaces.depth[i] == r_.depthClear) return;
+            engine.surfaces.frame[i] = Untouched, engine.surfaces.depth[i] = r_.depthClear;
             met_.left = std::max(met_.left, reachLeft - x);
             met_.right = std::max(met_.right, x - reachRight);
             met_.up = std::max(met_.up, reachTop - y);
@@ -195,14 +196,14 @@ public:
                 for (int x = x0; x <= std::min(x1, reachLeft + Band); ++x) look(x, y);
                 for (int x = std::max(x0, reachRight - Band); x <= x1; ++x) look(x, y);
             }
-            std::fill(&FrameBuffer[y * FrameWidth + x0], &FrameBuffer[y * FrameWidth + x1 + 1], Untouched);
-            std::fill(&DepthBuffer[y * FrameWidth + x0], &DepthBuffer[y * FrameWidth + x1 + 1], r_.depthClear);
+            std::fill(&engine.surfaces.frame[y * FrameWidth + x0], &engine.surfaces.frame[y * FrameWidth + x1 + 1], Untouched);
+            std::fill(&engine.surfaces.depth[y * FrameWidth + x0], &engine.surfaces.depth[y * FrameWidth + x1 + 1], r_.depthClear);
         }
     }
 
     void finish() {
         int changed = 0;
-        for (int i = 0; i < FramePixels; ++i) changed += FrameBuffer[i] != Untouched || DepthBuffer[i] != r_.depthClear;
+        for (int i = 0; i < FramePixels; ++i) changed += engine.surfaces.frame[i] != Untouched || engine.surfaces.depth[i] != r_.depthClear;
         EXPECT_EQ(changed, 0) << r_.name << ": pixels changed far outside every face's box";
     }
     const Met& met() const { return met_; }

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "core/mesh_types.h"
 #include "engine/engine.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/drawn_region.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
@@ -43,11 +43,11 @@ public:
     bool frame(const std::string& what) {
         // After a whole clear only the trail pass reads what the surfaces
         // held, and only the frame buffer.
-        const bool trail = view.trailEffect != 0;
-        if (trail) std::memcpy(before_.data(), &FrameBuffer[0], FramePixels * sizeof(uint32_t));
+        const bool trail = engine.view.trailEffect != 0;
+        if (trail) std::memcpy(before_.data(), &engine.surfaces.frame[0], FramePixels * sizeof(uint32_t));
         renderFrame();
         save(drawn_);
-        if (trail) std::memcpy(&FrameBuffer[0], before_.data(), FramePixels * sizeof(uint32_t));
+        if (trail) std::memcpy(&engine.surfaces.frame[0], before_.data(), FramePixels * sizeof(uint32_t));
         forgetDrawnRegion();
         renderAndAdvance();
         ++frames_;
@@ -57,24 +57,24 @@ public:
 
 private:
     static void save(std::vector<uint32_t>& to) {
-        std::memcpy(to.data(), &FrameBuffer[0], FramePixels * sizeof(uint32_t));
-        std::memcpy(to.data() + FramePixels, &DepthBuffer[0], FramePixels * sizeof(uint32_t));
+        std::memcpy(to.data(), &engine.surfaces.frame[0], FramePixels * sizeof(uint32_t));
+        std::memcpy(to.data() + FramePixels, &engine.surfaces.depth[0], FramePixels * sizeof(uint32_t));
     }
     bool same(const std::string& what) const {
-        if (std::memcmp(drawn_.data(), &FrameBuffer[0], FramePixels * sizeof(uint32_t)) == 0 &&
-            std::memcmp(drawn_.data() + FramePixels, &DepthBuffer[0], FramePixels * sizeof(uint32_t)) == 0)
+        if (std::memcmp(drawn_.data(), &engine.surfaces.frame[0], FramePixels * sizeof(uint32_t)) == 0 &&
+            std::memcmp(drawn_.data() + FramePixels, &engine.surfaces.depth[0], FramePixels * sizeof(uint32_t)) == 0)
             return true;
         int pixels = 0, depths = 0, first = -1;
         for (int i = 0; i < FramePixels; ++i) {
-            const bool p = drawn_[size_t(i)] != FrameBuffer[i];
-            const bool d = drawn_[size_t(FramePixels + i)] != DepthBuffer[i];
+            const bool p = drawn_[size_t(i)] != engine.surfaces.frame[i];
+            const bool d = drawn_[size_t(FramePixels + i)] != engine.surfaces.depth[i];
             pixels += p, depths += d;
             if ((p || d) && first < 0) first = i;
         }
         ADD_FAILURE() << what << ": the frame after the drawn-region clear differs from the whole-clear one in "
                       << pixels << " pixels and " << depths << " depths, first at column " << first % FrameWidth
                       << ", row " << first / FrameWidth << " (0x" << std::hex << drawn_[size_t(first)]
-                      << " instead of 0x" << FrameBuffer[first] << ")";
+                      << " instead of 0x" << engine.surfaces.frame[first] << ")";
         return false;
     }
 
@@ -83,8 +83,8 @@ private:
 };
 
 std::string modeLabel() {
-    return "mode " + std::to_string(view.renderMode) + (view.trailEffect ? " trail" : "") + " scale " +
-           std::to_string(view.projectionScale) + " frame " + std::to_string(view.frameCounter);
+    return "mode " + std::to_string(engine.view.renderMode) + (engine.view.trailEffect ? " trail" : "") + " scale " +
+           std::to_string(engine.view.projectionScale) + " frame " + std::to_string(engine.view.frameCounter);
 }
 
 // A vertex that frame 0 of a file model (no rotation) projects to column x,
@@ -97,22 +97,22 @@ Float3 projectsTo(int x, int y, float z = 0.0f) {
 // face in all six corner orders; the normals and texture coordinates vary
 // from vertex to vertex and stay within the maps.
 void meshOf(const std::vector<std::array<int, 6>>& corners) {
-    mesh.vertexCount = 0;
-    mesh.faceCount = 0;
+    engine.mesh.vertexCount = 0;
+    engine.mesh.faceCount = 0;
     for (const auto& c : corners) {
-        const uint16_t v = mesh.vertexCount;
+        const uint16_t v = engine.mesh.vertexCount;
         for (int k = 0; k < 3; ++k) {
             const int i = v + k;
-            mesh.vertices[i] = projectsTo(c[size_t(2 * k)], c[size_t(2 * k + 1)], 0.01f * float(k));
+            engine.mesh.vertices[i] = projectsTo(c[size_t(2 * k)], c[size_t(2 * k + 1)], 0.01f * float(k));
             const float s = 0.3f * float(k) - 0.3f;
-            mesh.vertexNormals[i] = Float3{s, -s * 0.5f, -0.9f};
-            mesh.texCoords[i] = TexCoord{int16_t(140 + 90 * k + (v % 7)), int16_t(200 + 50 * k)};
+            engine.mesh.vertexNormals[i] = Float3{s, -s * 0.5f, -0.9f};
+            engine.mesh.texCoords[i] = TexCoord{int16_t(140 + 90 * k + (v % 7)), int16_t(200 + 50 * k)};
         }
-        mesh.vertexCount = uint16_t(v + 3);
+        engine.mesh.vertexCount = uint16_t(v + 3);
         const uint16_t order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
         for (const auto& o : order) {
-            mesh.faceNormals[mesh.faceCount] = Float3{0, 0, -1};
-            mesh.faces[mesh.faceCount++] = Face{uint16_t(v + o[0]), uint16_t(v + o[1]), uint16_t(v + o[2])};
+            engine.mesh.faceNormals[engine.mesh.faceCount] = Float3{0, 0, -1};
+            engine.mesh.faces[engine.mesh.faceCount++] = Face{uint16_t(v + o[0]), uint16_t(v + o[1]), uint16_t(v + o[2])};
         }
     }
 }
@@ -177,7 +177,7 @@ using FLAVOURED(DrawnRegionFrames) = ::testing::Test;
 // 5000 rows tall (its top far above the frame, zoomed in) drifts ten columns.
 TEST(FLAVOURED(DrawnRegionFrames), FacesOnBlockBoundariesInEveryMode) {
     startEngineBuiltIn();
-    view.builtInModel = 0;  // frame 0 of a file model: no rotation
+    engine.view.builtInModel = 0;  // frame 0 of a file model: no rotation
     struct Case {
         const char* what;
         std::vector<std::array<int, 6>> faces;
@@ -204,13 +204,13 @@ TEST(FLAVOURED(DrawnRegionFrames), FacesOnBlockBoundariesInEveryMode) {
     for (const Case& c : cases)
         for (int mode = 0; mode < RenderModeCount; ++mode) {
             meshOf(c.faces);
-            view.renderMode = RenderMode(mode);
-            view.frameCounter = 0;
-            view.projectionScale = 337.0f;
+            engine.view.renderMode = RenderMode(mode);
+            engine.view.frameCounter = 0;
+            engine.view.projectionScale = 337.0f;
             const std::string what = std::string(c.what) + ", mode " + std::to_string(mode);
             if (!pairs.frame(what)) break;
-            view.frameCounter = 0;
-            view.renderMode = 0;
+            engine.view.frameCounter = 0;
+            engine.view.renderMode = 0;
             if (!pairs.frame(what + ", then dots")) break;
         }
 }
@@ -232,8 +232,8 @@ TEST(FLAVOURED(DrawnRegionFrames), ClearValueAndTrailChanges) {
     FramePairs pairs;
     int k = 0;
     for (const Step& st : steps) {
-        view.renderMode = RenderMode(st.mode);
-        view.trailEffect = st.trail ? 0xFF : 0;
+        engine.view.renderMode = RenderMode(st.mode);
+        engine.view.trailEffect = st.trail ? 0xFF : 0;
         for (int z = 0; z < st.zoom; ++z) zoomIn();
         for (int z = 0; z < -st.zoom; ++z) zoomOut();
         if (!pairs.frame("step " + std::to_string(k++) + ": " + modeLabel())) return;
@@ -248,7 +248,7 @@ void runScript(uint32_t seed, int firstMode, int framesPerMode, FramePairs& pair
     int zoom = 0;
     for (int m = 0; m < RenderModeCount; ++m) {
         const int mode = (firstMode + m) % RenderModeCount;
-        while (view.renderMode != mode) nextMode();
+        while (engine.view.renderMode != mode) nextMode();
         // A frame in the mode as reached, then the random keys.
         if (!pairs.frame(model + ", seed " + std::to_string(seed) + ": " + modeLabel())) return;
         for (int f = 1; f < framesPerMode;) {
@@ -313,10 +313,10 @@ TEST(FLAVOURED(DrawnRegionFrames), RealModelFramesWhereModeEightStrayed) {
         if (bytes.size() <= 2) GTEST_SKIP() << test::missingModelReason(c.model);
         ASSERT_TRUE(startEngine(bytes.data(), uint32_t(bytes.size())).ok()) << c.model;
         for (int k = 0; k < c.zoomOut; ++k) zoomOut();
-        view.renderMode = 8;
-        view.frameCounter = c.first;
+        engine.view.renderMode = 8;
+        engine.view.frameCounter = c.first;
         FramePairs pairs;
-        while (view.frameCounter <= c.last)
+        while (engine.view.frameCounter <= c.last)
             if (!pairs.frame(std::string(c.model) + ": " + modeLabel())) break;
     }
 }

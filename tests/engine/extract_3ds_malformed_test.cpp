@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "mesh/extract_3ds.h"
-#include "mesh/mesh_state.h"
 #include "support/flavoured_test.h"
 #include "support/model_fixture.h"
 #include "writer3ds.h"
@@ -50,8 +50,8 @@ void expectLoad(const Bytes& bytes, Expect want) {
     ExactBuffer buffer(bytes);
     const ExtractResult result = extractFrom(buffer);
     EXPECT_EQ(result.error, want.error) << result.message;
-    EXPECT_EQ(mesh.vertexCount, want.vertices);
-    EXPECT_EQ(mesh.faceCount, want.faces);
+    EXPECT_EQ(engine.mesh.vertexCount, want.vertices);
+    EXPECT_EQ(engine.mesh.faceCount, want.faces);
     if (!result.ok()) {
         EXPECT_NE(result.message[0], 0);
     }
@@ -80,12 +80,12 @@ TEST(FLAVOURED(Extract3dsMalformed), TruncatedAtEveryByte) {
         const ExtractResult result = extractFrom(buffer);
         if (length >= editorEnd) {
             ASSERT_TRUE(result.ok()) << result.message;
-            ASSERT_EQ(mesh.vertexCount, 7);
-            ASSERT_EQ(mesh.faceCount, 3);
+            ASSERT_EQ(engine.mesh.vertexCount, 7);
+            ASSERT_EQ(engine.mesh.faceCount, 3);
         } else {
             ASSERT_EQ(result.error, MeshError::Empty);
             ASSERT_STREQ(result.message, "The file holds no triangle mesh.");
-            ASSERT_EQ(mesh.vertexCount, 0);
+            ASSERT_EQ(engine.mesh.vertexCount, 0);
         }
     }
 }
@@ -180,8 +180,8 @@ TEST(FLAVOURED(Extract3dsMalformed), RecordCountsOfZeroAndOfMoreThanTheChunkHold
         const ExtractResult result = extractFrom(buffer);
         EXPECT_EQ(result.error, MeshError::RecordsPastChunk);
         EXPECT_STREQ(result.message, c.message);
-        EXPECT_EQ(mesh.vertexCount, 0);
-        EXPECT_EQ(mesh.faceCount, 0);
+        EXPECT_EQ(engine.mesh.vertexCount, 0);
+        EXPECT_EQ(engine.mesh.faceCount, 0);
     }
 }
 
@@ -215,22 +215,22 @@ TEST(FLAVOURED(Extract3dsMalformed), ModelsPastCapacity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Marks behind the capacity of the face array and in the array after it.
-        for (int j = MaxFaces; j < 16666; ++j) mesh.faces[j] = Face{0xABCD, 0xABCD, 0xABCD};
-        for (int j = 0; j < MaxFaces; ++j) mesh.faceNormals[j] = Float3{-5.0f, -5.0f, -5.0f};
+        for (int j = MaxFaces; j < 16666; ++j) engine.mesh.faces[j] = Face{0xABCD, 0xABCD, 0xABCD};
+        for (int j = 0; j < MaxFaces; ++j) engine.mesh.faceNormals[j] = Float3{-5.0f, -5.0f, -5.0f};
         ExactBuffer buffer(c.file);
         const ExtractResult result = extractFrom(buffer);
         EXPECT_EQ(result.error, c.error);
         EXPECT_STREQ(result.message, c.message);
         bool untouched = true;
-        for (int j = MaxFaces; j < 16666; ++j) untouched = untouched && mesh.faces[j].a == 0xABCD && mesh.faces[j].c == 0xABCD;
-        for (int j = 0; j < MaxFaces; ++j) untouched = untouched && mesh.faceNormals[j].x == -5.0f && mesh.faceNormals[j].z == -5.0f;
+        for (int j = MaxFaces; j < 16666; ++j) untouched = untouched && engine.mesh.faces[j].a == 0xABCD && engine.mesh.faces[j].c == 0xABCD;
+        for (int j = 0; j < MaxFaces; ++j) untouched = untouched && engine.mesh.faceNormals[j].x == -5.0f && engine.mesh.faceNormals[j].z == -5.0f;
         EXPECT_TRUE(untouched);
         if (c.error == MeshError::None) {
-            EXPECT_EQ(mesh.vertexCount, 8333);
-            EXPECT_EQ(mesh.faceCount, 8333);
+            EXPECT_EQ(engine.mesh.vertexCount, 8333);
+            EXPECT_EQ(engine.mesh.faceCount, 8333);
         } else {
-            EXPECT_EQ(mesh.vertexCount, 0);
-            EXPECT_EQ(mesh.faceCount, 0);
+            EXPECT_EQ(engine.mesh.vertexCount, 0);
+            EXPECT_EQ(engine.mesh.faceCount, 0);
         }
     }
 }
@@ -241,7 +241,7 @@ TEST(FLAVOURED(Extract3dsMalformed), FaceIndexNotBelowVertexCount) {
         const ExtractResult result = extractFrom(buffer);
         EXPECT_EQ(result.error, MeshError::BadFaceIndex);
         EXPECT_STREQ(result.message, "Face 1 names vertex 3, but the model has only 3 vertices.");
-        EXPECT_EQ(mesh.faceCount, 0);
+        EXPECT_EQ(engine.mesh.faceCount, 0);
     }
     {
         // 65534 plus the base of 3 wraps to 1 in 16 bits, which would pass a

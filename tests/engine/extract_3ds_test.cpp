@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "mesh/built_in_model.h"
 #include "mesh/extract_3ds.h"
-#include "mesh/mesh_state.h"
 #include "support/flavoured_test.h"
 #include "support/model_fixture.h"
 #include "writer3ds.h"
@@ -35,29 +35,29 @@ TEST(FLAVOURED(Extract3ds), FileXyzBecomesYzxBitForBit) {
     m.faces = {{0, 1, 2}, {3, 2, 1}};
     ExactBuffer buffer(modelBytes({m}));
     ASSERT_TRUE(extractFrom(buffer).ok());
-    ASSERT_EQ(mesh.vertexCount, 4);
-    ASSERT_EQ(mesh.faceCount, 2);
-    EXPECT_TRUE(sameFloat3(mesh.vertices[0], Float3{2, 3, 1}));
-    EXPECT_TRUE(sameFloat3(mesh.vertices[1], Float3{5, 6, 4}));
-    EXPECT_TRUE(sameFloat3(mesh.vertices[2], Float3{8, 9, 7}));
-    EXPECT_TRUE(sameFloat3(mesh.vertices[3], Float3{largest, smallest, negativeZero}));
-    EXPECT_EQ(mesh.faces[1].a, 3);
-    EXPECT_EQ(mesh.faces[1].b, 2);
-    EXPECT_EQ(mesh.faces[1].c, 1);
+    ASSERT_EQ(engine.mesh.vertexCount, 4);
+    ASSERT_EQ(engine.mesh.faceCount, 2);
+    EXPECT_TRUE(sameFloat3(engine.mesh.vertices[0], Float3{2, 3, 1}));
+    EXPECT_TRUE(sameFloat3(engine.mesh.vertices[1], Float3{5, 6, 4}));
+    EXPECT_TRUE(sameFloat3(engine.mesh.vertices[2], Float3{8, 9, 7}));
+    EXPECT_TRUE(sameFloat3(engine.mesh.vertices[3], Float3{largest, smallest, negativeZero}));
+    EXPECT_EQ(engine.mesh.faces[1].a, 3);
+    EXPECT_EQ(engine.mesh.faces[1].b, 2);
+    EXPECT_EQ(engine.mesh.faces[1].c, 1);
 }
 
 TEST(FLAVOURED(Extract3ds), ObjectsAreConcatenatedWithTheirBaseOffset) {
     ExactBuffer buffer(modelBytes({object("three", 3), object("four", 4, 100.0f)}));
     ASSERT_TRUE(extractFrom(buffer).ok());
-    ASSERT_EQ(mesh.vertexCount, 7);
-    ASSERT_EQ(mesh.faceCount, 2);
-    EXPECT_EQ(mesh.faces[0].a, 0);
-    EXPECT_EQ(mesh.faces[0].c, 2);
-    EXPECT_EQ(mesh.faces[1].a, 3);
-    EXPECT_EQ(mesh.faces[1].b, 4);
-    EXPECT_EQ(mesh.faces[1].c, 5);
-    EXPECT_TRUE(sameFloat3(mesh.vertices[3], Float3{100, 100, 100}));
-    EXPECT_TRUE(sameFloat3(mesh.vertices[6], Float3{130, 97, 103}));
+    ASSERT_EQ(engine.mesh.vertexCount, 7);
+    ASSERT_EQ(engine.mesh.faceCount, 2);
+    EXPECT_EQ(engine.mesh.faces[0].a, 0);
+    EXPECT_EQ(engine.mesh.faces[0].c, 2);
+    EXPECT_EQ(engine.mesh.faces[1].a, 3);
+    EXPECT_EQ(engine.mesh.faces[1].b, 4);
+    EXPECT_EQ(engine.mesh.faces[1].c, 5);
+    EXPECT_TRUE(sameFloat3(engine.mesh.vertices[3], Float3{100, 100, 100}));
+    EXPECT_TRUE(sameFloat3(engine.mesh.vertices[6], Float3{130, 97, 103}));
 }
 
 // Each kind of chunk that real files carry around the meshes is skipped,
@@ -66,7 +66,7 @@ TEST(FLAVOURED(Extract3ds), ChunksAroundTheMeshesAreSkipped) {
     const std::vector<MeshData> bare = {object("a", 3), object("b", 5, 50.0f), object("c", 4, -7.0f)};
     ExactBuffer plainBuffer(modelBytes(bare));
     ASSERT_TRUE(extractFrom(plainBuffer).ok());
-    const auto plain = std::make_unique<MeshStore>(mesh);
+    const auto plain = std::make_unique<MeshStore>(engine.mesh);
     ASSERT_EQ(plain->vertexCount, 12);
     ASSERT_EQ(plain->faceCount, 3);
 
@@ -98,10 +98,10 @@ TEST(FLAVOURED(Extract3ds), ChunksAroundTheMeshesAreSkipped) {
             for (MeshData& m : meshes) c.dress(m);
         ExactBuffer buffer(modelBytes(meshes, c.file));
         ASSERT_TRUE(extractFrom(buffer).ok());
-        ASSERT_EQ(mesh.vertexCount, plain->vertexCount);
-        ASSERT_EQ(mesh.faceCount, plain->faceCount);
-        EXPECT_EQ(std::memcmp(mesh.vertices, plain->vertices, 12 * sizeof(Float3)), 0);
-        EXPECT_EQ(std::memcmp(mesh.faces, plain->faces, 3 * sizeof(Face)), 0);
+        ASSERT_EQ(engine.mesh.vertexCount, plain->vertexCount);
+        ASSERT_EQ(engine.mesh.faceCount, plain->faceCount);
+        EXPECT_EQ(std::memcmp(engine.mesh.vertices, plain->vertices, 12 * sizeof(Float3)), 0);
+        EXPECT_EQ(std::memcmp(engine.mesh.faces, plain->faces, 3 * sizeof(Face)), 0);
     }
 }
 
@@ -110,8 +110,8 @@ TEST(FLAVOURED(Extract3ds), EditorWithoutObjectsHoldsNoMesh) {
     const ExtractResult result = extractFrom(buffer);
     EXPECT_EQ(result.error, MeshError::Empty);
     EXPECT_STREQ(result.message, "The file holds no triangle mesh.");
-    EXPECT_EQ(mesh.vertexCount, 0);
-    EXPECT_EQ(mesh.faceCount, 0);
+    EXPECT_EQ(engine.mesh.vertexCount, 0);
+    EXPECT_EQ(engine.mesh.faceCount, 0);
 }
 
 // A second object right after the main chunk looks like part of the model,
@@ -121,8 +121,8 @@ TEST(FLAVOURED(Extract3ds), NothingAfterTheMainChunkIsRead) {
     ExactBuffer buffer(concat({model, modelBytes({object("outside", 5)})}));
     buffer.poisonFrom(model.size());
     ASSERT_TRUE(extractFrom(buffer).ok());
-    EXPECT_EQ(mesh.vertexCount, 3);
-    EXPECT_EQ(mesh.faceCount, 1);
+    EXPECT_EQ(engine.mesh.vertexCount, 3);
+    EXPECT_EQ(engine.mesh.faceCount, 1);
 }
 
 TEST(FLAVOURED(Extract3ds), ExtractingTwiceGivesTheSameStore) {
@@ -130,15 +130,15 @@ TEST(FLAVOURED(Extract3ds), ExtractingTwiceGivesTheSameStore) {
     knot.smoothingGroups = true;
     ExactBuffer buffer(modelBytes({object("small", 3), knot}, {.materials = true, .keyframer = true}));
     ASSERT_TRUE(extractFrom(buffer).ok());
-    const auto first = std::make_unique<MeshStore>(mesh);
+    const auto first = std::make_unique<MeshStore>(engine.mesh);
     loadBuiltInModel();  // a different model in between
     ASSERT_TRUE(extractFrom(buffer).ok());
-    ASSERT_EQ(mesh.vertexCount, 243);
-    ASSERT_EQ(mesh.faceCount, 481);
-    EXPECT_EQ(mesh.vertexCount, first->vertexCount);
-    EXPECT_EQ(mesh.faceCount, first->faceCount);
-    EXPECT_EQ(std::memcmp(mesh.vertices, first->vertices, mesh.vertexCount * sizeof(Float3)), 0);
-    EXPECT_EQ(std::memcmp(mesh.faces, first->faces, mesh.faceCount * sizeof(Face)), 0);
+    ASSERT_EQ(engine.mesh.vertexCount, 243);
+    ASSERT_EQ(engine.mesh.faceCount, 481);
+    EXPECT_EQ(engine.mesh.vertexCount, first->vertexCount);
+    EXPECT_EQ(engine.mesh.faceCount, first->faceCount);
+    EXPECT_EQ(std::memcmp(engine.mesh.vertices, first->vertices, engine.mesh.vertexCount * sizeof(Float3)), 0);
+    EXPECT_EQ(std::memcmp(engine.mesh.faces, first->faces, engine.mesh.faceCount * sizeof(Face)), 0);
 }
 
 }  // namespace

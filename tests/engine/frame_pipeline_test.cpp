@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "engine/engine.h"
 #include "lighting/light_maps.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
 #include "pipeline/face_shades.h"
@@ -40,15 +40,15 @@ class PipelineTest : public SurfaceTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
-        view = ViewState{};
+        engine.view = ViewState{};
     }
     void TearDown() override {
-        mesh.vertexCount = 0;
-        mesh.faceCount = 0;
+        engine.mesh.vertexCount = 0;
+        engine.mesh.faceCount = 0;
     }
     // Some pattern in every byte, different from pixel to pixel.
     static void fillPattern() {
-        for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = uint32_t(i) * 2654435761u;
+        for (int i = 0; i < FramePixels; ++i) engine.surfaces.frame[i] = uint32_t(i) * 2654435761u;
         forgetDrawnRegion();
     }
 };
@@ -72,7 +72,7 @@ TEST_F(FLAVOURED(FrameClear), BlackStaysBlackAndEdgeRowsFollowTheirRules) {
     EXPECT_EQ(drawnPixels(), 0);
 
     fillPattern();
-    std::vector<uint32_t> before(FrameBuffer.begin(), FrameBuffer.end());
+    std::vector<uint32_t> before(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
     fadeTrail();
     for (int x = 0; x < FrameWidth; ++x) {
         ASSERT_EQ(pixel(x, 0), 0u) << x;
@@ -99,12 +99,12 @@ TEST_F(FLAVOURED(FrameClear), ClearValuesFollowTheMode) {
     const Case cases[] = {{0, 0x13880000u}, {1, 0x13880000u}, {10, 0x45BB80CDu}, {11, 0x13880000u}};
     for (const Case& c : cases) {
         fillPattern();
-        for (uint32_t& d : std::span(DepthBuffer.begin(), FramePixels)) d = 0x12345678u;
-        view.renderMode = RenderMode(c.mode);
+        for (uint32_t& d : std::span(engine.surfaces.depth.begin(), FramePixels)) d = 0x12345678u;
+        engine.view.renderMode = RenderMode(c.mode);
         clearFrame();
         EXPECT_EQ(drawnPixels(), 0) << c.mode;
         int wrong = 0;
-        for (uint32_t d : std::span(DepthBuffer.begin(), FramePixels)) wrong += d != c.depthBits;
+        for (uint32_t d : std::span(engine.surfaces.depth.begin(), FramePixels)) wrong += d != c.depthBits;
         EXPECT_EQ(wrong, 0) << c.mode;
     }
     EXPECT_EQ(floatOf(0x45BB80CDu), 6000.10009765625f);
@@ -112,13 +112,13 @@ TEST_F(FLAVOURED(FrameClear), ClearValuesFollowTheMode) {
 
 TEST_F(FLAVOURED(FrameClear), TrailOnFadesInsteadOfClearing) {
     fillPattern();
-    std::vector<uint32_t> copy(FrameBuffer.begin(), FrameBuffer.end());
-    view.trailEffect = 0xFF;
+    std::vector<uint32_t> copy(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+    engine.view.trailEffect = 0xFF;
     clearFrame();
-    std::vector<uint32_t> cleared(FrameBuffer.begin(), FrameBuffer.end());
-    std::memcpy(FrameBuffer, copy.data(), FramePixels * sizeof(uint32_t));
+    std::vector<uint32_t> cleared(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+    std::memcpy(engine.surfaces.frame, copy.data(), FramePixels * sizeof(uint32_t));
     fadeTrail();
-    EXPECT_EQ(std::memcmp(FrameBuffer, cleared.data(), FramePixels * sizeof(uint32_t)), 0);
+    EXPECT_EQ(std::memcmp(engine.surfaces.frame, cleared.data(), FramePixels * sizeof(uint32_t)), 0);
     EXPECT_GT(drawnPixels(), FramePixels / 2);
 }
 
@@ -141,10 +141,10 @@ Float3 referenceRotate(Float3 s, float cb, float sb, float ct, float st) {
 void randomMesh(int count, uint32_t seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    mesh.vertexCount = uint16_t(count);
+    engine.mesh.vertexCount = uint16_t(count);
     for (int i = 0; i < count; ++i) {
-        mesh.vertices[i] = Float3{d(gen), d(gen), d(gen)};
-        mesh.vertexNormals[i] = Float3{d(gen), d(gen), d(gen)};
+        engine.mesh.vertices[i] = Float3{d(gen), d(gen), d(gen)};
+        engine.mesh.vertexNormals[i] = Float3{d(gen), d(gen), d(gen)};
     }
 }
 
@@ -152,11 +152,11 @@ using FLAVOURED(Transform) = PipelineTest;
 
 TEST_F(FLAVOURED(Transform), FrameZeroCopiesTheMeshUnchanged) {
     randomMesh(500, 1);
-    std::memset(mesh.transformedVertices, 0xAB, sizeof mesh.transformedVertices);
-    std::memset(mesh.transformedNormals, 0xAB, sizeof mesh.transformedNormals);
+    std::memset(engine.mesh.transformedVertices, 0xAB, sizeof engine.mesh.transformedVertices);
+    std::memset(engine.mesh.transformedNormals, 0xAB, sizeof engine.mesh.transformedNormals);
     transformObject();
-    EXPECT_EQ(std::memcmp(mesh.transformedVertices, mesh.vertices, 500 * sizeof(Float3)), 0);
-    EXPECT_EQ(std::memcmp(mesh.transformedNormals, mesh.vertexNormals, 500 * sizeof(Float3)), 0);
+    EXPECT_EQ(std::memcmp(engine.mesh.transformedVertices, engine.mesh.vertices, 500 * sizeof(Float3)), 0);
+    EXPECT_EQ(std::memcmp(engine.mesh.transformedNormals, engine.mesh.vertexNormals, 500 * sizeof(Float3)), 0);
 }
 
 // 407 elements: groups of eight and of four and a remainder of three.
@@ -165,8 +165,8 @@ TEST_F(FLAVOURED(Transform), RoundsAsThisFlavourPrescribes) {
     const double step = double(floatOf(0x3CC90FDAu));
     for (uint8_t builtIn : {uint8_t(0), uint8_t(0xFF)}) {
         for (uint32_t frame : {1u, 37u, 64u, 128u, 200u, 255u}) {
-            view.frameCounter = frame;
-            view.builtInModel = builtIn;
+            engine.view.frameCounter = frame;
+            engine.view.builtInModel = builtIn;
             transformObject();
             const double theta = frame * step;
             const float ct = float(std::cos(theta)), st = float(std::sin(theta));
@@ -174,10 +174,10 @@ TEST_F(FLAVOURED(Transform), RoundsAsThisFlavourPrescribes) {
             const float sb = builtIn ? floatOf(0x3E31D0D4u) : float(std::sin(2 * theta));
             int wrong = 0;
             for (int i = 0; i < 407; ++i) {
-                const Float3 v = referenceRotate(mesh.vertices[i], cb, sb, ct, st);
-                const Float3 n = referenceRotate(mesh.vertexNormals[i], cb, sb, ct, st);
-                wrong += std::memcmp(&v, &mesh.transformedVertices[i], sizeof v) != 0;
-                wrong += std::memcmp(&n, &mesh.transformedNormals[i], sizeof n) != 0;
+                const Float3 v = referenceRotate(engine.mesh.vertices[i], cb, sb, ct, st);
+                const Float3 n = referenceRotate(engine.mesh.vertexNormals[i], cb, sb, ct, st);
+                wrong += std::memcmp(&v, &engine.mesh.transformedVertices[i], sizeof v) != 0;
+                wrong += std::memcmp(&n, &engine.mesh.transformedNormals[i], sizeof n) != 0;
             }
             EXPECT_EQ(wrong, 0) << "frame " << frame << " builtIn " << int(builtIn);
         }
@@ -226,14 +226,14 @@ TEST_F(FLAVOURED(ProjectionPass), AllVerticesMatchOneByOne) {
                             -INFINITY, NAN, 1e-30f};
     const int n = int(std::size(values));
     const int count = 3 * n + 2;  // not a multiple of four
-    mesh.vertexCount = uint16_t(count);
+    engine.mesh.vertexCount = uint16_t(count);
     for (int i = 0; i < count; ++i)
-        mesh.transformedVertices[i] = Float3{values[i % n], values[(i * 5 + 1) % n], values[(i * 7 + 2) % n]};
+        engine.mesh.transformedVertices[i] = Float3{values[i % n], values[(i * 5 + 1) % n], values[(i * 7 + 2) % n]};
     for (float s : {1.0f, 337.0f, 0.001f}) {
         projectVertices(count, s);
         for (int i = 0; i < count; ++i) {
-            const ProjectedCorner want = projectCorner(mesh.transformedVertices[i], s, uint16_t(i));
-            const ProjectedCorner& got = ProjectedVertices[i];
+            const ProjectedCorner want = projectCorner(engine.mesh.transformedVertices[i], s, uint16_t(i));
+            const ProjectedCorner& got = engine.passes.projectedVertices[i];
             ASSERT_EQ(std::memcmp(&got, &want, sizeof want), 0)
                 << "vertex " << i << " scale " << s << ": " << got.x << "," << got.y << " depth " << got.depth;
         }
@@ -251,19 +251,19 @@ TEST_F(FLAVOURED(VertexPasses), MatchEnvCoordOfEachNormal) {
     const int n = int(std::size(values));
     const int count = 2 * n + 3;  // not a multiple of four
     for (int i = 0; i < count; ++i)
-        mesh.transformedNormals[i] = Float3{values[i % n], values[(i * 3 + 1) % n], values[(i * 5 + 2) % n]};
-    std::vector<uint32_t> savedMap(ShadingMap, ShadingMap + MapTexels);
-    for (int t = 0; t < MapTexels; ++t) ShadingMap[t] = uint32_t(t) * 2654435761u;
+        engine.mesh.transformedNormals[i] = Float3{values[i % n], values[(i * 3 + 1) % n], values[(i * 5 + 2) % n]};
+    std::vector<uint32_t> savedMap(engine.maps.shading, engine.maps.shading + MapTexels);
+    for (int t = 0; t < MapTexels; ++t) engine.maps.shading[t] = uint32_t(t) * 2654435761u;
     shadeVertices(count);
     coordVertices(count);
     for (int i = 0; i < count; ++i) {
-        const EnvCoord e = envCoord(mesh.transformedNormals[i]);
-        EXPECT_EQ(VertexEnvCoords[i].ex, e.ex) << i;
-        EXPECT_EQ(VertexEnvCoords[i].ey, e.ey) << i;
+        const EnvCoord e = envCoord(engine.mesh.transformedNormals[i]);
+        EXPECT_EQ(engine.passes.vertexEnvCoords[i].ex, e.ex) << i;
+        EXPECT_EQ(engine.passes.vertexEnvCoords[i].ey, e.ey) << i;
         const uint32_t index = (uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask;
-        EXPECT_EQ(VertexShades[i], ShadingMap[index]) << i;
+        EXPECT_EQ(engine.passes.vertexShades[i], engine.maps.shading[index]) << i;
     }
-    std::copy(savedMap.begin(), savedMap.end(), ShadingMap);
+    std::copy(savedMap.begin(), savedMap.end(), engine.maps.shading);
 }
 
 // The face pass of modes 1 and 10, faces two at a time (AVX) and one by
@@ -278,21 +278,21 @@ TEST_F(FLAVOURED(FacePass), MatchesFlatFaceColourOfEachFace) {
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
     const int normals = 200;
     for (int i = 0; i < normals; ++i)
-        mesh.transformedNormals[i] = i < int(std::size(fixed)) ? fixed[i] : Float3{d(gen), d(gen), d(gen)};
+        engine.mesh.transformedNormals[i] = i < int(std::size(fixed)) ? fixed[i] : Float3{d(gen), d(gen), d(gen)};
     std::uniform_int_distribution<int> any(0, normals - 1), fixedOne(0, int(std::size(fixed)) - 1);
     const int count = 301;  // odd
     for (int j = 0; j < count; ++j)
-        mesh.faces[j] = j % 3 == 0 ? Face{uint16_t(fixedOne(gen)), uint16_t(fixedOne(gen)), uint16_t(fixedOne(gen))}
+        engine.mesh.faces[j] = j % 3 == 0 ? Face{uint16_t(fixedOne(gen)), uint16_t(fixedOne(gen)), uint16_t(fixedOne(gen))}
                                    : Face{uint16_t(any(gen)), uint16_t(any(gen)), uint16_t(any(gen))};
-    std::vector<uint32_t> savedMap(ShadingMap, ShadingMap + MapTexels);
-    for (int t = 0; t < MapTexels; ++t) ShadingMap[t] = uint32_t(t) * 2654435761u;
+    std::vector<uint32_t> savedMap(engine.maps.shading, engine.maps.shading + MapTexels);
+    for (int t = 0; t < MapTexels; ++t) engine.maps.shading[t] = uint32_t(t) * 2654435761u;
     shadeFaces(count);
-    const Float3* n = mesh.transformedNormals;
+    const Float3* n = engine.mesh.transformedNormals;
     for (int j = 0; j < count; ++j) {
-        const Face f = mesh.faces[j];
-        EXPECT_EQ(FaceShades[j], flatFaceColour(n[f.a], n[f.b], n[f.c])) << j;
+        const Face f = engine.mesh.faces[j];
+        EXPECT_EQ(engine.passes.faceShades[j], flatFaceColour(n[f.a], n[f.b], n[f.c])) << j;
     }
-    std::copy(savedMap.begin(), savedMap.end(), ShadingMap);
+    std::copy(savedMap.begin(), savedMap.end(), engine.maps.shading);
 }
 
 ProjectedCorner corner(int x, int y) {
@@ -327,20 +327,20 @@ TEST_F(FLAVOURED(Dots), CornersUpToTheFirstOneOutsideAreDrawn) {
         const int xs[] = {c.ax, c.bx, c.cx}, ys[] = {c.ay, c.by, c.cy};
         for (int i = 0; i < c.drawn; ++i) EXPECT_EQ(pixel(xs[i], ys[i]), 0xFFFFFFFFu) << c.what << " corner " << i;
     }
-    for (uint32_t d : std::span(DepthBuffer.begin(), FramePixels)) ASSERT_EQ(d, DepthClearInt);
+    for (uint32_t d : std::span(engine.surfaces.depth.begin(), FramePixels)) ASSERT_EQ(d, DepthClearInt);
 }
 
 using FLAVOURED(FaceLoop) = PipelineTest;
 
 TEST_F(FLAVOURED(FaceLoop), ProjectsEachFaceInOrderAndDotsIt) {
-    mesh.vertexCount = 3;
-    mesh.vertices[0] = Float3{0, 0, 0};          // (600, 337)
-    mesh.vertices[1] = Float3{0.5f, 0.25f, 0};   // (768.5 -> 768, 421.25 -> 421)
-    mesh.vertices[2] = Float3{-2, 0, 0};         // column -74: outside
-    for (int i = 0; i < 3; ++i) mesh.vertexNormals[i] = Float3{0, 0, -1};
-    mesh.faceCount = 2;
-    mesh.faces[0] = Face{0, 1, 2};   // a and b drawn
-    mesh.faces[1] = Face{2, 0, 1};   // stops at a
+    engine.mesh.vertexCount = 3;
+    engine.mesh.vertices[0] = Float3{0, 0, 0};          // (600, 337)
+    engine.mesh.vertices[1] = Float3{0.5f, 0.25f, 0};   // (768.5 -> 768, 421.25 -> 421)
+    engine.mesh.vertices[2] = Float3{-2, 0, 0};         // column -74: outside
+    for (int i = 0; i < 3; ++i) engine.mesh.vertexNormals[i] = Float3{0, 0, -1};
+    engine.mesh.faceCount = 2;
+    engine.mesh.faces[0] = Face{0, 1, 2};   // a and b drawn
+    engine.mesh.faces[1] = Face{2, 0, 1};   // stops at a
     pixel(5, 5) = 0xFFu;             // cleared first
     renderFrame();
     EXPECT_EQ(drawnPixels(), 2);
@@ -362,41 +362,41 @@ TEST_F(FLAVOURED(FaceLoop), ModeZeroDrawsAsFaceByFace) {
     std::mt19937 gen(5);
     std::uniform_real_distribution<float> across(-2.6f, 2.6f), down(-1.3f, 1.3f);
     while (points.size() < 300) points.push_back(Float3{across(gen), down(gen), 0});
-    mesh.vertexCount = uint16_t(points.size());
+    engine.mesh.vertexCount = uint16_t(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        mesh.vertices[i] = points[i];
-        mesh.vertexNormals[i] = Float3{0, 0, -1};
+        engine.mesh.vertices[i] = points[i];
+        engine.mesh.vertexNormals[i] = Float3{0, 0, -1};
     }
-    std::uniform_int_distribution<int> vertex(0, mesh.vertexCount - 1);
-    mesh.faceCount = 240;
-    for (int j = 0; j < mesh.faceCount; ++j)
-        mesh.faces[j] = j % 10 == 0 ? Face{uint16_t(vertex(gen)), uint16_t(j % 25), uint16_t(j % 25)}
+    std::uniform_int_distribution<int> vertex(0, engine.mesh.vertexCount - 1);
+    engine.mesh.faceCount = 240;
+    for (int j = 0; j < engine.mesh.faceCount; ++j)
+        engine.mesh.faces[j] = j % 10 == 0 ? Face{uint16_t(vertex(gen)), uint16_t(j % 25), uint16_t(j % 25)}
                                     : Face{uint16_t(vertex(gen)), uint16_t(vertex(gen)), uint16_t(vertex(gen))};
     const FaceObserver faceByFace{nullptr, nullptr, nullptr};
     for (uint8_t trail : {uint8_t(0), uint8_t(0xFF)}) {
-        view.trailEffect = trail;
+        engine.view.trailEffect = trail;
         fillPattern();
-        std::vector<uint32_t> start(FrameBuffer.begin(), FrameBuffer.end());
+        std::vector<uint32_t> start(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
         renderFrame();
-        std::vector<uint32_t> byVertex(FrameBuffer.begin(), FrameBuffer.end());
-        std::memcpy(FrameBuffer, start.data(), FramePixels * sizeof(uint32_t));
+        std::vector<uint32_t> byVertex(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+        std::memcpy(engine.surfaces.frame, start.data(), FramePixels * sizeof(uint32_t));
         forgetDrawnRegion();
         renderFrameObserved(faceByFace);
         EXPECT_GT(drawnPixels(), 100);
-        EXPECT_EQ(std::memcmp(FrameBuffer, byVertex.data(), FramePixels * sizeof(uint32_t)), 0) << "trail " << int(trail);
+        EXPECT_EQ(std::memcmp(engine.surfaces.frame, byVertex.data(), FramePixels * sizeof(uint32_t)), 0) << "trail " << int(trail);
     }
 }
 
 TEST_F(FLAVOURED(FaceLoop), EmptyMeshDrawsNothingAndReadsNoFaces) {
     // Faces that name vertices far beyond every array: reading them would be
     // caught by the sanitizer build.
-    for (int i = 0; i < 4; ++i) mesh.faces[i] = Face{60000, 60001, 60002};
+    for (int i = 0; i < 4; ++i) engine.mesh.faces[i] = Face{60000, 60001, 60002};
     struct Case { int vertices, faces; };
     for (const Case c : {Case{0, 4}, Case{3, 0}, Case{0, 0}}) {
-        mesh.vertexCount = uint16_t(c.vertices);
-        mesh.faceCount = uint16_t(c.faces);
+        engine.mesh.vertexCount = uint16_t(c.vertices);
+        engine.mesh.faceCount = uint16_t(c.faces);
         for (int mode = 0; mode < RenderModeCount; ++mode) {
-            view.renderMode = RenderMode(mode);
+            engine.view.renderMode = RenderMode(mode);
             pixel(1, 1) = 0xFFu;
             forgetDrawnRegion();
             renderFrame();
@@ -424,14 +424,14 @@ TEST_F(FLAVOURED(FaceLoop), ClearingWhatWasDrawnGivesTheFramesOfWholeClears) {
         int k = 0;
         for (const Step& st : steps) {
             SCOPED_TRACE(std::to_string(k) + (forget ? " whole" : " drawn"));
-            view.renderMode = RenderMode(st.mode);
-            view.trailEffect = st.trail ? 0xFF : 0;
-            view.projectionScale = st.scale;
-            view.frameCounter = uint16_t(11 * k + 3);
+            engine.view.renderMode = RenderMode(st.mode);
+            engine.view.trailEffect = st.trail ? 0xFF : 0;
+            engine.view.projectionScale = st.scale;
+            engine.view.frameCounter = uint16_t(11 * k + 3);
             if (forget) forgetDrawnRegion();
             renderFrame();
-            std::vector<uint32_t> both(FrameBuffer.begin(), FrameBuffer.end());
-            both.insert(both.end(), DepthBuffer.begin(), DepthBuffer.end());
+            std::vector<uint32_t> both(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+            both.insert(both.end(), engine.surfaces.depth.begin(), engine.surfaces.depth.end());
             if (forget)
                 whole.push_back(both);
             else
@@ -443,15 +443,15 @@ TEST_F(FLAVOURED(FaceLoop), ClearingWhatWasDrawnGivesTheFramesOfWholeClears) {
 
 TEST_F(FLAVOURED(FaceLoop), ValuesOutsideTheTableDrawAsMode2) {
     startEngineBuiltIn();
-    view.frameCounter = 20;
-    view.renderMode = 2;
+    engine.view.frameCounter = 20;
+    engine.view.renderMode = 2;
     renderFrame();
-    std::vector<uint32_t> gouraud(FrameBuffer.begin(), FrameBuffer.end());
+    std::vector<uint32_t> gouraud(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
     ASSERT_GT(drawnPixels(), 1000);
     for (int mode : {13, 200, 255}) {
-        view.renderMode = RenderMode(mode);
+        engine.view.renderMode = RenderMode(mode);
         renderFrame();
-        EXPECT_EQ(std::memcmp(FrameBuffer, gouraud.data(), FramePixels * sizeof(uint32_t)), 0) << mode;
+        EXPECT_EQ(std::memcmp(engine.surfaces.frame, gouraud.data(), FramePixels * sizeof(uint32_t)), 0) << mode;
     }
 }
 

@@ -8,9 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "support/flavoured_test.h"
+#include "core/engine_state.h"
 #include "pipeline/surfaces.h"
 #include "raster/gouraud_line.h"
+#include "support/flavoured_test.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
@@ -20,12 +21,12 @@ struct Pixel {
 };
 
 void clearSurfaces() {
-    std::fill(FrameBuffer.begin(), FrameBuffer.end(), 0u);
-    std::fill(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt);
+    std::fill(engine.surfaces.frame.begin(), engine.surfaces.frame.end(), 0u);
+    std::fill(engine.surfaces.depth.begin(), engine.surfaces.depth.end(), DepthClearInt);
 }
 
 int drawnCount() {
-    return int(std::count_if(DepthBuffer.begin(), DepthBuffer.end(),
+    return int(std::count_if(engine.surfaces.depth.begin(), engine.surfaces.depth.end(),
                              [](uint32_t d) { return d != DepthClearInt; }));
 }
 
@@ -74,7 +75,7 @@ TEST(FLAVOURED(GouraudLine), WalksEveryCaseFromItsStartEitherWayRound) {
             ASSERT_EQ(drawnCount(), n);
             for (int i = 0; i < n; ++i) {
                 const Pixel p = c.pixels[i];
-                EXPECT_EQ(DepthBuffer[p.y * FrameWidth + p.x], uint32_t(10 * i * 256)) << "pixel " << i;
+                EXPECT_EQ(engine.surfaces.depth[p.y * FrameWidth + p.x], uint32_t(10 * i * 256)) << "pixel " << i;
             }
         }
     }
@@ -123,7 +124,7 @@ TEST(FLAVOURED(GouraudLine), WalksRandomLinesByTheRules) {
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") to (" << q.x << ", " << q.y << ")");
         drawGouraudLine(endpoint(p.x, p.y, pDepth), endpoint(q.x, q.y, qDepth));
         for (const WalkedPixel& w : expected) {
-            uint32_t& depth = DepthBuffer[w.y * FrameWidth + w.x];
+            uint32_t& depth = engine.surfaces.depth[w.y * FrameWidth + w.x];
             ASSERT_EQ(int32_t(depth), w.depth) << "at (" << w.x << ", " << w.y << ")";
             depth = DepthClearInt;
         }
@@ -145,9 +146,9 @@ TEST(FLAVOURED(GouraudLine), InterpolatesEachChannelWithAlphaZero) {
     ASSERT_EQ(drawnCount(), 255);
     for (int i = 0; i < 255; ++i) {
         const uint32_t expected = uint32_t(i) << 16 | 7u << 8 | uint32_t(255 - i);
-        ASSERT_EQ(FrameBuffer[3 * FrameWidth + i], expected) << "pixel " << i;
+        ASSERT_EQ(engine.surfaces.frame[3 * FrameWidth + i], expected) << "pixel " << i;
     }
-    EXPECT_EQ(FrameBuffer[3 * FrameWidth + 255], 0u);  // the far end is not drawn
+    EXPECT_EQ(engine.surfaces.frame[3 * FrameWidth + 255], 0u);  // the far end is not drawn
 }
 
 // Negative depths come out as negative 24.8 values and so pass the test.
@@ -156,7 +157,7 @@ TEST(FLAVOURED(GouraudLine), DepthIsStrictlyTestedFirstDrawnWinsTies) {
     const auto line = [](int depth, int red) {
         drawGouraudLine(endpoint(100, 50, depth, red), endpoint(110, 50, depth, red));
     };
-    const auto redAt = [](int x) { return (FrameBuffer[50 * FrameWidth + x] >> 16) & 0xFF; };
+    const auto redAt = [](int x) { return (engine.surfaces.frame[50 * FrameWidth + x] >> 16) & 0xFF; };
     line(-300, 10);
     line(-300, 20);  // same depth: the first line stays
     EXPECT_EQ(redAt(105), 10u);
@@ -164,7 +165,7 @@ TEST(FLAVOURED(GouraudLine), DepthIsStrictlyTestedFirstDrawnWinsTies) {
     EXPECT_EQ(redAt(105), 10u);
     line(-301, 40);  // nearer: drawn
     EXPECT_EQ(redAt(105), 40u);
-    EXPECT_EQ(int32_t(DepthBuffer[50 * FrameWidth + 105]), -301 * 256);
+    EXPECT_EQ(int32_t(engine.surfaces.depth[50 * FrameWidth + 105]), -301 * 256);
 }
 
 // An endpoint outside the frame drops the whole line, however much of it

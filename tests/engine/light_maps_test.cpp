@@ -1,6 +1,7 @@
 // shadeLight and the two light maps built from the light set.
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
 #include "lighting/shade_lanes.h"
@@ -16,7 +17,7 @@ uint32_t texel(const uint32_t* map, int column, int row) { return map[row * MapS
 uint32_t packed(const uint16_t w[4]) { return w[Blue] | w[Green] << 8 | w[Red] << 16; }
 
 void buildInitialMaps() {
-    lightSet = initialLightSet();
+    engine.lightSet = initialLightSet();
     normaliseLights();
     buildShadingMap();
     buildEnvironmentMap();
@@ -25,13 +26,13 @@ void buildInitialMaps() {
 }  // namespace
 
 TEST(FLAVOURED(ShadeLight), EndPointsGiveSpecularAndScaledAmbient) {
-    lightSet = initialLightSet();
+    engine.lightSet = initialLightSet();
     // At t = 0: A * S / (D + A + S) per channel, rounded.
     const uint32_t atZero[3] = {0x010101u,   // 255/257, 255/257, 5/7
                                 0x010001u,   // 255/257, 255/511, 255/257
                                 0x371B10u};  // 1750/108, 7650/286, 17850/326
     for (int i = 0; i < 3; ++i) {
-        const Light& l = lightSet.lights[i];
+        const Light& l = engine.lightSet.lights[i];
         EXPECT_EQ(shadeLight(1.0, l), packed(l.specular)) << "light " << i;
         EXPECT_EQ(shadeLight(0.0, l), atZero[i]) << "light " << i;
     }
@@ -66,44 +67,44 @@ TEST(FLAVOURED(LightMaps), TexelsOfTheInitialLights) {
         uint32_t want;
     };
     const Case cases[] = {
-        {ShadingMap, 256, 256, 0x005F8234u},      // light 0 has t = 1 exactly and is left out
-        {ShadingMap, 257, 256, 0x005FFFFFu},      // light 0 passes just below 1
-        {ShadingMap, 0, 0, 0u},                   // no light strictly inside (0, 1)
-        {ShadingMap, 456, 256, 0x00644E14u},
-        {EnvironmentMap, 256, 256, 0xFF37FFFFu},  // light 0's spot centre, red from light 2
-        {EnvironmentMap, 0, 0, 0xFF011701u},      // ambient of light 0, light 1 far off
-        {EnvironmentMap, 456, 256, 0xFF381C12u},
+        {engine.maps.shading, 256, 256, 0x005F8234u},      // light 0 has t = 1 exactly and is left out
+        {engine.maps.shading, 257, 256, 0x005FFFFFu},      // light 0 passes just below 1
+        {engine.maps.shading, 0, 0, 0u},                   // no light strictly inside (0, 1)
+        {engine.maps.shading, 456, 256, 0x00644E14u},
+        {engine.maps.environment, 256, 256, 0xFF37FFFFu},  // light 0's spot centre, red from light 2
+        {engine.maps.environment, 0, 0, 0xFF011701u},      // ambient of light 0, light 1 far off
+        {engine.maps.environment, 456, 256, 0xFF381C12u},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(texel(c.map, c.column, c.row), c.want)
-            << (c.map == ShadingMap ? "shading" : "environment") << " (" << c.column << ", " << c.row << ")";
+            << (c.map == engine.maps.shading ? "shading" : "environment") << " (" << c.column << ", " << c.row << ")";
     }
 }
 
 TEST(FLAVOURED(LightMaps), TopByteIsZeroInShadingAndFullInEnvironment) {
     buildInitialMaps();
     for (int i = 0; i < MapTexels; ++i) {
-        ASSERT_EQ(ShadingMap[i] >> 24, 0u) << i;
-        ASSERT_EQ(EnvironmentMap[i] >> 24, 255u) << i;
+        ASSERT_EQ(engine.maps.shading[i] >> 24, 0u) << i;
+        ASSERT_EQ(engine.maps.environment[i] >> 24, 255u) << i;
     }
 }
 
 TEST(FLAVOURED(LightMaps), ZeroDirectionLightsLeaveShadingBlackAndCentreTheirSpots) {
-    lightSet = initialLightSet();
-    for (Light& l : lightSet.lights) l = initialLightSet().lights[0];
-    for (Light& l : lightSet.lights) l.direction = Float3{0.0f, 0.0f, 0.0f};
+    engine.lightSet = initialLightSet();
+    for (Light& l : engine.lightSet.lights) l = initialLightSet().lights[0];
+    for (Light& l : engine.lightSet.lights) l.direction = Float3{0.0f, 0.0f, 0.0f};
     normaliseLights();
     buildShadingMap();
     buildEnvironmentMap();
-    for (int i = 0; i < MapTexels; ++i) ASSERT_EQ(ShadingMap[i], 0u) << i;
-    EXPECT_EQ(texel(EnvironmentMap, 256, 256), 0xFF05FFFFu);  // specular 255, 255, 5
-    EXPECT_EQ(texel(EnvironmentMap, 0, 0), 0xFF010101u);      // beyond the circle: ambient
+    for (int i = 0; i < MapTexels; ++i) ASSERT_EQ(engine.maps.shading[i], 0u) << i;
+    EXPECT_EQ(texel(engine.maps.environment, 256, 256), 0xFF05FFFFu);  // specular 255, 255, 5
+    EXPECT_EQ(texel(engine.maps.environment, 0, 0), 0xFF010101u);      // beyond the circle: ambient
     // The flat core reaches about 12.19 texels out; symmetric about the centre.
-    EXPECT_EQ(texel(EnvironmentMap, 256 + 12, 256), 0xFF05FFFFu);
-    EXPECT_NE(texel(EnvironmentMap, 256 + 13, 256), 0xFF05FFFFu);
+    EXPECT_EQ(texel(engine.maps.environment, 256 + 12, 256), 0xFF05FFFFu);
+    EXPECT_NE(texel(engine.maps.environment, 256 + 13, 256), 0xFF05FFFFu);
     for (int k = 1; k < 256; k += 17) {
-        EXPECT_EQ(texel(EnvironmentMap, 256 + k, 256), texel(EnvironmentMap, 256 - k, 256)) << k;
-        EXPECT_EQ(texel(EnvironmentMap, 256 + k, 256), texel(EnvironmentMap, 256, 256 + k)) << k;
+        EXPECT_EQ(texel(engine.maps.environment, 256 + k, 256), texel(engine.maps.environment, 256 - k, 256)) << k;
+        EXPECT_EQ(texel(engine.maps.environment, 256 + k, 256), texel(engine.maps.environment, 256, 256 + k)) << k;
     }
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/vertex_shades.h"
@@ -32,16 +32,16 @@ private:
 class FLAVOURED(LineSteps) : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = mesh;
-        std::fill(FrameBuffer.begin(), FrameBuffer.end(), 0u);
-        std::fill(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt);
+        saved_ = engine.mesh;
+        std::fill(engine.surfaces.frame.begin(), engine.surfaces.frame.end(), 0u);
+        std::fill(engine.surfaces.depth.begin(), engine.surfaces.depth.end(), DepthClearInt);
         // Vertex 3 looks along +x, vertex 8 along +y; vertex 5 is never used.
-        mesh.transformedNormals[3] = Float3{1.0f, 0.0f, 0.0f};
-        mesh.transformedNormals[8] = Float3{0.0f, 1.0f, 0.0f};
-        mesh.texCoords[3] = TexCoord{40, 7};
-        mesh.texCoords[8] = TexCoord{50, 7};
+        engine.mesh.transformedNormals[3] = Float3{1.0f, 0.0f, 0.0f};
+        engine.mesh.transformedNormals[8] = Float3{0.0f, 1.0f, 0.0f};
+        engine.mesh.texCoords[3] = TexCoord{40, 7};
+        engine.mesh.texCoords[8] = TexCoord{50, 7};
     }
-    void TearDown() override { mesh = saved_; }
+    void TearDown() override { engine.mesh = saved_; }
 
     // Corner a at (10, 20), vertex 3; corner b at (20, 20), vertex 8; corner c elsewhere.
     static ProjectedFace face() {
@@ -50,9 +50,9 @@ protected:
         };
         return ProjectedFace{corner(10, 20, 3), corner(20, 20, 8), corner(15, 200, 5), 0};
     }
-    static uint32_t pixelAt(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
+    static uint32_t pixelAt(int x, int y) { return engine.surfaces.frame[y * FrameWidth + x]; }
     static int drawnCount() {
-        return int(std::count_if(DepthBuffer.begin(), DepthBuffer.end(),
+        return int(std::count_if(engine.surfaces.depth.begin(), engine.surfaces.depth.end(),
                                  [](uint32_t d) { return d != DepthClearInt; }));
     }
 
@@ -62,8 +62,8 @@ private:
 
 // (1, 0) addresses column 510, row 255; (0, 1) column 255, row 510.
 TEST_F(FLAVOURED(LineSteps), GouraudLineShadesFromCornerAToB) {
-    const TexelOverride atA(ShadingMap, 510, 255, 0xFF000000u);
-    const TexelOverride atB(ShadingMap, 255, 510, 0xFF640A00u);  // red 100, green 10
+    const TexelOverride atA(engine.maps.shading, 510, 255, 0xFF000000u);
+    const TexelOverride atB(engine.maps.shading, 255, 510, 0xFF640A00u);  // red 100, green 10
     shadeVertices(9);  // the frame's vertex pass that mode 9's endpoints read
     stepGouraudLine(face());
     ASSERT_EQ(drawnCount(), 10);
@@ -71,8 +71,8 @@ TEST_F(FLAVOURED(LineSteps), GouraudLineShadesFromCornerAToB) {
 }
 
 TEST_F(FLAVOURED(LineSteps), EnvironmentLineUsesEnvCoordOnTheEnvironmentMap) {
-    const TexelOverride atA(EnvironmentMap, 510, 255, 0x11223344u);
-    const TexelOverride atB(EnvironmentMap, 255, 510, 0x55667788u);
+    const TexelOverride atA(engine.maps.environment, 510, 255, 0x11223344u);
+    const TexelOverride atB(engine.maps.environment, 255, 510, 0x55667788u);
     coordVertices(9);  // the frame's vertex pass that mode 11's endpoints read
     stepEnvironmentLine(face());
     ASSERT_EQ(drawnCount(), 10);
@@ -81,13 +81,13 @@ TEST_F(FLAVOURED(LineSteps), EnvironmentLineUsesEnvCoordOnTheEnvironmentMap) {
     for (int i = 1; i < 10; ++i) {
         const int u = (510 * 256 + i * ((-255 * 256) / 10)) >> 8;
         const int v = (255 * 256 + i * ((255 * 256) / 10)) >> 8;
-        EXPECT_EQ(pixelAt(10 + i, 20), EnvironmentMap[v * MapSize + u]);
+        EXPECT_EQ(pixelAt(10 + i, 20), engine.maps.environment[v * MapSize + u]);
     }
 }
 
 TEST_F(FLAVOURED(LineSteps), TextureLineUsesTexCoordsOnTheStripeTexture) {
-    const TexelOverride first(StripeTexture, 40, 7, 0xA0000001u);
-    const TexelOverride last(StripeTexture, 49, 7, 0xA0000002u);
+    const TexelOverride first(engine.maps.stripes, 40, 7, 0xA0000001u);
+    const TexelOverride last(engine.maps.stripes, 49, 7, 0xA0000002u);
     stepTextureLine(face());
     ASSERT_EQ(drawnCount(), 10);
     EXPECT_EQ(pixelAt(10, 20), 0xA0000001u);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "core/engine_state.h"
 #include "core/vector_ops.h"
 #include "mesh/built_in_model.h"
 #include "mesh/centre_and_scale.h"
-#include "mesh/mesh_state.h"
 #include "mesh/normals.h"
 #include "mesh/spherical_tex_coords.h"
 #include "support/flavoured_test.h"
@@ -24,30 +24,30 @@ void expectFloat3(Float3 v, Float3 want) {
 }
 
 void setMesh(std::initializer_list<Float3> vertices, std::initializer_list<Face> faces) {
-    mesh.vertexCount = uint16_t(vertices.size());
-    mesh.faceCount = uint16_t(faces.size());
-    std::copy(vertices.begin(), vertices.end(), mesh.vertices);
-    std::copy(faces.begin(), faces.end(), mesh.faces);
+    engine.mesh.vertexCount = uint16_t(vertices.size());
+    engine.mesh.faceCount = uint16_t(faces.size());
+    std::copy(vertices.begin(), vertices.end(), engine.mesh.vertices);
+    std::copy(faces.begin(), faces.end(), engine.mesh.faces);
 }
 
 TEST(FLAVOURED(BuiltInModel), TablesLoadAsStoredAndEveryVertexIsUsed) {
-    std::memset(&mesh, 0x5A, sizeof mesh);
+    std::memset(&engine.mesh, 0x5A, sizeof engine.mesh);
     loadBuiltInModel();
-    ASSERT_EQ(mesh.vertexCount, 76);
-    ASSERT_EQ(mesh.faceCount, 108);
-    expectFloat3(mesh.vertices[0], {125, 175, 0});
-    expectFloat3(mesh.vertices[38], {175, 250, 40});
-    expectFloat3(mesh.vertices[75], {150, 240, -125});
-    EXPECT_EQ(mesh.faces[0].a, 0);
-    EXPECT_EQ(mesh.faces[0].b, 1);
-    EXPECT_EQ(mesh.faces[0].c, 12);
-    EXPECT_EQ(mesh.faces[107].a, 69);
-    EXPECT_EQ(mesh.faces[107].b, 62);
-    EXPECT_EQ(mesh.faces[107].c, 75);
+    ASSERT_EQ(engine.mesh.vertexCount, 76);
+    ASSERT_EQ(engine.mesh.faceCount, 108);
+    expectFloat3(engine.mesh.vertices[0], {125, 175, 0});
+    expectFloat3(engine.mesh.vertices[38], {175, 250, 40});
+    expectFloat3(engine.mesh.vertices[75], {150, 240, -125});
+    EXPECT_EQ(engine.mesh.faces[0].a, 0);
+    EXPECT_EQ(engine.mesh.faces[0].b, 1);
+    EXPECT_EQ(engine.mesh.faces[0].c, 12);
+    EXPECT_EQ(engine.mesh.faces[107].a, 69);
+    EXPECT_EQ(engine.mesh.faces[107].b, 62);
+    EXPECT_EQ(engine.mesh.faces[107].c, 75);
     bool used[76] = {};
     int largest = 0;
     for (int j = 0; j < 108; ++j)
-        for (uint16_t i : {mesh.faces[j].a, mesh.faces[j].b, mesh.faces[j].c}) {
+        for (uint16_t i : {engine.mesh.faces[j].a, engine.mesh.faces[j].b, engine.mesh.faces[j].c}) {
             ASSERT_LT(i, 76);
             used[i] = true;
             largest = std::max<int>(largest, i);
@@ -55,11 +55,11 @@ TEST(FLAVOURED(BuiltInModel), TablesLoadAsStoredAndEveryVertexIsUsed) {
     EXPECT_EQ(largest, 75);
     EXPECT_EQ(std::count(used, used + 76, true), 76);
 
-    const auto first = std::make_unique<MeshStore>(mesh);
-    std::memset(&mesh, 0, sizeof mesh);
+    const auto first = std::make_unique<MeshStore>(engine.mesh);
+    std::memset(&engine.mesh, 0, sizeof engine.mesh);
     loadBuiltInModel();
-    EXPECT_EQ(std::memcmp(mesh.vertices, first->vertices, 76 * sizeof(Float3)), 0);
-    EXPECT_EQ(std::memcmp(mesh.faces, first->faces, 108 * sizeof(Face)), 0);
+    EXPECT_EQ(std::memcmp(engine.mesh.vertices, first->vertices, 76 * sizeof(Float3)), 0);
+    EXPECT_EQ(std::memcmp(engine.mesh.faces, first->faces, 108 * sizeof(Face)), 0);
 }
 
 // Centre (215, 225, 12.5), half-extents 165, 125 and 137.5: each axis ends at
@@ -72,8 +72,8 @@ TEST(FLAVOURED(CentreAndScale), BuiltInModelSpansMinusOneToOneOnItsLongestAxis) 
     for (int axis = 0; axis < 3; ++axis) {
         SCOPED_TRACE(axis);
         float lo = INFINITY, hi = -INFINITY;
-        for (int i = 0; i < mesh.vertexCount; ++i) {
-            const float v = (&mesh.vertices[i].x)[axis];
+        for (int i = 0; i < engine.mesh.vertexCount; ++i) {
+            const float v = (&engine.mesh.vertices[i].x)[axis];
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
@@ -82,18 +82,18 @@ TEST(FLAVOURED(CentreAndScale), BuiltInModelSpansMinusOneToOneOnItsLongestAxis) 
         EXPECT_NEAR(hi, halfExtent[axis] / 165.0, 1.5 * std::ldexp(1.0, -12) * hi);
     }
     // Vertex 0 was (125, 175, 0): centred (-90, -50, -12.5).
-    expectFloat3(mesh.vertices[0], {-90.0f * r, -50.0f * r, -12.5f * r});
+    expectFloat3(engine.mesh.vertices[0], {-90.0f * r, -50.0f * r, -12.5f * r});
 }
 
 TEST(FLAVOURED(CentreAndScale), CoincidentVerticesAreCentredAndLeftUnscaled) {
     setMesh({{5, -3, 7}, {5, -3, 7}, {5, -3, 7}}, {{0, 1, 2}});
     centreAndScale();
-    for (int i = 0; i < 3; ++i) expectFloat3(mesh.vertices[i], {0, 0, 0});
+    for (int i = 0; i < 3; ++i) expectFloat3(engine.mesh.vertices[i], {0, 0, 0});
 
     setMesh({}, {});
-    mesh.vertices[0] = Float3{1, 2, 3};
+    engine.mesh.vertices[0] = Float3{1, 2, 3};
     centreAndScale();  // no vertices: nothing to do, nothing read
-    expectFloat3(mesh.vertices[0], {1, 2, 3});
+    expectFloat3(engine.mesh.vertices[0], {1, 2, 3});
 }
 
 TEST(FLAVOURED(VectorOps), ExamplesAndRounding) {
@@ -117,9 +117,9 @@ TEST(FLAVOURED(VectorOps), ExamplesAndRounding) {
 TEST(FLAVOURED(Normals), FaceNormalFollowsTheRightHandRule) {
     setMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}}, {{0, 1, 2}, {0, 2, 1}, {0, 1, 3}});
     computeFaceNormals();
-    expectFloat3(mesh.faceNormals[0], {0, 0, 1});
-    expectFloat3(mesh.faceNormals[1], {0, 0, -1});
-    expectFloat3(mesh.faceNormals[2], {0, 0, 0});  // collinear
+    expectFloat3(engine.mesh.faceNormals[0], {0, 0, 1});
+    expectFloat3(engine.mesh.faceNormals[1], {0, 0, -1});
+    expectFloat3(engine.mesh.faceNormals[2], {0, 0, 0});  // collinear
 }
 
 // Vertex 0 and 1 are shared by two faces with opposite normals; vertex 2 by
@@ -127,12 +127,12 @@ TEST(FLAVOURED(Normals), FaceNormalFollowsTheRightHandRule) {
 TEST(FLAVOURED(Normals), VertexNormalsAverageTheFacesThatUseThem) {
     setMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 1}, {9, 9, 9}}, {{0, 1, 2}, {0, 2, 1}, {2, 0, 3}});
     computeFaceNormals();
-    mesh.vertexNormals[4] = Float3{7, 7, 7};
+    engine.mesh.vertexNormals[4] = Float3{7, 7, 7};
     computeVertexNormals();
-    expectFloat3(mesh.vertexNormals[0], mesh.faceNormals[2]);  // (0,0,1) + (0,0,-1) + n2
-    expectFloat3(mesh.vertexNormals[1], {0, 0, 0});
-    expectFloat3(mesh.vertexNormals[3], mesh.faceNormals[2]);
-    expectFloat3(mesh.vertexNormals[4], {0, 0, 0});
+    expectFloat3(engine.mesh.vertexNormals[0], engine.mesh.faceNormals[2]);  // (0,0,1) + (0,0,-1) + n2
+    expectFloat3(engine.mesh.vertexNormals[1], {0, 0, 0});
+    expectFloat3(engine.mesh.vertexNormals[3], engine.mesh.faceNormals[2]);
+    expectFloat3(engine.mesh.vertexNormals[4], {0, 0, 0});
 }
 
 TEST(FLAVOURED(SphericalTexCoords), DirectionsGiveTheirCoordinates) {
@@ -145,13 +145,13 @@ TEST(FLAVOURED(SphericalTexCoords), DirectionsGiveTheirCoordinates) {
         {{0, -1, 0}, 256, 192}, {{0, 0, -1}, 384, 256},  {{-0.0f, 0, -1}, 128, 256}, {{0, 0, 0}, 256, 256},
         {{0, 0, 0.001f}, 256, 256}, {{1, 1, 1}, 288, 299},  {{-0.01f, 0, -1}, 128, 256},
     };
-    mesh.vertexCount = uint16_t(std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) mesh.vertices[i] = cases[i].vertex;
+    engine.mesh.vertexCount = uint16_t(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) engine.mesh.vertices[i] = cases[i].vertex;
     computeSphericalTexCoords();
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(mesh.texCoords[i].u, cases[i].u);
-        EXPECT_EQ(mesh.texCoords[i].v, cases[i].v);
+        EXPECT_EQ(engine.mesh.texCoords[i].u, cases[i].u);
+        EXPECT_EQ(engine.mesh.texCoords[i].v, cases[i].v);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "multilayer/bump.h"
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
@@ -30,10 +31,10 @@ struct SpanFixture : ::testing::Test {
     void SetUp() override {
         // Columns 0 to 255 white, 256 to 511 red.
         for (int i = 0; i < MapTexels; ++i) texture[i] = (i % MapSize) < 256 ? White : Red;
-        for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = Untouched, DepthBuffer[i] = DepthClearInt;
+        for (int i = 0; i < FramePixels; ++i) engine.surfaces.frame[i] = Untouched, engine.surfaces.depth[i] = DepthClearInt;
     }
-    static uint32_t pixel(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
-    static int32_t depth(int x, int y) { return int32_t(DepthBuffer[y * FrameWidth + x]); }
+    static uint32_t pixel(int x, int y) { return engine.surfaces.frame[y * FrameWidth + x]; }
+    static int32_t depth(int x, int y) { return int32_t(engine.surfaces.depth[y * FrameWidth + x]); }
 };
 
 using FLAVOURED(MultilayerSpan) = SpanFixture;
@@ -100,12 +101,12 @@ TEST_F(FLAVOURED(MultilayerSpan), DoubleTextureGroupsWriteExactlyThePassingLanes
     const int32_t step[4] = {300, 77, -129, 41};  // u, v, ex, ey per pixel
     for (int start = 0; start < 8; ++start) {
         for (int w = 1; w <= 13; ++w) {
-            for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = Untouched, DepthBuffer[i] = DepthClearInt;
+            for (int i = 0; i < FramePixels; ++i) engine.surfaces.frame[i] = Untouched, engine.surfaces.depth[i] = DepthClearInt;
             // Every third pixel is blocked by a nearer stored depth; columns
             // start + 4 to start + 7 all blocked, so one group has no passing lane.
             for (int i = 0; i < w; ++i) {
                 const bool blocked = i % 3 == 1 || (i >= 4 && i < 8);
-                if (blocked) DepthBuffer[y * FrameWidth + start + i] = 0;
+                if (blocked) engine.surfaces.depth[y * FrameWidth + start + i] = 0;
             }
             const MapSpanEnd left{fix(100), fix(200), fix(300), fix(150), fix(50)};
             MapSpanEnd right = left;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "multilayer/bump.h"
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
@@ -26,9 +27,9 @@ struct TriangleFixture : ::testing::Test {
     void SetUp() override {
         // Every light texel names its place; alpha kept non-zero so no texel is black.
         for (int i = 0; i < MapTexels; ++i) light[i] = 0x80000000u | uint32_t(i);
-        for (int i = 0; i < FramePixels; ++i) FrameBuffer[i] = Untouched, DepthBuffer[i] = DepthClearInt;
+        for (int i = 0; i < FramePixels; ++i) engine.surfaces.frame[i] = Untouched, engine.surfaces.depth[i] = DepthClearInt;
     }
-    static uint32_t pixel(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
+    static uint32_t pixel(int x, int y) { return engine.surfaces.frame[y * FrameWidth + x]; }
     static MapCorner corner(int x, int y, int u, int v, int ex, int ey) {
         return MapCorner{packXY(int16_t(x), int16_t(y)), 10, int16_t(u), int16_t(v), int16_t(ex), int16_t(ey)};
     }
@@ -138,7 +139,7 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStra
     for (const int lowest : {2, 1}) {
         SetUp();
         draw(lowest + 20);
-        const std::vector<uint32_t> reference(FrameBuffer.begin(), FrameBuffer.end());
+        const std::vector<uint32_t> reference(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
         SetUp();
         draw(lowest);
         int mismatches = 0, strayed = 0;

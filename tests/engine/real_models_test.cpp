@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "mesh/extract_3ds.h"
-#include "mesh/mesh_state.h"
 #include "support/flavoured_test.h"
 #include "support/model_fixture.h"
 #include "support/paths.h"
@@ -55,8 +55,8 @@ TEST(FLAVOURED(RealModels), CountsFollowTheExtractionRules) {
         fixture::ExactBuffer buffer(bytes);
         const ExtractResult result = fixture::extractFrom(buffer);
         EXPECT_TRUE(result.ok()) << result.message;
-        EXPECT_EQ(mesh.vertexCount, model.vertices);
-        EXPECT_EQ(mesh.faceCount, model.faces);
+        EXPECT_EQ(engine.mesh.vertexCount, model.vertices);
+        EXPECT_EQ(engine.mesh.faceCount, model.faces);
     }
     VEDRIK_SKIP_IF_MISSING(missing);
 }
@@ -67,8 +67,8 @@ TEST(FLAVOURED(RealModels), SampleModelIsOneTorusKnotWithinCapacity) {
     fixture::ExactBuffer buffer(bytes);
     const ExtractResult result = fixture::extractFrom(buffer);
     ASSERT_TRUE(result.ok()) << result.message;
-    EXPECT_EQ(mesh.vertexCount, 4000);
-    EXPECT_EQ(mesh.faceCount, 8000);
+    EXPECT_EQ(engine.mesh.vertexCount, 4000);
+    EXPECT_EQ(engine.mesh.faceCount, 8000);
 }
 
 #if VEDRIK_HAVE_LIB3DS
@@ -88,17 +88,17 @@ void expectSameAsIndependentReader(const std::string& path, int expectedObjects)
         if (m->faces == 0) continue;
         SCOPED_TRACE(m->name);
         ++objects;
-        ASSERT_LE(base + m->points, mesh.vertexCount);
-        ASSERT_LE(faceBase + m->faces, mesh.faceCount);
+        ASSERT_LE(base + m->points, engine.mesh.vertexCount);
+        ASSERT_LE(faceBase + m->faces, engine.mesh.faceCount);
         // The file's (X, Y, Z) is stored as (Y, Z, X), bit for bit.
         for (uint32_t i = 0; i < m->points; ++i) {
             const float* pos = m->pointL[i].pos;
-            const Float3 v = mesh.vertices[base + i];
+            const Float3 v = engine.mesh.vertices[base + i];
             ASSERT_TRUE(sameBits(v.x, pos[1]) && sameBits(v.y, pos[2]) && sameBits(v.z, pos[0]))
                 << "vertex " << i << " of " << m->points;
         }
         for (uint32_t j = 0; j < m->faces; ++j) {
-            const Face f = mesh.faces[faceBase + j];
+            const Face f = engine.mesh.faces[faceBase + j];
             const unsigned short* p = m->faceL[j].points;
             ASSERT_EQ(f.a, base + p[0]) << "face " << j;
             ASSERT_EQ(f.b, base + p[1]) << "face " << j;
@@ -108,8 +108,8 @@ void expectSameAsIndependentReader(const std::string& path, int expectedObjects)
         faceBase += m->faces;
     }
     EXPECT_EQ(objects, expectedObjects);
-    EXPECT_EQ(base, mesh.vertexCount);
-    EXPECT_EQ(faceBase, mesh.faceCount);
+    EXPECT_EQ(base, engine.mesh.vertexCount);
+    EXPECT_EQ(faceBase, engine.mesh.faceCount);
     lib3ds_file_free(file);
 }
 

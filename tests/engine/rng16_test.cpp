@@ -1,7 +1,7 @@
 // The 16-bit generator: its sequence from state 0, its period, and one-value ranges.
 #include <cstdint>
 
-#include "lighting/rng16.h"
+#include "core/rng16.h"
 #include "support/flavoured_test.h"
 
 using namespace vedrik::VEDRIK_FLAVOUR;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "multilayer/double_texture.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
@@ -75,7 +76,7 @@ void fillDepths(const Routine& r, uint32_t seed, int row = Row) {
             std::memcpy(&bits, &d, 4);
         else
             bits = uint32_t(int32_t(d));
-        DepthBuffer[row * FrameWidth + x] = bits;
+        engine.surfaces.depth[row * FrameWidth + x] = bits;
     }
 }
 
@@ -100,15 +101,15 @@ TEST(FLAVOURED(SpanPaths), GroupsAndSinglePixelsAgree) {
             const Ends e = spans[s];
             fillDepths(r, uint32_t(s));
             r.fill(e.a, e.b, SpanPath::Groups);
-            const std::vector<uint32_t> frame(FrameBuffer + Row * FrameWidth - 4,
-                                              FrameBuffer + (Row + 1) * FrameWidth + 4);
-            const std::vector<uint32_t> depths(DepthBuffer + Row * FrameWidth - 4,
-                                               DepthBuffer + (Row + 1) * FrameWidth + 4);
+            const std::vector<uint32_t> frame(engine.surfaces.frame + Row * FrameWidth - 4,
+                                              engine.surfaces.frame + (Row + 1) * FrameWidth + 4);
+            const std::vector<uint32_t> depths(engine.surfaces.depth + Row * FrameWidth - 4,
+                                               engine.surfaces.depth + (Row + 1) * FrameWidth + 4);
             fillDepths(r, uint32_t(s));
             r.fill(e.a, e.b, SpanPath::Single);
-            ASSERT_TRUE(std::equal(frame.begin(), frame.end(), FrameBuffer + Row * FrameWidth - 4))
+            ASSERT_TRUE(std::equal(frame.begin(), frame.end(), engine.surfaces.frame + Row * FrameWidth - 4))
                 << "span " << e.a << " to " << e.b;
-            ASSERT_TRUE(std::equal(depths.begin(), depths.end(), DepthBuffer + Row * FrameWidth - 4))
+            ASSERT_TRUE(std::equal(depths.begin(), depths.end(), engine.surfaces.depth + Row * FrameWidth - 4))
                 << "span " << e.a << " to " << e.b;
             int drawn = 0;
             for (int x = 0; x < FrameWidth; ++x) drawn += SurfaceTest::pixel(x, Row) != 0;
@@ -128,12 +129,12 @@ TEST(FLAVOURED(SpanPaths), SpansEndingAtTheLastPixelStayInsideTheSurfaces) {
         for (int width = 1; width <= 9; ++width) {
             fillDepths(r, uint32_t(width), LastRow);
             r.fill(FrameWidth - width, FrameWidth, SpanPath::Groups);
-            const std::vector<uint32_t> frame(FrameBuffer + LastRow * FrameWidth, FrameBuffer + FramePixels);
-            const std::vector<uint32_t> depths(DepthBuffer + LastRow * FrameWidth, DepthBuffer + FramePixels);
+            const std::vector<uint32_t> frame(engine.surfaces.frame + LastRow * FrameWidth, engine.surfaces.frame + FramePixels);
+            const std::vector<uint32_t> depths(engine.surfaces.depth + LastRow * FrameWidth, engine.surfaces.depth + FramePixels);
             fillDepths(r, uint32_t(width), LastRow);
             r.fill(FrameWidth - width, FrameWidth, SpanPath::Single);
-            ASSERT_TRUE(std::equal(frame.begin(), frame.end(), FrameBuffer + LastRow * FrameWidth)) << width;
-            ASSERT_TRUE(std::equal(depths.begin(), depths.end(), DepthBuffer + LastRow * FrameWidth)) << width;
+            ASSERT_TRUE(std::equal(frame.begin(), frame.end(), engine.surfaces.frame + LastRow * FrameWidth)) << width;
+            ASSERT_TRUE(std::equal(depths.begin(), depths.end(), engine.surfaces.depth + LastRow * FrameWidth)) << width;
             int drawn = 0;
             for (int x = 0; x < FrameWidth; ++x) drawn += SurfaceTest::pixel(x, LastRow) != 0;
             EXPECT_EQ(SurfaceTest::drawnPixels(), drawn) << "a pixel outside the row";

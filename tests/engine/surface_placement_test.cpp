@@ -4,6 +4,7 @@
 // same arrays once the engine is set up, which a second set-up leaves alone.
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "engine/engine.h"
 #include "engine/engine_api.h"
 #include "lighting/light_maps.h"
@@ -19,24 +20,24 @@ bool onLargePageBoundary(const void* p) { return reinterpret_cast<uintptr_t>(p) 
 }  // namespace
 
 TEST(FLAVOURED(SurfacePlacement), BlocksOnLargePageBoundariesArraysBackToBack) {
-    ASSERT_NE(DepthBuffer, nullptr);
-    ASSERT_NE(EnvironmentMap, nullptr);
-    EXPECT_TRUE(onLargePageBoundary(DepthBuffer));
-    EXPECT_EQ(FrameBuffer, DepthBuffer + FramePixels);
-    EXPECT_TRUE(onLargePageBoundary(EnvironmentMap));
-    EXPECT_EQ(StripeTexture, EnvironmentMap + MapTexels);
+    ASSERT_NE(engine.surfaces.depth, nullptr);
+    ASSERT_NE(engine.maps.environment, nullptr);
+    EXPECT_TRUE(onLargePageBoundary(engine.surfaces.depth));
+    EXPECT_EQ(engine.surfaces.frame, engine.surfaces.depth + FramePixels);
+    EXPECT_TRUE(onLargePageBoundary(engine.maps.environment));
+    EXPECT_EQ(engine.maps.stripes, engine.maps.environment + MapTexels);
 }
 
 TEST(FLAVOURED(SurfacePlacement), ToolTableNamesTheSameArrays) {
-    uint32_t* const frame = FrameBuffer;
-    uint32_t* const environment = EnvironmentMap;
+    uint32_t* const frame = engine.surfaces.frame;
+    uint32_t* const environment = engine.maps.environment;
     engineApi.setUp();
     resetEngine();
-    EXPECT_EQ(FrameBuffer, frame);
-    EXPECT_EQ(EnvironmentMap, environment);
-    EXPECT_EQ(engineApi.frameBuffer, FrameBuffer);
-    EXPECT_EQ(engineApi.depthBuffer, DepthBuffer);
-    EXPECT_EQ(engineApi.environmentMap, EnvironmentMap);
-    EXPECT_EQ(engineApi.stripeTexture, StripeTexture);
-    EXPECT_EQ(engineApi.shadingMap, ShadingMap);
+    EXPECT_EQ(engine.surfaces.frame, frame);
+    EXPECT_EQ(engine.maps.environment, environment);
+    EXPECT_EQ(engineApi.frameBuffer, engine.surfaces.frame);
+    EXPECT_EQ(engineApi.depthBuffer, engine.surfaces.depth);
+    EXPECT_EQ(engineApi.environmentMap, engine.maps.environment);
+    EXPECT_EQ(engineApi.stripeTexture, engine.maps.stripes);
+    EXPECT_EQ(engineApi.shadingMap, engine.maps.shading);
 }

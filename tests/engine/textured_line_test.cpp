@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/flavoured_test.h"
+#include "core/engine_state.h"
 #include "pipeline/surfaces.h"
 #include "raster/textured_line.h"
+#include "support/flavoured_test.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
 
 void clearSurfaces() {
-    std::fill(FrameBuffer.begin(), FrameBuffer.end(), 0u);
-    std::fill(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt);
+    std::fill(engine.surfaces.frame.begin(), engine.surfaces.frame.end(), 0u);
+    std::fill(engine.surfaces.depth.begin(), engine.surfaces.depth.end(), DepthClearInt);
 }
 
 TexturedLineEndpoint endpoint(int x, int y, int depth, int u, int v) {
@@ -33,7 +34,7 @@ const std::vector<uint32_t>& numberedMap() {
     return map;
 }
 
-uint32_t pixelAt(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
+uint32_t pixelAt(int x, int y) { return engine.surfaces.frame[y * FrameWidth + x]; }
 
 TEST(FLAVOURED(TexturedLine), EqualCoordinatesGiveOneTexelThroughout) {
     clearSurfaces();
@@ -41,9 +42,9 @@ TEST(FLAVOURED(TexturedLine), EqualCoordinatesGiveOneTexelThroughout) {
     drawTexturedLine(endpoint(30, 40, 0, 300, 200), endpoint(47, 52, 0, 300, 200), map);
     int drawn = 0;
     for (uint32_t i = 0; i < FramePixels; ++i) {
-        if (DepthBuffer[i] == DepthClearInt) continue;
+        if (engine.surfaces.depth[i] == DepthClearInt) continue;
         ++drawn;
-        EXPECT_EQ(FrameBuffer[i], map[200 * MapSize + 300]);
+        EXPECT_EQ(engine.surfaces.frame[i], map[200 * MapSize + 300]);
     }
     EXPECT_EQ(drawn, 17);
 }
@@ -74,7 +75,7 @@ TEST(FLAVOURED(TexturedLine), StripeRunsAlternateEverySixteenPixels) {
         const uint32_t expected = (k / 16) % 2 == 0 ? 0xFFFFFFFFu : 0x00FF0000u;
         ASSERT_EQ(pixelAt(236 + k, 20), expected) << "pixel " << k;
     }
-    EXPECT_EQ(DepthBuffer[20 * FrameWidth + 300], DepthClearInt);
+    EXPECT_EQ(engine.surfaces.depth[20 * FrameWidth + 300], DepthClearInt);
 }
 
 // Only pixels nearer than the stored depth take the texel; the depth itself
@@ -89,7 +90,7 @@ TEST(FLAVOURED(TexturedLine), DepthTestedPixelByPixel) {
         const int depth = 200 * 256 + k * ((-200 * 256) / 10);
         const bool second = depth < 100 * 256;
         EXPECT_EQ(pixelAt(10 + k, 5), second ? map[2 * MapSize + 2] : map[MapSize + 1]) << "pixel " << k;
-        EXPECT_EQ(int32_t(DepthBuffer[5 * FrameWidth + 10 + k]), second ? depth : 100 * 256);
+        EXPECT_EQ(int32_t(engine.surfaces.depth[5 * FrameWidth + 10 + k]), second ? depth : 100 * 256);
     }
 }
 
@@ -99,7 +100,7 @@ TEST(FLAVOURED(TexturedLine), LineWithAnEndpointOutsideTheFrameIsDropped) {
     drawTexturedLine(endpoint(1200, 10, 0, 5, 5), endpoint(1100, 10, 0, 5, 5), map);
     drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 675, 0, 5, 5), map);
     drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 600, 0, 5, 5), map);
-    EXPECT_EQ(std::count(DepthBuffer.begin(), DepthBuffer.end(), DepthClearInt), FramePixels);
+    EXPECT_EQ(std::count(engine.surfaces.depth.begin(), engine.surfaces.depth.end(), DepthClearInt), FramePixels);
 }
 
 }  // namespace

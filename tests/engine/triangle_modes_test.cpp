@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/vertex_shades.h"
@@ -27,32 +27,32 @@ class TriangleModes : public SurfaceTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
-        saved_.assign(ShadingMap, ShadingMap + MapTexels);
-        saved_.insert(saved_.end(), EnvironmentMap.begin(), EnvironmentMap.end());
-        saved_.insert(saved_.end(), StripeTexture.begin(), StripeTexture.end());
-        std::memcpy(normals_, mesh.transformedNormals, sizeof normals_);
-        std::memcpy(tex_, mesh.texCoords, sizeof tex_);
-        face_ = mesh.faces[0];
+        saved_.assign(engine.maps.shading, engine.maps.shading + MapTexels);
+        saved_.insert(saved_.end(), engine.maps.environment.begin(), engine.maps.environment.end());
+        saved_.insert(saved_.end(), engine.maps.stripes.begin(), engine.maps.stripes.end());
+        std::memcpy(normals_, engine.mesh.transformedNormals, sizeof normals_);
+        std::memcpy(tex_, engine.mesh.texCoords, sizeof tex_);
+        face_ = engine.mesh.faces[0];
         for (uint32_t i = 0; i < MapTexels; ++i) {
-            ShadingMap[i] = 0x01000000u | i;
-            EnvironmentMap[i] = 0x02000000u | i;
-            StripeTexture[i] = 0x03000000u | i;
+            engine.maps.shading[i] = 0x01000000u | i;
+            engine.maps.environment[i] = 0x02000000u | i;
+            engine.maps.stripes[i] = 0x03000000u | i;
         }
     }
     void TearDown() override {
-        std::memcpy(ShadingMap, saved_.data(), sizeof ShadingMap);
-        std::memcpy(EnvironmentMap, saved_.data() + MapTexels, MapTexels * sizeof(uint32_t));
-        std::memcpy(StripeTexture, saved_.data() + 2 * MapTexels, MapTexels * sizeof(uint32_t));
-        std::memcpy(mesh.transformedNormals, normals_, sizeof normals_);
-        std::memcpy(mesh.texCoords, tex_, sizeof tex_);
-        mesh.faces[0] = face_;
+        std::memcpy(engine.maps.shading, saved_.data(), sizeof engine.maps.shading);
+        std::memcpy(engine.maps.environment, saved_.data() + MapTexels, MapTexels * sizeof(uint32_t));
+        std::memcpy(engine.maps.stripes, saved_.data() + 2 * MapTexels, MapTexels * sizeof(uint32_t));
+        std::memcpy(engine.mesh.transformedNormals, normals_, sizeof normals_);
+        std::memcpy(engine.mesh.texCoords, tex_, sizeof tex_);
+        engine.mesh.faces[0] = face_;
     }
 
     static ProjectedFace face(Float3 na, Float3 nb, Float3 nc) {
-        mesh.transformedNormals[0] = na;
-        mesh.transformedNormals[1] = nb;
-        mesh.transformedNormals[2] = nc;
-        mesh.faces[0] = Face{0, 1, 2};
+        engine.mesh.transformedNormals[0] = na;
+        engine.mesh.transformedNormals[1] = nb;
+        engine.mesh.transformedNormals[2] = nc;
+        engine.mesh.faces[0] = Face{0, 1, 2};
         shadeFaces(1);  // the frame's face pass that modes 1 and 10 read
         auto corner = [](int16_t x, int16_t y, uint16_t v) {
             return ProjectedCorner{x, y, packXY(x, y), 1000, v, 1000.0f};
@@ -63,7 +63,7 @@ protected:
     // The one value every drawn pixel has, 0 when none or several.
     static uint32_t onlyColour() {
         uint32_t seen = 0;
-        for (uint32_t p : std::span(FrameBuffer.begin(), FramePixels)) {
+        for (uint32_t p : std::span(engine.surfaces.frame.begin(), FramePixels)) {
             if (!p) continue;
             if (seen && p != seen) return 0;
             seen = p;
@@ -125,7 +125,7 @@ TEST_F(FLAVOURED(TriangleModes), FaceStepsLookUpTheirCornersMaps) {
         EXPECT_EQ(onlyColour(), 0x02000000u | index);  // the texel as stored
         clearSurfaces(DepthClearInt);
     }
-    for (int k = 0; k < 3; ++k) mesh.texCoords[k] = TexCoord{37, 401};
+    for (int k = 0; k < 3; ++k) engine.mesh.texCoords[k] = TexCoord{37, 401};
     stepTexture(face({0, 0, 1}, {0, 0, 1}, {0, 0, 1}));
     EXPECT_EQ(onlyColour(), 0x03000000u | (401 * 512 + 37));
 }
@@ -159,14 +159,14 @@ TEST_F(FLAVOURED(TriangleModes), TexturedFaceOutsideTheMapIsSkippedWhole) {
     for (const Case& c : cases) {
         clearSurfaces(DepthClearInt);
         drawTexturedTriangle({packXY(10, 10), {100, 100}, 500}, {packXY(60, 20), c.bad, 500},
-                             {packXY(20, 70), {200, 300}, 500}, StripeTexture);
+                             {packXY(20, 70), {200, 300}, 500}, engine.maps.stripes);
         EXPECT_EQ(drawnPixels() > 0, c.drawn) << c.bad.u << ", " << c.bad.v;
     }
     // A texel with alpha 0 is drawn as stored.
     clearSurfaces(DepthClearInt);
-    StripeTexture[7 * 512 + 9] = 0x00ABCDEFu;
+    engine.maps.stripes[7 * 512 + 9] = 0x00ABCDEFu;
     drawTexturedTriangle({packXY(10, 10), {9, 7}, 500}, {packXY(60, 20), {9, 7}, 500},
-                         {packXY(20, 70), {9, 7}, 500}, StripeTexture);
+                         {packXY(20, 70), {9, 7}, 500}, engine.maps.stripes);
     EXPECT_EQ(onlyColour(), 0x00ABCDEFu);
 }
 
@@ -216,7 +216,7 @@ TEST_F(FLAVOURED(TriangleModes), EqualDepthKeepsTheFirstFaceInEveryDepthFormat) 
     clearSurfaces(DepthClearInt);
     twice([&](uint32_t colour) {
         const TexCoord t{int16_t(colour & 0xFF), 0};
-        drawTexturedTriangle({a, t, 700}, {b, t, 710}, {c, t, 690}, StripeTexture);
+        drawTexturedTriangle({a, t, 700}, {b, t, 710}, {c, t, 690}, engine.maps.stripes);
     });
     EXPECT_EQ(onlyColour(), 0x03000001u);
 }

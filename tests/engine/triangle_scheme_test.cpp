@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "multilayer/bump.h"
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
@@ -110,13 +111,13 @@ TEST_F(FLAVOURED(Scheme), TrianglesSharingAnEdgeDrawItOnce) {
         std::vector<uint32_t> first;
         clearSurfaces(DepthClearInt);
         flat(q[0], q[1], q[3]);
-        first.assign(FrameBuffer.begin(), FrameBuffer.end());
+        first.assign(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
         clearSurfaces(DepthClearInt);
         flat(q[1], q[2], q[3]);
         int both = 0, either = 0;
         for (int i = 0; i < FramePixels; ++i) {
-            both += first[i] && FrameBuffer[i];
-            either += first[i] || FrameBuffer[i];
+            both += first[i] && engine.surfaces.frame[i];
+            either += first[i] || engine.surfaces.frame[i];
         }
         EXPECT_EQ(both, 0);
         if (q[2].x == 6) {
@@ -143,14 +144,14 @@ TEST_F(FLAVOURED(Scheme), VertexOrderDoesNotMatter) {
             clearSurfaces(DepthClearInt);
             drawGouraudTriangle(v[order[0]], v[order[1]], v[order[2]]);
             if (frame.empty()) {
-                frame.assign(FrameBuffer.begin(), FrameBuffer.end());
-                depths.assign(DepthBuffer.begin(), DepthBuffer.end());
+                frame.assign(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+                depths.assign(engine.surfaces.depth.begin(), engine.surfaces.depth.end());
                 EXPECT_GT(drawnPixels(), 300);
                 continue;
             }
-            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), FrameBuffer.begin()))
+            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), engine.surfaces.frame.begin()))
                 << "order " << order[0] << order[1] << order[2];
-            EXPECT_TRUE(std::equal(depths.begin(), depths.end(), DepthBuffer.begin()));
+            EXPECT_TRUE(std::equal(depths.begin(), depths.end(), engine.surfaces.depth.begin()));
         } while (std::next_permutation(order, order + 3));
     }
 }
@@ -233,8 +234,8 @@ std::vector<ModeDrawing> everyFillingMode() {
 void expectCutLikeShifted(const ModeDrawing& m, Point ref, Point shift) {
     SurfaceTest::clearSurfaces(m.depthClear);
     m.draw(ref);
-    const std::vector<uint32_t> frame(FrameBuffer.begin(), FrameBuffer.end());
-    const std::vector<uint32_t> depths(DepthBuffer.begin(), DepthBuffer.end());
+    const std::vector<uint32_t> frame(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+    const std::vector<uint32_t> depths(engine.surfaces.depth.begin(), engine.surfaces.depth.end());
     SurfaceTest::clearSurfaces(m.depthClear);
     m.draw({ref.x + shift.x, ref.y + shift.y});
     int mismatches = 0, drawn = 0;
@@ -245,8 +246,8 @@ void expectCutLikeShifted(const ModeDrawing& m, Point ref, Point shift) {
             const int i = y * FrameWidth + x, r = ry * FrameWidth + rx;
             const uint32_t wantPixel = inside ? frame[r] : 0;
             const uint32_t wantDepth = inside ? depths[r] : m.depthClear;
-            mismatches += FrameBuffer[i] != wantPixel || DepthBuffer[i] != wantDepth;
-            drawn += DepthBuffer[i] != m.depthClear;
+            mismatches += engine.surfaces.frame[i] != wantPixel || engine.surfaces.depth[i] != wantDepth;
+            drawn += engine.surfaces.depth[i] != m.depthClear;
         }
     EXPECT_EQ(mismatches, 0) << m.mode << ", shifted by " << shift.x << ", " << shift.y;
     EXPECT_GT(drawn, 100) << m.mode;
@@ -287,13 +288,13 @@ TEST_F(FLAVOURED(Scheme), EqualDepthKeepsTheFirstFaceNearerReplacesIt) {
     flat({0, 0}, {20, 3}, {5, 17}, {100, 100}, 300, 0xFF000002u);
     const int drawn = drawnPixels();
     for (int i = 0; i < FramePixels; ++i)
-        if (FrameBuffer[i]) {
-            ASSERT_EQ(FrameBuffer[i], 0xFF000001u);
+        if (engine.surfaces.frame[i]) {
+            ASSERT_EQ(engine.surfaces.frame[i], 0xFF000001u);
         }
     flat({0, 0}, {20, 3}, {5, 17}, {100, 100}, 299, 0xFF000003u);
     for (int i = 0; i < FramePixels; ++i)
-        if (FrameBuffer[i]) {
-            ASSERT_EQ(FrameBuffer[i], 0xFF000003u);
+        if (engine.surfaces.frame[i]) {
+            ASSERT_EQ(engine.surfaces.frame[i], 0xFF000003u);
         }
     EXPECT_EQ(drawnPixels(), drawn);
 }

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/engine_state.h"
 #include "engine/engine.h"
-#include "mesh/mesh_state.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // F2 back from the built-in object runs the same load as start-up:
     // extraction, the coordinate check, then the completing steps.
     modelBuffer = ModelBuffer{data, uint32_t(size)};
-    view.builtInModel = 0xFF;
+    engine.view.builtInModel = 0xFF;
     ExtractResult result = toggleBuiltInModel();
     if (!result.ok()) return 0;  // the shell shows the message and ends
 
@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // byte the spin angle; odd sizes add the trail.
     constexpr float Scales[] = {337.0f, 42.0f, 1011.0f, 13480.0f};
     const uint8_t pick = data[size - 1];
-    view.renderMode = RenderMode(pick % RenderModeCount);
-    view.projectionScale = Scales[(pick / RenderModeCount) % 4];
-    view.frameCounter = data[size / 2];
-    view.trailEffect = (size & 1) ? 0xFF : 0;
+    engine.view.renderMode = RenderMode(pick % RenderModeCount);
+    engine.view.projectionScale = Scales[(pick / RenderModeCount) % 4];
+    engine.view.frameCounter = data[size / 2];
+    engine.view.trailEffect = (size & 1) ? 0xFF : 0;
     renderFrame();
     return 0;
 }

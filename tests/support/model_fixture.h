@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/engine_state.h"
 #include "flavour.h"
 #include "mesh/extract_3ds.h"
-#include "mesh/mesh_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -42,11 +42,11 @@ private:
 };
 
 // Extracts from the buffer, which must outlive any later use of the mesh
-// that reads modelBuffer.
+// that reads engine.modelBuffer.
 inline ExtractResult extractFrom(const ExactBuffer& buffer) {
-    modelBuffer = ModelBuffer{buffer.data(), buffer.size()};
+    engine.modelBuffer = ModelBuffer{buffer.data(), buffer.size()};
     ExtractResult result = extract3dsMesh();
-    modelBuffer = ModelBuffer{};
+    engine.modelBuffer = ModelBuffer{};
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/engine_state.h"
 #include "core/surface_layout.h"
 #include "flavour.h"
 #include "pipeline/drawn_region.h"
@@ -22,16 +23,16 @@ public:
 
     // Written here, not by the engine: the next frame clears all of both.
     static void clearSurfaces(uint32_t depth) {
-        std::memset(FrameBuffer, 0, FramePixels * sizeof(uint32_t));
-        for (uint32_t& d : std::span(DepthBuffer.begin(), FramePixels)) d = depth;
+        std::memset(engine.surfaces.frame, 0, FramePixels * sizeof(uint32_t));
+        for (uint32_t& d : std::span(engine.surfaces.depth.begin(), FramePixels)) d = depth;
         forgetDrawnRegion();
     }
 
-    static uint32_t& pixel(int x, int y) { return FrameBuffer[y * FrameWidth + x]; }
-    static uint32_t& depth(int x, int y) { return DepthBuffer[y * FrameWidth + x]; }
+    static uint32_t& pixel(int x, int y) { return engine.surfaces.frame[y * FrameWidth + x]; }
+    static uint32_t& depth(int x, int y) { return engine.surfaces.depth[y * FrameWidth + x]; }
     static float depthF(int x, int y) {
         float f;
-        std::memcpy(&f, &DepthBuffer[y * FrameWidth + x], 4);
+        std::memcpy(&f, &engine.surfaces.depth[y * FrameWidth + x], 4);
         return f;
     }
 
@@ -47,7 +48,7 @@ public:
 
     static int drawnPixels() {
         int n = 0;
-        for (uint32_t p : std::span(FrameBuffer.begin(), FramePixels)) n += p != 0;
+        for (uint32_t p : std::span(engine.surfaces.frame.begin(), FramePixels)) n += p != 0;
         return n;
     }
 };

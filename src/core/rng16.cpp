@@ -1,10 +1,8 @@
-#include "lighting/rng16.h"
+#include "core/rng16.h"
 
 #include <x86intrin.h>
 
 namespace vedrik::VEDRIK_FLAVOUR {
-
-Rng16 rng;
 
 int32_t Rng16::next(uint16_t lo, uint16_t hi) {
     uint16_t s = uint16_t(state + 0x9248u);

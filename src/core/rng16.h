@@ -14,6 +14,4 @@ struct Rng16 {
     void seedFromClock();
 };
 
-extern Rng16 rng;
-
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,0 +1,127 @@
+#pragma once
+// Everything one flavour's engine keeps between calls, in one object,
+// grouped by who writes each part and when:
+//
+//   start-up     the model file, the mesh's geometry, the maps
+//   key command  the view, the lights and the generator, between frames; F2
+//                (the model) and Tab (the lights) also redo start-up parts
+//   frame pass   the per-frame arrays, each filled by one pass over vertices
+//                or faces before the face loop reads it
+//   face loop    the two surfaces, each row written only by the worker that
+//                owns it (core/row_bands.h)
+//
+// Everything else a frame reads is constant while it is drawn. The object is
+// constant-initialised: nothing of a flavour may run before the processor
+// check, so it has no constructor to run.
+#include <cstdint>
+
+#include "core/env_coord.h"
+#include "core/light_types.h"
+#include "core/mesh_store.h"
+#include "core/placed_array.h"
+#include "core/projected_face.h"
+#include "core/rng16.h"
+#include "core/surface_layout.h"
+#include "core/view_state.h"
+#include "flavour.h"
+
+namespace vedrik {
+
+// Rows top to bottom and columns left to right of the frame, inclusive;
+// empty when top > bottom.
+struct DrawnRegion {
+    int top, bottom, left, right;
+};
+
+inline constexpr DrawnRegion NothingDrawn{1, 0, 0, -1};
+inline constexpr DrawnRegion WholeFrame{0, FrameHeight - 1, 0, FrameWidth - 1};
+
+}  // namespace vedrik
+
+namespace vedrik::VEDRIK_FLAVOUR {
+
+// The 512 x 512 maps. Built at start-up; the shading and environment maps are
+// built again by Tab from the new lights.
+struct LightMaps {
+    // Colours by rotated normal, at its EnvCoord.
+    alignas(64) uint32_t shading[MapTexels];
+    // MapTexels texels each in the map block (lighting/map_block.h); null
+    // until the engine is set up.
+    PlacedArray<uint32_t, MapTexels> environment;
+    PlacedArray<uint32_t, MapTexels> stripes;
+    // Smoothed noise, the bump height of modes 4 and 8.
+    alignas(64) uint8_t height[MapTexels];
+};
+
+// Filled by the passes of each frame, before its face loop reads them; a pass
+// runs only for the modes that read its array.
+struct FramePasses {
+    // projectVertices: transformedVertices[i] projected with the frame's
+    // projectionScale; every mode.
+    alignas(16) ProjectedCorner projectedVertices[MaxVertices];
+    // shadeVertices: the shading map at the EnvCoord of transformed normal i;
+    // modes 2, 6, 9.
+    uint32_t vertexShades[MaxVertices];
+    // coordVertices: the EnvCoord of transformed normal i; modes 3, 11.
+    EnvCoord vertexEnvCoords[MaxVertices];
+    // shadeFaces: flatFaceColour of face j's rotated corner normals; modes 1, 10.
+    uint32_t faceShades[MaxFaces];
+    // drawMeshDots, mode 0: per vertex, strictly inside the frame; reached by
+    // some face's dots.
+    uint8_t vertexInside[MaxVertices];
+    uint8_t vertexReached[MaxVertices];
+};
+
+// What the next clear needs to know of the surfaces (pipeline/clear_frame.h),
+// written by the clear at the start of each frame and by the frame's
+// projection, which widens the drawn region before the face loop.
+struct ClearRecord {
+    // The region the surfaces may differ from their clear values in; at
+    // start-up the whole frame.
+    DrawnRegion drawnRegion = WholeFrame;
+    // Outside drawnRegion the frame buffer is black unless a trail pass has
+    // run over all of it since (frameFaded), and the depth buffer holds the
+    // value of the last clear (depthCleared, once depthKnown). Only when these
+    // hold does a clear of the region alone give the whole clear.
+    bool frameFaded = true;
+    bool depthKnown = false;
+    uint32_t depthCleared = 0;
+};
+
+// The frame buffer and the depth buffer, in their large-page block
+// (pipeline/surfaces.h); null until the engine is set up.
+struct Surfaces {
+    // Pixel y * 1200 + x, 0xAARRGGBB little-endian. 64-byte aligned, so every
+    // group of four (or eight) pixels starting at a multiple of 4 (8) is
+    // aligned.
+    PlacedArray<uint32_t, FramePixels> frame;
+    // Same indexing; 16.16, 24.8 or float bits depending on the mode. Smaller
+    // is nearer.
+    PlacedArray<uint32_t, FramePixels> depth;
+};
+
+struct EngineState {
+    // Start-up: the model file as read, never changed; F2 extracts from it again.
+    ModelBuffer modelBuffer;
+    // Start-up and F2: the object's geometry, normals and texture
+    // coordinates. transformedVertices and transformedNormals are a frame
+    // pass of their own (transformObject), the first of every frame.
+    MeshStore mesh;
+    // Start-up scratch of computeVertexNormals: the faces that use each vertex.
+    uint16_t faceUseCount[MaxVertices];
+
+    // Key commands, between frames; frameCounter advances after each frame.
+    ViewState view;
+    LightSet lightSet;
+    Rng16 rng;
+
+    LightMaps maps;
+    FramePasses passes;
+    ClearRecord clear;
+    Surfaces surfaces;
+};
+
+// This flavour's engine.
+extern constinit EngineState engine;
+
+}  // namespace vedrik::VEDRIK_FLAVOUR
