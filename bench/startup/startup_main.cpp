@@ -1,6 +1,7 @@
 // vedrik-startup-bench: the start-up cost of each table and the per-frame cost
 // of clearing and transforming, in every flavour this processor runs, with a
-// memset of the same bytes for comparison and a summary after the table.
+// memset of the same bytes for comparison, the fork-join cost of the drawing
+// threads, and a summary after the table.
 //   vedrik-startup-bench [Google Benchmark flags] [MODEL.3ds]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "flavours/flavours.h"
+#include "flavours/thread_count.h"
 #include "io/read_model_file.h"
 #include "startup_benchmarks.h"
 
@@ -27,6 +29,7 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
             seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters) counters_[run.benchmark_name() + ":" + name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -36,8 +39,15 @@ public:
         return it == seconds_.end() ? -1.0 : it->second;
     }
 
+    // A counter of a run, or a negative value when either is missing.
+    double counter(const std::string& run, const std::string& name) const {
+        auto it = counters_.find(run + ":" + name);
+        return it == counters_.end() ? -1.0 : it->second;
+    }
+
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> counters_;
 };
 
 // A cell of the summary: the value scaled, or "-" when that run was filtered out.
@@ -64,6 +74,39 @@ void printSummary(const SummaryReporter& reporter) {
                     cell(s("Transform"), 1e6, "%.1f").c_str(), startCell.c_str());
     }
     std::printf("(! marks a figure over its target)\n");
+
+    // Fork-join: real time per empty frame job, in microseconds.
+    const int all = processorsAvailable();
+    std::vector<int> counts;
+    for (int n : {2, 4, 8})
+        if (n < all) counts.push_back(n);
+    if (all > 1) counts.push_back(all);
+    if (counts.empty()) return;
+    std::printf("\nFork-join per frame, us: an empty job on the drawing threads / with one syncWorkers inside;\n"
+                "median, 90th percentile and mean of the iterations\n");
+    std::printf("%-8s %-6s", "flavour", "");
+    for (int n : counts) std::printf(" %15s", (std::to_string(n) + " threads").c_str());
+    std::printf("\n");
+    for (const EngineApi* engine : allEngines()) {
+        if (!flavourSupported(engine->flavour)) continue;
+        auto run = [&](const char* what, int n) {
+            return std::string(what) + "/" + engine->name + "/threads:" + std::to_string(n) + "/real_time";
+        };
+        const char* const rows[][2] = {{"median", "median_us"}, {"p90", "p90_us"}, {"mean", nullptr}};
+        for (int r = 0; r < 3; ++r) {
+            const char* const* row = rows[r];
+            std::printf("%-8s %-6s", r == 0 ? engine->name : "", row[0]);
+            for (int n : counts) {
+                auto us = [&](const char* what) {
+                    if (!row[1]) return cell(reporter.seconds(run(what, n)), 1e6, "%.1f");
+                    return cell(reporter.counter(run(what, n), row[1]), 1.0, "%.1f");
+                };
+                std::printf(" %15s", (us("ForkJoin") + " / " + us("ForkJoinSync")).c_str());
+            }
+            std::printf("\n");
+        }
+    }
+    std::printf("(%d processors in this process's affinity mask)\n", all);
 }
 
 }  // namespace
@@ -90,6 +133,10 @@ int main(int argc, char** argv) {
     if (flavourSupported(SimdFlavour::SSE3)) sse3::registerStartUpBenchmarks(bytes, size);
     if (flavourSupported(SimdFlavour::SSE41)) sse41::registerStartUpBenchmarks(bytes, size);
     if (flavourSupported(SimdFlavour::AVX)) avx::registerStartUpBenchmarks(bytes, size);
+    if (flavourSupported(SimdFlavour::SSE2)) sse2::registerForkJoinBenchmarks();
+    if (flavourSupported(SimdFlavour::SSE3)) sse3::registerForkJoinBenchmarks();
+    if (flavourSupported(SimdFlavour::SSE41)) sse41::registerForkJoinBenchmarks();
+    if (flavourSupported(SimdFlavour::AVX)) avx::registerForkJoinBenchmarks();
 
     SummaryReporter reporter(colour);
     benchmark::RunSpecifiedBenchmarks(&reporter);
