@@ -6,6 +6,7 @@
 #include "app/platform/platform.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
+#include "simplify/fit_model.h"
 
 namespace vedrik {
 
@@ -14,6 +15,39 @@ const EngineApi* current = nullptr;
 ShellOptions shellOptions;
 // The engine reads the model's bytes in place, at start-up and again on F2.
 ModelFile model;
+// A model too large for the store, simplified: the 3DS file the engine
+// reads in place of the model's bytes.
+io::Bytes simplifiedModel;
+
+// The second line of a refusal of the model in the file.
+std::string cannotBeShown() {
+    return model.path + (model.imported ? ": read by the importer, but the model in it cannot be shown"
+                                        : ": a 3DS file, but the model in it cannot be shown");
+}
+
+// A model over the store's capacity: the refusal's text in a box that asks
+// whether to simplify it, unless --simplify has answered already. Quit ends
+// the run as the refusal does; Simplify goes on with the simplified model.
+ExtractResult simplifyOrQuit(const ExtractResult& tooLarge, const ShellOptions& options) {
+    if (!options.simplify) {
+        const std::string text = unusableModelText(tooLarge.message, cannotBeShown());
+        std::fprintf(stderr, "%s\n", text.c_str());
+        if (platform::choiceBox(text.c_str(), "Simplify", "Quit") != 0) quitPath(1);
+    }
+    simplify::FittedModel fitted =
+        simplify::fitModel(model.bytes.get(), model.size, model.imported ? &model.importedMesh : nullptr);
+    if (!fitted.ok()) refuseModel(fitted.error, cannotBeShown());
+    if (options.showFps) {
+        std::printf("%s: %s\n", model.path.c_str(), simplify::describe(fitted.report).c_str());
+        std::fflush(stdout);
+    }
+    // Only the simplified model is kept.
+    simplifiedModel = std::move(fitted.bytes);
+    model.bytes.reset();
+    model.importedMesh = io::TriangleMesh{};
+    return engine().startEngine(simplifiedModel.data(), uint32_t(simplifiedModel.size()));
+}
+
 }  // namespace
 
 void useEngine(const EngineApi& e) { current = &e; }
@@ -39,12 +73,11 @@ void startUp(const ShellOptions& options) {
     model = loadModelFile(options.modelPath);
 
     // Steps 3 to 12. A model the engine cannot use ends the run like an
-    // unusable file, with the engine's own words on the first line.
+    // unusable file, with the engine's own words on the first line; one too
+    // large for the store may be simplified instead.
     ExtractResult result = engine().startEngine(model.bytes.get(), model.size);
-    if (!result.ok())
-        refuseModel(result.message[0] ? result.message : ModelFileError,
-                    model.path + (model.imported ? ": read by the importer, but the model in it cannot be shown"
-                                                 : ": a 3DS file, but the model in it cannot be shown"));
+    if (result.error == MeshError::TooLarge) result = simplifyOrQuit(result, options);
+    if (!result.ok()) refuseModel(result.message[0] ? result.message : ModelFileError, cannotBeShown());
 }
 
 }  // namespace vedrik

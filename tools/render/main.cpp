@@ -13,6 +13,7 @@
 #include "core/surface_layout.h"
 #include "png_output.h"
 #include "render_options.h"
+#include "simplify/fit_model.h"
 
 using namespace vedrik;
 using namespace vedrik::render;
@@ -56,12 +57,24 @@ int main(int argc, char** argv) {
 
     // The bytes stay alive for the whole run: F2 extracts from them again.
     io::ModelBytes model;
+    // With --simplify, a model too large for the store: the 3DS file of its
+    // simplified mesh, read in place of the model's bytes.
+    simplify::FittedModel simplified;
     if (o.builtIn) {
         engine->startEngineBuiltIn();
     } else {
-        model = io::readAnyModelFile(o.modelPath);
+        io::TriangleMesh imported;
+        model = io::readAnyModelFile(o.modelPath, &imported);
         if (!model.ok()) return failArguments(model.error);
-        const ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);
+        ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);
+        if (loaded.error == MeshError::TooLarge && o.simplify) {
+            simplified = simplify::fitModel(model.bytes.get(), model.size, &imported);
+            if (!simplified.ok()) return failArguments(o.modelPath + ": " + simplified.error);
+            std::printf("%s: %s\n", o.modelPath.c_str(), simplify::describe(simplified.report).c_str());
+            model = io::ModelBytes{};
+            imported = io::TriangleMesh{};
+            loaded = engine->startEngine(simplified.bytes.data(), uint32_t(simplified.bytes.size()));
+        }
         if (!loaded.ok()) return failArguments(o.modelPath + ": " + loaded.message);
     }
     engine->view->renderMode = RenderMode(o.mode);

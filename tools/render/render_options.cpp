@@ -8,9 +8,9 @@
 namespace vedrik::render {
 
 const char* const RenderHelp =
-    "usage: vedrik-render (--model FILE | --builtin) [--mode M] [--keys \"K ...\"]\n"
-    "                     [--script \"STEP ...\"] [--frames N] [--seed S]\n"
-    "                     [--flavour sse2|sse3|sse4.1|avx]\n"
+    "usage: vedrik-render (--model FILE [--simplify] | --builtin) [--mode M]\n"
+    "                     [--keys \"K ...\"] [--script \"STEP ...\"] [--frames N]\n"
+    "                     [--seed S] [--flavour sse2|sse3|sse4.1|avx]\n"
     "                     [--raw OUT] [--depth OUT] [--png OUT]\n"
     "\n"
     "Runs the engine without a window: starts up on a model file (or on the built-in\n"
@@ -22,6 +22,9 @@ const char* const RenderHelp =
     "                 is read whole; any other format (OBJ, glTF, GLB, PLY, STL, OFF, ...)\n"
     "                 is read by the import helper vedrik-import in a child process\n"
     "  --builtin      the built-in object instead of a file (F2 then has no file to return to)\n"
+    "  --simplify     a model of more than 8333 vertices or faces, too large to show as it\n"
+    "                 is, is simplified until it fits (a line on stdout gives the counts\n"
+    "                 before and after); a model that fits is never changed\n"
     "  --mode M       render mode 0 to 12 (default 0, the vertex dots)\n"
     "  --keys \"K ...\" key commands applied before the first frame, separated by spaces:\n"
     "                   space  next render mode\n"
@@ -79,6 +82,10 @@ ParseResult parseRenderOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--builtin") {
             o.builtIn = true;
+            continue;
+        }
+        if (arg == "--simplify") {
+            o.simplify = true;
             continue;
         }
         const bool takesValue = arg == "--model" || arg == "--mode" || arg == "--frames" ||

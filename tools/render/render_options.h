@@ -12,6 +12,7 @@ namespace vedrik::render {
 struct RenderOptions {
     std::string modelPath;   // empty with --builtin
     bool builtIn = false;
+    bool simplify = false;   // a model too large for the store is simplified until it fits
     int mode = 0;
     uint32_t frames = 1;
     std::vector<Key> keys;          // applied before the first frame
