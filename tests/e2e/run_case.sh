@@ -11,6 +11,10 @@
 #   cancel        a cancelled file chooser ends it with 0 and no message box
 #   early-keys    keys pressed while the file chooser is open are dropped
 #   zenity        the real zenity: the path typed into the dialog loads the model
+#   all-models    the real zenity: its "All models" filter lists an OBJ file that
+#                 the 3ds filter hides, and the OBJ file loads
+#   simplify      a model too large to show: the box offers Simplify and Quit;
+#                 Quit (Esc) ends with 1, Simplify (Return) shows the model
 #   nodisplay     no display: one line on stderr, exit code 1
 # Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR, VEDRIK_SAMPLE_MODEL and
 # VEDRIK_E2E_OUT.
@@ -324,6 +328,115 @@ case_zenity() {
   [ "$app_rc" -eq 0 ] || fail "exit code $app_rc"
 }
 
+# write_torus_obj FILE RINGS SIDES: a torus as an OBJ file, RINGS x SIDES
+# vertices and twice as many triangles.
+write_torus_obj() {
+  awk -v n="$2" -v m="$3" 'BEGIN {
+    pi = atan2(0, -1)
+    for (i = 0; i < n; i++) for (j = 0; j < m; j++) {
+      u = 2 * pi * i / n; v = 2 * pi * j / m
+      printf "v %.6f %.6f %.6f\n", (4 + cos(v)) * cos(u), sin(v), (4 + cos(v)) * sin(u)
+    }
+    for (i = 0; i < n; i++) for (j = 0; j < m; j++) {
+      a = i * m + j + 1; b = ((i + 1) % n) * m + j + 1
+      c = ((i + 1) % n) * m + (j + 1) % m + 1; d = i * m + (j + 1) % m + 1
+      printf "f %d %d %d\nf %d %d %d\n", a, b, c, a, c, d
+    }
+  }' >"$1"
+}
+
+# dark_in_list FILE: the dark pixels of the chooser's file list (the dialog
+# at (0, 0), its list right of the places and below the column titles), in
+# S_dark: none while the list is empty, a few hundred for a file's row.
+dark_in_list() {
+  S_dark=$(convert "$1" -crop "$((dialog_w - 220))x$((dialog_h - 220))+180+66" +repage -colorspace Gray \
+    -threshold 60% -negate -format '%[fx:round(mean*w*h)]' info:)
+}
+
+case_all_models() {
+  command -v zenity >/dev/null && command -v xclip >/dev/null || { echo "zenity or xclip missing"; exit 77; }
+  start_display
+  mkdir -p "$work/models"
+  write_torus_obj "$work/models/torus.obj" 60 30
+  start_app "$VEDRIK_APP_DIR/vedrik"
+  dialog=$(find_window 'zenity' 60) || fail "the file chooser did not appear"
+  # The largest of zenity's windows is the dialog.
+  local geometry
+  geometry=$(xwininfo -root -children | sed -n 's/^ *0x[0-9a-f]* "zenity": .* \([0-9]*\)x\([0-9]*\)+0+0 .*/\1 \2/p' |
+    sort -n | tail -1)
+  read -r dialog_w dialog_h <<<"$geometry"
+  [ -n "$dialog_w" ] || fail "no geometry for the dialog"
+  # Into the models folder: under the 3ds filter, first and selected, its
+  # list stays empty.
+  printf '%s/' "$work/models" | xclip -selection clipboard
+  poll 90 type_folder "$dialog" || { shot dialog; fail "the dialog did not open the folder"; }
+  wait_for folder-empty 30 'dark_in_list "$S_file"; ((S_dark == 0))'
+  # The filter list is at the dialog's lower right; a turn of the wheel
+  # over it selects the next filter, "All models", which shows the OBJ file.
+  xdotool mousemove $((dialog_w - 88)) $((dialog_h - 70)) click 5
+  wait_for obj-listed 30 'dark_in_list "$S_file"; ((S_dark > 100))'
+  printf '%s' "$work/models/torus.obj" | xclip -selection clipboard
+  poll 90 type_path "$dialog" || { shot dialog-stays; fail "the dialog did not close"; }
+  # The model loads: its vertex dots, and shaded in mode 2.
+  main_window
+  key space space
+  wait_for shaded 30 '((S_lit > 20000))'
+  key Escape
+  wait_exit 15
+  [ "$app_rc" -eq 0 ] || fail "exit code $app_rc"
+}
+
+# Types the folder into the location field and opens it: done once the
+# list under the path bar has changed (the dialog stays).
+type_folder() {
+  focused "$1" || return 1
+  xdotool key --delay 200 ctrl+l ctrl+a ctrl+v Return
+  return 0
+}
+
+escape_closes() {
+  focused "$1" && key Escape
+  poll 5 not_viewable "$1"
+}
+
+case_simplify() {
+  start_display
+  need_box_font
+  # 20 000 vertices and 40 000 faces: more than the 8333 of each shown.
+  write_torus_obj "$work/large.obj" 200 100
+  local first="Model too large: 20000 vertices and 40000 faces; at most 8333 of each."
+  local second="$work/large.obj: *cannot be shown"
+  local box lines=()
+  # Quit (Esc): the refusal as before, exit code 1.
+  start_app "$VEDRIK_APP_DIR/vedrik" "$work/large.obj"
+  box=$(find_window 'Error' 90) || fail "no message box"
+  mapfile -t lines <"$work/app.err"
+  [ "${#lines[@]}" -eq 2 ] && [[ ${lines[0]} == "$first" ]] && [[ ${lines[1]} == $second ]] ||
+    fail "stderr '$(cat "$work/app.err")'"
+  poll 30 escape_closes "$box" || fail "Esc did not close the message box"
+  wait_exit 15
+  [ "$app_rc" -eq 1 ] || fail "Quit: exit code $app_rc"
+  # Simplify (Return): the model, simplified to fit, with its dots, F2 to the
+  # built-in object and back to it, and shaded; --fps says what was done.
+  start_app "$VEDRIK_APP_DIR/vedrik" --fps "$work/large.obj"
+  box=$(find_window 'Error' 90) || fail "no message box"
+  poll 30 return_closes "$box" || fail "Return did not close the message box"
+  main_window
+  grep -q "^$work/large.obj: 40000 faces and 20000 vertices simplified to [0-9]* faces" "$work/app.out" ||
+    fail "--fps output: $(cat "$work/app.out")"
+  local dots=$S_lit
+  key F2
+  wait_for built-in 15 '((S_lit * 2 < '"$dots"'))'
+  local builtInDots=$S_lit
+  key F2
+  wait_for loaded-again 15 '((S_lit > 2 * '"$builtInDots"'))'
+  key space space
+  wait_for shaded 30 '((S_lit > 20000))'
+  key Escape
+  wait_exit 15
+  [ "$app_rc" -eq 0 ] || fail "exit code $app_rc"
+}
+
 case_nodisplay() {
   env -u DISPLAY -u WAYLAND_DISPLAY "$VEDRIK_APP_DIR/vedrik" "$model" >"$work/app.out" 2>"$work/app.err"
   local rc=$?
@@ -340,6 +453,8 @@ case $case_name in
   cancel) case_cancel ;;
   early-keys) case_early_keys ;;
   zenity) case_zenity ;;
+  all-models) case_all_models ;;
+  simplify) case_simplify ;;
   nodisplay) case_nodisplay ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
