@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace vedrik::simplify {
+
+static_assert(std::is_same_v<uint32_t, unsigned>, "the index lists are handed to meshoptimizer as they are");
 
 namespace {
 
@@ -22,7 +25,7 @@ struct Welded {
 Welded weld(const io::TriangleMesh& mesh) {
     const size_t vertexCount = mesh.vertexCount();
     std::vector<unsigned> remap(vertexCount);
-    const std::vector<unsigned> indices(mesh.indices.begin(), mesh.indices.end());
+    const std::vector<uint32_t>& indices = mesh.indices;  // uint32_t is meshoptimizer's unsigned int
     // Compares the 12 bytes of each position; vertices that no face names
     // get no place.
     const size_t unique = meshopt_generateVertexRemap(remap.data(), indices.data(), indices.size(),
