@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "simplify/simplify_mesh.h"
@@ -202,10 +203,14 @@ TEST(Simplify, LoosePiecesAndTheVertexCountStillFit) {
                                 {x, y, 0, x + 0.5f, y, 0, x, y + 0.5f, 0, x + 0.25f, y + 0.25f, 0.3f});
         pieces.indices.insert(pieces.indices.end(), {v, v + 1, v + 3, v + 1, v + 2, v + 3, v + 2, v, v + 3});
     }
-    for (size_t limit : {StoreLimit, size_t(1000)}) {
+    // At the store's limit collapses make each piece one triangle, or take
+    // it away; at 1000 that would leave too little, and the grid merges
+    // neighbouring pieces instead.
+    for (auto [limit, topologyKept] : {std::pair{StoreLimit, true}, std::pair{size_t(1000), false}}) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         const SimplifyResult r = simplifyToFit(pieces, limit);
         ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.topologyKept, topologyKept);
         EXPECT_LE(r.facesAfter, limit);
         EXPECT_LE(r.verticesAfter, limit);
         EXPECT_GT(r.facesAfter, limit / 4);
