@@ -50,10 +50,12 @@ soak: deps-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vedrik-soak sample_model
 	$(BUILD)/tests/soak/vedrik-soak --model "$(MODEL)" $(if $(SOAK_SECONDS),--seconds $(SOAK_SECONDS),--frames $(SOAK_FRAMES))
 
-# `make bench BENCH_ARGS=--benchmark_filter=Clear`: the start-up tables and the
-# per-frame clear and transform of every flavour, in their own build folder;
-# then vedrik-bench, every mode in every flavour with its floor, also written
-# as CSV (`make bench VEDRIK_BENCH_ARGS="--modes 9-12 --frames 50"` for a quick run).
+# `make bench BENCH_ARGS=--benchmark_filter=Clear`: the start-up tables, the
+# per-frame clear and transform of every flavour and the drawing threads'
+# fork-join cost, in their own build folder; then vedrik-bench, every mode in
+# every flavour with its floor, and its scaling table (the best flavour at 1, 2,
+# 4, 8 and all threads beside the floor at each), both also written as CSV
+# (`make bench VEDRIK_BENCH_ARGS="--modes 9-12 --frames 50"` for a quick run).
 VEDRIK_BENCH_ARGS ?=
 bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
@@ -61,10 +63,12 @@ bench: deps-bench
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
 	$(BENCH_BUILD)/bench/spans/vedrik-span-bench --benchmark_filter='/64$$' --benchmark_repetitions=9 \
 	  --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
-	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv $(VEDRIK_BENCH_ARGS)
+	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv \
+	  --scaling --scaling-csv $(BENCH_BUILD)/vedrik-bench-scaling.csv $(VEDRIK_BENCH_ARGS)
 
 # `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
-# Mesa's llvmpipe (one thread and all) and softpipe on the same work.
+# Mesa's llvmpipe and softpipe on the same work: vedrik and llvmpipe each on
+# one thread and on all.
 PEER_FRAMES ?= 300
 bench-peers: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Compares vedrik's modes 1, 2, 3 and 5 (best flavour) with Mesa's software
-# rasterizers on the same work, and prints one table.
+# rasterizers on the same work, and prints one table: vedrik on one thread
+# against llvmpipe on one thread, and vedrik on one thread per processor
+# against llvmpipe with all its threads (its default).
 # Usage: scripts/bench-peers.sh BUILD_DIR [FRAMES]
 set -euo pipefail
 build=$1; frames=${2:-300}
@@ -35,28 +37,41 @@ run_peer() {  # driver threads-env args...
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
-printf '%-4s %-11s %5s | %9s %9s %9s %9s %9s | %7s %7s %7s | %9s %9s %9s %10s\n' \
-  mode model scale vedrik llvmpipe1 llvmpipeN softpipe floor "v/lp1" "v/lpN" "v/floor" "v-pixels" "gl-pixels" \
-  "v-passes" "gl-samples"
+# LP_NUM_THREADS=0 is llvmpipe without rasterizer threads: it rasterizes on the
+# calling thread (1 would add one rasterizer thread beside it). Unset, it starts
+# one per processor. vedrik-peer counts the rasterizer threads it finds running.
+head='%-4s %-11s %5s | %8s %8s %8s %8s %8s | %7s %7s | %7s %7s %7s %7s %7s | %9s %9s %9s %10s\n'
+printf "$head" mode model scale v1 lp1 vN lpN softpipe floor1 floorN "v1/lp1" "vN/lpN" "v1/lpN" "v1/fl1" \
+  "vN/flN" "v-pixels" "gl-pixels" "v-passes" "gl-samples"
+vn=; ln=; l1=
 for model in "${models[@]}"; do
   for scale in 337 1000; do
     for variant in flat:1 gouraud:2 env:3 texture:5; do
       name=${variant%%:*}; mode=${variant##*:}
       args=(--model "$model" --variant "$name" --scale "$scale" --frames "$frames")
-      one=$(run_peer llvmpipe 0 "${args[@]}" --vedrik)
-      all=$(run_peer llvmpipe default "${args[@]}")
+      one=$(run_peer llvmpipe 0 "${args[@]}" --vedrik --threads 1)
+      all=$(run_peer llvmpipe default "${args[@]}" --vedrik --threads 0)
       soft=$(run_peer softpipe default "${args[@]}")
-      v=$(value vedrik_ms "$one"); l1=$(value gl_ms "$one"); ln=$(value gl_ms "$all"); sp=$(value gl_ms "$soft")
-      fl=$(value floor_ms "$one")
-      printf '%-4s %-11s %5s | %9s %9s %9s %9s %9s | %7s %7s %7s | %9s %9s %9s %10s\n' \
-        "$mode" "$(basename "$model" .3ds)" "$scale" "$v" "$l1" "$ln" "$sp" "$fl" \
-        "$(ratio "$v" "$l1")" "$(ratio "$v" "$ln")" "$(ratio "$v" "$fl")" \
+      v1=$(value vedrik_ms "$one"); l1ms=$(value gl_ms "$one")
+      vN=$(value vedrik_ms "$all"); lNms=$(value gl_ms "$all"); sp=$(value gl_ms "$soft")
+      f1=$(value floor_ms "$one"); fN=$(value floor_ms "$all")
+      vn=$(value vedrik_threads "$all"); ln=$(value gl_raster_threads "$all"); l1=$(value gl_raster_threads "$one")
+      printf "$head" "$mode" "$(basename "$model" .3ds)" "$scale" "$v1" "$l1ms" "$vN" "$lNms" "$sp" "$f1" "$fN" \
+        "$(ratio "$v1" "$l1ms")" "$(ratio "$vN" "$lNms")" "$(ratio "$v1" "$lNms")" "$(ratio "$v1" "$f1")" \
+        "$(ratio "$vN" "$fN")" \
         "$(value vedrik_covered_frame0 "$one")" "$(value gl_covered_frame0 "$one")" \
         "$(value vedrik_passes_frame0 "$one")" "$(value gl_samples_frame0 "$one")"
     done
   done
 done
-echo "Times are median ms per frame over $frames frames after a warm-up; v-pixels, gl-pixels: pixels vedrik and"
-echo "llvmpipe covered in frame 0; v-passes: pixels that passed vedrik's depth test in frame 0, counted face by"
-echo "face; gl-samples: samples that passed llvmpipe's depth test in frame 0 (occlusion query); both count"
-echo "overdraw. floor: the machine's floor for vedrik's frame-0 passes."
+flavour=$(value vedrik_flavour "$one")
+cat <<EOF
+Times are median ms per frame over $frames frames after a warm-up. v1, vN: vedrik ($flavour, its best
+flavour here) on 1 thread and on $vn (--threads 0: one per processor this process may run on).
+lp1: llvmpipe with LP_NUM_THREADS=0, rasterizing on the calling thread ($l1 rasterizer threads found);
+lpN: llvmpipe's default ($ln rasterizer threads found). softpipe has one thread. floor1, floorN: the
+machine's floor for vedrik's frame-0 passes on 1 and on $vn threads. v-pixels, gl-pixels: pixels
+vedrik and llvmpipe covered in frame 0; v-passes: pixels that passed vedrik's depth test in frame 0,
+counted face by face; gl-samples: samples that passed llvmpipe's depth test in frame 0 (occlusion
+query); both count overdraw.
+EOF

@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include "core/surface_layout.h"
+#include "engine_access.h"
 #include "flavours/flavours.h"
+#include "flavours/thread_count.h"
 #include "io/read_model_file.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
@@ -38,18 +42,21 @@ struct Options {
     int frames = 300;
     int warmup = 20;
     bool timeVedrik = false;
+    int threads = 1;  // vedrik's drawing threads
 };
 
 [[noreturn]] void usage(int code) {
     std::fprintf(code ? stderr : stdout,
                  "usage: vedrik-peer (--model FILE | --builtin) [--variant flat|gouraud|env|texture]\n"
-                 "                   [--scale S] [--frames N] [--warmup N] [--vedrik]\n"
+                 "                   [--scale S] [--frames N] [--warmup N] [--vedrik [--threads N]]\n"
                  "Draws the model with OSMesa (driver from GALLIUM_DRIVER, threads from LP_NUM_THREADS)\n"
                  "and prints the median ms per frame over N frames after the warm-up, the samples that\n"
-                 "passed the depth test in frame 0 (occlusion query) and the pixels covered in frame 0.\n"
-                 "--vedrik also times the engine's matching mode (best flavour) on the same work and\n"
+                 "passed the depth test in frame 0 (occlusion query), the pixels covered in frame 0 and\n"
+                 "llvmpipe's rasterizer threads (0: it rasterizes on the calling thread).\n"
+                 "--vedrik also times the engine's matching mode (best flavour) on the same work, on\n"
+                 "--threads N drawing threads (1 to 256, 0 for one per processor; default 1), and\n"
                  "prints its depth-test passes and covered pixels in frame 0, counted in an untimed\n"
-                 "pass, and the machine's floor for that many passes.\n");
+                 "pass, and the machine's floor for that many passes on as many threads.\n");
     std::exit(code);
 }
 
@@ -77,6 +84,13 @@ Options parse(int argc, char** argv) {
         else if (a == "--frames") o.frames = std::max(1, int(number(0, 1e7)));
         else if (a == "--warmup") o.warmup = int(number(0, 1e7));
         else if (a == "--vedrik") o.timeVedrik = true;
+        else if (a == "--threads") {
+            std::string error;
+            if (!parseThreadCount(value().c_str(), o.threads, error)) {
+                std::fprintf(stderr, "vedrik-peer: %s\n", error.c_str());
+                usage(2);
+            }
+        }
         else if (a == "--variant") {
             std::string v = value();
             if (v == "flat") o.variant = Variant::Flat;
@@ -194,6 +208,26 @@ GLuint compile(GLenum type, const char* source) {
     return s;
 }
 
+// The rasterizer threads llvmpipe started in this process, named llvmpipe-0,
+// llvmpipe-1, ...; none when LP_NUM_THREADS=0 has it rasterize on the calling
+// thread (and none for softpipe).
+int rasterizerThreads() {
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return -1;
+    int n = 0;
+    while (const dirent* entry = readdir(d)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string path = std::string("/proc/self/task/") + entry->d_name + "/comm";
+        if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+            char name[32] = {};
+            if (std::fgets(name, sizeof name, f) && std::strncmp(name, "llvmpipe-", 9) == 0) ++n;
+            std::fclose(f);
+        }
+    }
+    closedir(d);
+    return n;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -224,7 +258,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    e.view->projectionScale = o.scale;
+    bench::writableView(e)->projectionScale = o.scale;
 
     const int attribs[] = {OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 0, OSMESA_PROFILE,
                            OSMESA_CORE_PROFILE, OSMESA_CONTEXT_MAJOR_VERSION, 3,
@@ -301,7 +335,7 @@ int main(int argc, char** argv) {
     for (int f = 0; f < o.warmup + o.frames; ++f) {
         const int frame = f < o.warmup ? f : f - o.warmup;
         const auto t0 = Clock::now();
-        e.view->frameCounter = uint32_t(frame & 255);
+        bench::writableView(e)->frameCounter = uint32_t(frame & 255);
         e.transformObject();
         buildVertices(e, o.variant, vertices);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -321,28 +355,36 @@ int main(int argc, char** argv) {
             coveredFrame0 = std::count_if(depth.begin(), depth.end(), [](float d) { return d < 1.0f; });
         }
     }
-    std::printf("gl_ms=%.4f\ngl_samples_frame0=%lld\ngl_covered_frame0=%lld\n", median(times), samplesFrame0,
-                coveredFrame0);
+    std::printf("gl_ms=%.4f\ngl_samples_frame0=%lld\ngl_covered_frame0=%lld\ngl_raster_threads=%d\n",
+                median(times), samplesFrame0, coveredFrame0, rasterizerThreads());
 
     if (o.timeVedrik) {
-        e.view->renderMode = RenderMode(o.variant);
-        e.view->trailEffect = 0;
+        bench::writableView(e)->renderMode = RenderMode(o.variant);
+        bench::writableView(e)->trailEffect = 0;
+        std::string error;
+        if (!bench::setEngineThreads(e, o.threads, error)) {
+            std::fprintf(stderr, "vedrik-peer: %s cannot draw on %d threads: %s\n", e.name, o.threads, error.c_str());
+            return 1;
+        }
         std::vector<double> vt;
         for (int f = 0; f < o.warmup + o.frames; ++f) {
             const int frame = f < o.warmup ? f : f - o.warmup;
-            e.view->frameCounter = uint32_t(frame & 255);
+            bench::writableView(e)->frameCounter = uint32_t(frame & 255);
             const auto t0 = Clock::now();
             e.renderFrame();
             if (f >= o.warmup) vt.push_back(msSince(t0));
         }
-        // Frame 0 again, untimed, each face watched.
-        e.view->frameCounter = 0;
+        // Frame 0 again, untimed, each face watched: on one thread, so that
+        // the counter sees each face's whole change of the depth buffer.
+        bench::setEngineThreads(e, 1, error);
+        bench::writableView(e)->frameCounter = 0;
         passes::PassCounter counter;
         const long long passed = counter.renderCounting(e);
         const long long covered = passes::coveredPixels(e);
-        std::printf("vedrik_flavour=%s\nvedrik_ms=%.4f\nvedrik_passes_frame0=%lld\nvedrik_covered_frame0=%lld\n",
-                    e.name, median(vt), passed, covered);
-        std::printf("floor_ms=%.4f\n", bench::machineFloorMs(passed));
+        std::printf("vedrik_flavour=%s\nvedrik_threads=%d\nvedrik_ms=%.4f\nvedrik_passes_frame0=%lld\n"
+                    "vedrik_covered_frame0=%lld\n",
+                    e.name, o.threads, median(vt), passed, covered);
+        std::printf("floor_ms=%.4f\n", bench::machineFloorMs(passed, o.threads));
     }
     OSMesaDestroyContext(ctx);
     return 0;

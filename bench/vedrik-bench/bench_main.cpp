@@ -1,6 +1,7 @@
 // vedrik-bench: the median time per frame of renderFrame, and of the clear
 // alone, for every mode and flavour, with the depth-test passes of each mode
-// and the machine's floor for the same work. See --help.
+// and the machine's floor for the same work; and the scaling table, the best
+// flavour at several thread counts beside the floor at each. See --help.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,7 +13,9 @@
 #include "app/mode_names.h"
 #include "bench_options.h"
 #include "core/surface_layout.h"
+#include "engine_access.h"
 #include "flavours/flavours.h"
+#include "flavours/thread_count.h"
 #include "io/read_model_file.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
@@ -71,31 +74,48 @@ long litPixels(const EngineApi& e) {
 
 // Puts the engine at the start-up zoom pressed `zoom` times and in `mode`.
 void prepare(const EngineApi& e, float startScale, int zoom, int mode) {
-    e.view->projectionScale = startScale;
+    writableView(e)->projectionScale = startScale;
     for (int i = 0; i < zoom; ++i) e.zoomIn();
     while (e.view->renderMode != mode) e.nextMode();
     if (e.view->trailEffect) e.toggleTrail();
 }
 
-Cell measure(const EngineApi& e, int mode, const BenchOptions& o) {
-    Cell c;
+// Sets the engine's drawing threads, or ends the run with the engine's reason.
+void useThreads(const EngineApi& e, int threads) {
+    std::string error;
+    if (!setEngineThreads(e, threads, error)) {
+        std::fprintf(stderr, "vedrik-bench: %s cannot draw on %d threads: %s\n", e.name, threads, error.c_str());
+        std::exit(1);
+    }
+}
+
+// The median frame and clear times over the run's frames, on the engine's
+// current threads.
+void timeFrames(const EngineApi& e, const BenchOptions& o, Cell& c) {
     for (int i = 0; i < o.warmup; ++i) {
-        e.view->frameCounter = frameAt(i, o.frames);
+        writableView(e)->frameCounter = frameAt(i, o.frames);
         e.renderFrame();
     }
     std::vector<double> times(o.frames);
     for (int i = 0; i < o.frames; ++i) {
-        e.view->frameCounter = frameAt(i, o.frames);
+        writableView(e)->frameCounter = frameAt(i, o.frames);
         times[i] = timeMs(e.renderFrame);
     }
     c.renderMs = median(times);
     for (int i = 0; i < o.frames; ++i) times[i] = timeMs(e.clearFrame);
     c.clearMs = median(times);
-    // Counting pass, untimed: the same frames again, each face watched.
+}
+
+// Counting pass, untimed: the same frames again, each face watched: on one
+// thread, so that the counter sees each face's whole change of the depth
+// buffer. The engine's thread count is put back afterwards.
+void countPasses(const EngineApi& e, int mode, const BenchOptions& o, Cell& c) {
+    const int threads = engineThreads(e);
+    useThreads(e, 1);
     static passes::PassCounter counter;
     double drawn = 0, covered = 0;
     for (int i = 0; i < o.frames; ++i) {
-        e.view->frameCounter = frameAt(i, o.frames);
+        writableView(e)->frameCounter = frameAt(i, o.frames);
         if (mode == DotsMode) {
             e.renderFrame();
             const long lit = litPixels(e);
@@ -108,6 +128,13 @@ Cell measure(const EngineApi& e, int mode, const BenchOptions& o) {
     }
     c.drawnPerFrame = drawn / o.frames;
     c.coveredPerFrame = covered / o.frames;
+    useThreads(e, threads);
+}
+
+Cell measure(const EngineApi& e, int mode, const BenchOptions& o) {
+    Cell c;
+    timeFrames(e, o, c);
+    countPasses(e, mode, o, c);
     return c;
 }
 
@@ -171,51 +198,69 @@ std::vector<const EngineApi*> chosenEngines(const BenchOptions& o) {
     return engines;
 }
 
-}  // namespace
+// The most capable of the chosen flavours.
+const EngineApi& bestOf(const std::vector<const EngineApi*>& engines) {
+    const EngineApi* best = engines.front();
+    for (const EngineApi* e : engines)
+        if (e->flavour > best->flavour) best = e;
+    return *best;
+}
 
-int main(int argc, char** argv) {
-    const BenchOptions o = parseBenchOptions(argc, argv);
-    const std::vector<const EngineApi*> engines = chosenEngines(o);
-    if (engines.empty()) {
-        std::fprintf(stderr, "vedrik-bench: no flavour to run\n");
-        return 2;
-    }
-    std::FILE* csv = nullptr;
-    if (!o.csv.empty()) {
-        csv = std::fopen(o.csv.c_str(), "w");
-        if (!csv) {
-            std::fprintf(stderr, "vedrik-bench: cannot write %s\n", o.csv.c_str());
-            return 2;
+// Starts every engine on the model; false, with a message, when the model
+// cannot be read or the engines refuse it.
+bool startModel(const BenchModel& model, const std::vector<const EngineApi*>& engines) {
+    // The engines read the model bytes again on F2, so they stay alive to the end.
+    static std::vector<io::ModelBytes> kept;
+    if (!model.path.empty()) {
+        kept.push_back(io::read3dsModelFile(model.path));
+        if (!kept.back().ok()) {
+            std::fprintf(stderr, "vedrik-bench: %s (skipped)\n", kept.back().error.c_str());
+            return false;
         }
-        std::fprintf(csv, "model,zoom,scale,mode,name,flavour,frames,render_ms,fps,clear_ms,"
-                          "passes_per_frame,covered_px_per_frame,mpixel_per_s,floor_ms,x_floor\n");
     }
-    std::printf("vedrik-bench: %d frames per mode and flavour over one turn, medians\n", o.frames);
+    for (const EngineApi* e : engines) {
+        if (model.path.empty()) {
+            e->startEngineBuiltIn();
+            continue;
+        }
+        const ExtractResult r = e->startEngine(kept.back().bytes.get(), kept.back().size);
+        if (!r.ok()) {
+            std::fprintf(stderr, "vedrik-bench: %s: %s, skipped\n", model.path.c_str(), r.message);
+            return false;
+        }
+    }
+    return true;
+}
 
+std::string blockTitle(const BenchModel& model, const EngineApi& e, int zoom, float scale) {
+    char title[256];
+    std::snprintf(title, sizeof title, "%s: %u vertices, %u faces; F3 x %d (scale %.1f)", model.name.c_str(),
+                  unsigned(e.mesh->vertexCount), unsigned(e.mesh->faceCount), zoom, double(scale));
+    return title;
+}
+
+std::string threadsPhrase(int threads) { return std::to_string(threads) + (threads == 1 ? " thread" : " threads"); }
+
+std::FILE* openCsv(const std::string& path, const char* header) {
+    if (path.empty()) return nullptr;
+    std::FILE* csv = std::fopen(path.c_str(), "w");
+    if (!csv) {
+        std::fprintf(stderr, "vedrik-bench: cannot write %s\n", path.c_str());
+        std::exit(2);
+    }
+    std::fputs(header, csv);
+    return csv;
+}
+
+// Every mode in every chosen flavour, on o.threads threads.
+void flavourTable(const std::vector<const EngineApi*>& engines, const BenchOptions& o) {
+    std::FILE* csv = openCsv(o.csv, "model,zoom,scale,mode,name,flavour,threads,frames,render_ms,fps,clear_ms,"
+                                    "passes_per_frame,covered_px_per_frame,mpixel_per_s,floor_ms,x_floor\n");
+    std::printf("vedrik-bench: %d frames per mode and flavour over one turn, medians, on %s\n", o.frames,
+                threadsPhrase(o.threads).c_str());
     for (const BenchModel& model : o.models) {
-        // The engines read the model bytes again on F2, so they stay alive to the end.
-        static std::vector<io::ModelBytes> kept;
-        if (!model.path.empty()) {
-            kept.push_back(io::read3dsModelFile(model.path));
-            if (!kept.back().ok()) {
-                std::fprintf(stderr, "vedrik-bench: %s (skipped)\n", kept.back().error.c_str());
-                continue;
-            }
-        }
-        bool usable = true;
-        for (const EngineApi* e : engines) {
-            if (model.path.empty()) {
-                e->startEngineBuiltIn();
-            } else {
-                const ExtractResult r = e->startEngine(kept.back().bytes.get(), kept.back().size);
-                if (!r.ok()) {
-                    std::fprintf(stderr, "vedrik-bench: %s: %s, skipped\n", model.path.c_str(), r.message);
-                    usable = false;
-                    break;
-                }
-            }
-        }
-        if (!usable) continue;
+        if (!startModel(model, engines)) continue;
+        for (const EngineApi* e : engines) useThreads(*e, o.threads);
         const float startScale = engines.front()->view->projectionScale;
 
         for (int zoom : o.zooms) {
@@ -229,27 +274,105 @@ int main(int argc, char** argv) {
                     scale = e->view->projectionScale;
                     row.cells.push_back(measure(*e, mode, o));
                 }
-                row.floorMs = machineFloorMs(std::llround(row.cells.front().drawnPerFrame));
+                row.floorMs = machineFloorMs(std::llround(row.cells.front().drawnPerFrame), o.threads);
                 rows.push_back(row);
-                double best = 0;
-                for (const Cell& c : row.cells)
-                    if (best == 0 || c.renderMs < best) best = c.renderMs;
                 for (size_t k = 0; csv && k < engines.size(); ++k) {
                     const Cell& c = row.cells[k];
-                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%.6f,%.3f,%.6f,%.1f,%.1f,%.3f,%.6f,%.4f\n",
+                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%d,%.6f,%.3f,%.6f,%.1f,%.1f,%.3f,%.6f,%.4f\n",
                                  model.name.c_str(), zoom, double(scale), mode, modeName(mode).c_str(),
-                                 engines[k]->name, o.frames, c.renderMs, fps(c.renderMs), c.clearMs,
+                                 engines[k]->name, o.threads, o.frames, c.renderMs, fps(c.renderMs), c.clearMs,
                                  c.drawnPerFrame, c.coveredPerFrame, megapixelsPerSecond(c), row.floorMs,
                                  row.floorMs > 0 ? c.renderMs / row.floorMs : 0.0);
                 }
             }
-            char title[256];
-            std::snprintf(title, sizeof title, "%s: %u vertices, %u faces; F3 x %d (scale %.1f)", model.name.c_str(),
-                          unsigned(engines.front()->mesh->vertexCount), unsigned(engines.front()->mesh->faceCount),
-                          zoom, double(scale));
+            std::string title = blockTitle(model, *engines.front(), zoom, scale);
+            if (o.threads > 1) title += "; " + threadsPhrase(o.threads);
             printBlock(title, engines, rows);
         }
     }
     if (csv) std::fclose(csv);
+}
+
+struct ScalingRow {  // one mode at every thread count
+    int mode = 0;
+    double passes = 0;  // depth-test passes per frame; lit dots in mode 0
+    std::vector<double> renderMs, floorMs;  // one per thread count
+};
+
+void printScaling(const std::string& title, const std::vector<int>& counts, const std::vector<ScalingRow>& rows) {
+    std::printf("\n== %s ==\n", title.c_str());
+    std::printf("%-27s %9s", "median ms per frame", "");
+    for (int n : counts) std::printf(" | %-20s", threadsPhrase(n).c_str());
+    std::printf("\n%-27s %9s", "mode", "passes");
+    for (size_t k = 0; k < counts.size(); ++k) std::printf(" | %7s %5s %6s", "ms", "x", "floor");
+    std::printf("\n");
+    for (const ScalingRow& r : rows) {
+        std::printf("%2d %-24.24s %9.0f", r.mode, modeName(r.mode).c_str(), r.passes);
+        for (size_t k = 0; k < counts.size(); ++k) {
+            const double speedUp = r.renderMs[k] > 0 ? r.renderMs[0] / r.renderMs[k] : 0;
+            std::printf(" | %7.3f %5.2f %6.3f", r.renderMs[k], speedUp, r.floorMs[k]);
+        }
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
+// The best flavour in every mode at every thread count of o.scalingThreads.
+void scalingTable(const EngineApi& e, const BenchOptions& o) {
+    std::FILE* csv = openCsv(o.scalingCsv, "model,zoom,scale,mode,name,flavour,threads,frames,render_ms,speed_up,"
+                                           "passes_per_frame,floor_ms,floor_speed_up\n");
+    const std::vector<int>& counts = o.scalingThreads;
+    std::printf("\nvedrik-bench scaling: %s, %d frames per mode and thread count, medians; x is the speed-up over\n"
+                "one thread, floor the machine's floor in ms on as many threads (%d processors available)\n",
+                e.name, o.frames, processorsAvailable());
+    for (const BenchModel& model : o.models) {
+        if (!startModel(model, {&e})) continue;
+        useThreads(e, 1);
+        const float startScale = e.view->projectionScale;
+        for (int zoom : o.scalingZooms) {
+            std::vector<ScalingRow> rows;
+            float scale = startScale;
+            for (int mode : o.modes) {
+                ScalingRow row;
+                row.mode = mode;
+                prepare(e, startScale, zoom, mode);
+                scale = e.view->projectionScale;
+                Cell counted;
+                countPasses(e, mode, o, counted);
+                row.passes = counted.drawnPerFrame;
+                for (int n : counts) {
+                    useThreads(e, n);
+                    Cell c;
+                    timeFrames(e, o, c);
+                    row.renderMs.push_back(c.renderMs);
+                    row.floorMs.push_back(machineFloorMs(std::llround(row.passes), n));
+                }
+                useThreads(e, 1);
+                for (size_t k = 0; csv && k < counts.size(); ++k) {
+                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%d,%.6f,%.4f,%.1f,%.6f,%.4f\n", model.name.c_str(),
+                                 zoom, double(scale), mode, modeName(mode).c_str(), e.name, counts[k], o.frames,
+                                 row.renderMs[k], row.renderMs[k] > 0 ? row.renderMs[0] / row.renderMs[k] : 0.0,
+                                 row.passes, row.floorMs[k],
+                                 row.floorMs[k] > 0 ? row.floorMs[0] / row.floorMs[k] : 0.0);
+                }
+                rows.push_back(std::move(row));
+            }
+            printScaling(blockTitle(model, e, zoom, scale) + "; " + e.name, counts, rows);
+        }
+    }
+    if (csv) std::fclose(csv);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const BenchOptions o = parseBenchOptions(argc, argv);
+    const std::vector<const EngineApi*> engines = chosenEngines(o);
+    if (engines.empty()) {
+        std::fprintf(stderr, "vedrik-bench: no flavour to run\n");
+        return 2;
+    }
+    if (o.flavourTable) flavourTable(engines, o);
+    if (o.scaling) scalingTable(bestOf(engines), o);
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "bench_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "flavours/thread_count.h"
 
 namespace vedrik::bench {
 
@@ -10,7 +13,9 @@ namespace {
 
 const char* const helpText =
     "usage: vedrik-bench [--modes LIST] [--flavours LIST] [--frames N] [--warmup N]\n"
-    "                    [--models LIST] [--zooms LIST] [--csv FILE]\n"
+    "                    [--models LIST] [--zooms LIST] [--csv FILE] [--threads N]\n"
+    "                    [--scaling | --scaling-only] [--scaling-threads LIST]\n"
+    "                    [--scaling-zooms LIST] [--scaling-csv FILE]\n"
     "\n"
     "Times renderFrame, and separately clearFrame alone, for every mode and flavour over\n"
     "N frames spread evenly over one full turn (default 256, the whole turn; use at least\n"
@@ -25,7 +30,17 @@ const char* const helpText =
     "The floor of each row is measured in the same run, flavour-independent: one plain\n"
     "clear of both surfaces plus a depth-tested write of as many pixels as the row's frames\n"
     "passed on average, as a tight loop over full-screen spans (median of 51 runs).\n"
-    "x floor is the best flavour's time over that floor.\n"
+    "x floor is the best flavour's time over that floor. With --threads N every flavour\n"
+    "draws on N threads and the floor is split over N threads the same way: the rows in\n"
+    "bands of eight dealt round-robin, each thread clearing and writing its own rows, on\n"
+    "threads started once, not per run.\n"
+    "\n"
+    "The scaling table times the best flavour in every mode at each thread count (default\n"
+    "1, 2, 4, 8 and all the processors this process may run on; counts above that are left\n"
+    "out) at the start-up zoom and at F3 x 6: median ms per frame, the speed-up over one\n"
+    "thread, and the floor for the same thread count beside it, which shows where memory\n"
+    "bandwidth caps the scaling. The passes are counted once per mode, on one thread (a\n"
+    "frame's pixels are the same at any thread count).\n"
     "\n"
     "  --modes LIST     modes and ranges, e.g. 0-12 (default) or 2,9-12\n"
     "  --flavours LIST  sse2,sse3,sse4.1,avx (default: all this processor runs)\n"
@@ -34,7 +49,14 @@ const char* const helpText =
     "  --models LIST    sample (the bundled model), fels (fels.3ds of the shared models),\n"
     "                   builtin, or paths to 3DS files (default sample,fels)\n"
     "  --zooms LIST     F3 presses after start-up, e.g. 0,3 (default)\n"
-    "  --csv FILE       also write every measurement as CSV\n";
+    "  --csv FILE       also write every measurement as CSV\n"
+    "  --threads N      drawing threads of the flavour table, 1 to 256, 0 for one per\n"
+    "                   processor (default 1)\n"
+    "  --scaling        the scaling table after the flavour table\n"
+    "  --scaling-only   the scaling table alone\n"
+    "  --scaling-threads LIST  thread counts and 'all', e.g. 1,2,4,8,all (default)\n"
+    "  --scaling-zooms LIST    F3 presses of the scaling table (default 0,6)\n"
+    "  --scaling-csv FILE      also write the scaling table as CSV\n";
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "vedrik-bench: %s\n%s", message.c_str(), helpText);
@@ -69,6 +91,23 @@ std::vector<int> parseModes(const std::string& text) {
     return modes;
 }
 
+// Thread counts: 1 first, then those given in order, each once; counts above
+// the processors available are dropped, 'all' stands for those processors.
+std::vector<int> parseThreadList(const std::string& text) {
+    const int all = processorsAvailable();
+    std::vector<int> counts{1};
+    for (const std::string& item : splitList(text)) {
+        int n = all;
+        if (item != "all") {
+            n = parseInt(item, "thread count");
+            if (n < 1 || n > MaxThreadOption) fail("thread counts run from 1 to 256, or all: " + item);
+            if (n > all) continue;
+        }
+        if (std::find(counts.begin(), counts.end(), n) == counts.end()) counts.push_back(n);
+    }
+    return counts;
+}
+
 BenchModel model(const std::string& item) {
     if (item == "sample") return {"sample.3ds", std::string(VEDRIK_BINARY_DIR) + "/models/sample.3ds"};
     if (item == "fels") return {"fels.3ds", std::string(VEDRIK_MODELS_DIR) + "/fels.3ds"};
@@ -82,11 +121,17 @@ BenchModel model(const std::string& item) {
 BenchOptions parseBenchOptions(int argc, char** argv) {
     BenchOptions o;
     std::string modes = "0-12", flavours, models = "sample,fels", zooms = "0,3";
+    std::string scalingThreads = "1,2,4,8,all", scalingZooms = "0,6";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(helpText, stdout);
             std::exit(0);
+        }
+        if (a == "--scaling" || a == "--scaling-only") {
+            o.scaling = true;
+            o.flavourTable = a == "--scaling";
+            continue;
         }
         if (i + 1 >= argc) fail("missing value after " + a);
         const std::string v = argv[++i];
@@ -97,6 +142,12 @@ BenchOptions parseBenchOptions(int argc, char** argv) {
         else if (a == "--models") models = v;
         else if (a == "--zooms") zooms = v;
         else if (a == "--csv") o.csv = v;
+        else if (a == "--threads") {
+            std::string error;
+            if (!parseThreadCount(v.c_str(), o.threads, error)) fail(error);
+        } else if (a == "--scaling-threads") scalingThreads = v;
+        else if (a == "--scaling-zooms") scalingZooms = v;
+        else if (a == "--scaling-csv") o.scalingCsv = v;
         else fail("unknown option " + a);
     }
     if (o.frames < 1) fail("at least one frame is needed");
@@ -106,6 +157,9 @@ BenchOptions parseBenchOptions(int argc, char** argv) {
     if (o.models.empty()) fail("no models given");
     for (const std::string& z : splitList(zooms)) o.zooms.push_back(parseInt(z, "zoom"));
     if (o.zooms.empty()) fail("no zooms given");
+    o.scalingThreads = parseThreadList(scalingThreads);
+    for (const std::string& z : splitList(scalingZooms)) o.scalingZooms.push_back(parseInt(z, "zoom"));
+    if (o.scalingZooms.empty()) fail("no scaling zooms given");
     return o;
 }
 
