@@ -20,10 +20,10 @@ namespace {
 
 // Back to the start-up scale, then zoom > 0 presses F3, < 0 presses F4.
 Frame render(const EngineApi& e, int mode, int zoom, uint32_t frame) {
-    e.view->projectionScale = 337.0f;
+    e.writable.view->projectionScale = 337.0f;
     pressZoomKeys(e, zoom);
     while (e.view->renderMode != mode) e.nextMode();
-    e.view->frameCounter = frame;
+    e.writable.view->frameCounter = frame;
     e.renderFrame();
     return captureFrame(e);
 }

@@ -33,18 +33,18 @@ TEST(RenderFrameObserved, DrawsTheSameFrameAndShowsEveryFaceInOrder) {
     for (const EngineApi* e : engines) {
         for (RenderMode mode : {0, 1, 2, 6, 9, 10, 12}) {
             SCOPED_TRACE(std::string(e->name) + ", mode " + std::to_string(mode));
-            e->view->renderMode = mode;
-            e->view->frameCounter = 37;
+            e->writable.view->renderMode = mode;
+            e->writable.view->frameCounter = 37;
             e->renderFrame();
             const test::Frame plain = test::captureFrame(*e);
             // Leave other content behind, so the observed frame must clear it.
-            e->view->frameCounter = 200;
+            e->writable.view->frameCounter = 200;
             e->renderFrame();
 
             std::vector<Seen> seen;
             const FaceObserver observer{[](void* c, const ProjectedFace& f) { record(c, f, false); },
                                         [](void* c, const ProjectedFace& f) { record(c, f, true); }, &seen};
-            e->view->frameCounter = 37;
+            e->writable.view->frameCounter = 37;
             e->renderFrameObserved(observer);
             const test::Frame observed = test::captureFrame(*e);
             EXPECT_EQ(test::differingPixels(plain, observed), 0);
@@ -75,14 +75,14 @@ using Triangle = std::vector<Corner>;
 const EngineApi& sceneEngine() {
     const EngineApi& e = bestEngine();
     e.startEngineBuiltIn();
-    e.view->builtInModel = 0;  // no tilt: frame 0 is the identity
-    e.view->projectionScale = 1.0f;
-    e.view->frameCounter = 0;
+    e.writable.view->builtInModel = 0;  // no tilt: frame 0 is the identity
+    e.writable.view->projectionScale = 1.0f;
+    e.writable.view->frameCounter = 0;
     return e;
 }
 
 void loadScene(const EngineApi& e, const std::vector<Triangle>& faces) {
-    MeshStore& m = *e.mesh;
+    MeshStore& m = *e.writable.mesh;
     m.vertexCount = uint16_t(faces.size() * 3);
     m.faceCount = uint16_t(faces.size());
     for (size_t j = 0; j < faces.size(); ++j) {
@@ -109,7 +109,7 @@ struct Counts {
 Counts countScene(const EngineApi& e, const std::vector<Triangle>& faces, RenderMode mode) {
     static PassCounter counter;
     loadScene(e, faces);
-    e.view->renderMode = mode;
+    e.writable.view->renderMode = mode;
     const long long n = counter.renderCounting(e);
     return Counts{n, passes::coveredPixels(e)};
 }
@@ -173,8 +173,8 @@ TEST(PassCounter, BoxCountMatchesWholeFrameCountOnTheBuiltInObject) {
         test::pressZoomKeys(e, zoom);
         for (RenderMode mode = 1; mode < RenderModeCount; ++mode) {
             SCOPED_TRACE(test::zoomLabel(zoom) + ", mode " + std::to_string(mode));
-            e.view->renderMode = mode;
-            e.view->frameCounter = 90;
+            e.writable.view->renderMode = mode;
+            e.writable.view->frameCounter = 90;
             const long long n = whole.renderCounting(e);
             const long long covered = passes::coveredPixels(e);
             EXPECT_EQ(box.renderCounting(e), n);

@@ -88,7 +88,7 @@ void compareOverOneTurn(const std::string& model) {
             framesDiffer += sse2Frame != refFrame;
             worstUlps = std::max(worstUlps, maxScaledUlps(sse2Rotated, refRotated));
             // The same SSE2 frame drawn again.
-            sse2.view->frameCounter = uint32_t(frame);
+            sse2.writable.view->frameCounter = uint32_t(frame);
             sse2.renderAndAdvance();
             ASSERT_TRUE(test::framePixels(sse2) == sse2Frame) << what << " frame " << frame;
         }

@@ -99,7 +99,7 @@ TEST(ZoomLimits, ScaleShrunkToItsFloorOrZeroDrawsNothingAwayFromTheCentre) {
         // trail then spreads those few pixels, which is its job).
         for (float scale : {floorScale, 0.0f}) {
             SCOPED_TRACE(scale);
-            e->view->projectionScale = scale;
+            e->writable.view->projectionScale = scale;
             drawEveryMode(*e, [&](int mode, bool trail) {
                 if (!trail) {
                     EXPECT_EQ(litPixelsAwayFromCentre(*e, true), 0) << "mode " << mode;

@@ -60,24 +60,24 @@ void registerPath(const std::string& mode, SpanPath path, void (*run)(benchmark:
 }
 
 void flat(benchmark::State& state, SpanPath path) {
-    runSpans(state, [path](int y, int a, int b, int32_t z) { fillFlatSpan(y, a, b, z, z - 4096, 0xFF336699u, path); });
+    runSpans(state, [path](int y, int a, int b, int32_t z) { fillFlatSpan(wholeFrameTarget(), y, a, b, z, z - 4096, 0xFF336699u, path); });
 }
 
 void gouraud(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
-        fillGouraudSpan(y, a, b, z, z - 4096, 10, 200, 30, 250, 20, 180, path);
+        fillGouraudSpan(wholeFrameTarget(), y, a, b, z, z - 4096, 10, 200, 30, 250, 20, 180, path);
     });
 }
 
 void environment(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
-        fillTexturedSpan(y, a, b, engine.maps.environment, 100 << 8, 200 << 8, z, 300 << 8, 240 << 8, z - 4096, path);
+        fillTexturedSpan(wholeFrameTarget(), y, a, b, engine.maps.environment, 100 << 8, 200 << 8, z, 300 << 8, 240 << 8, z - 4096, path);
     });
 }
 
 void texture(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
-        fillTexturedSpan(y, a, b, engine.maps.stripes, 10 << 8, 20 << 8, z, 400 << 8, 90 << 8, z - 4096, path);
+        fillTexturedSpan(wholeFrameTarget(), y, a, b, engine.maps.stripes, 10 << 8, 20 << 8, z, 400 << 8, 90 << 8, z - 4096, path);
     });
 }
 
@@ -85,14 +85,14 @@ void doubleTexture(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
         const MapSpanEnd left{10 << 8, 20 << 8, 100 << 8, 200 << 8, z};
         const MapSpanEnd right{400 << 8, 90 << 8, 300 << 8, 240 << 8, z - 4096};
-        fillDoubleTextureSpan(y, a, b, left, right, engine.maps.environment, engine.maps.stripes, path);
+        fillDoubleTextureSpan(wholeFrameTarget(), y, a, b, left, right, engine.maps.environment, engine.maps.stripes, path);
     });
 }
 
 void flatFloatDepth(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
         const float f = 1000.0f + float(z - 0x7F000000);  // whole numbers
-        fillFlatSpanFloatDepth(y, a, b, f, f - 4096.0f, 0xFF336699u, path);
+        fillFlatSpanFloatDepth(wholeFrameTarget(), y, a, b, f, f - 4096.0f, 0xFF336699u, path);
     });
 }
 

@@ -18,7 +18,7 @@ struct ShellOptions {
 void useEngine(const EngineApi& engine);
 const EngineApi& engine();
 // The engine's view variables, changed by the key commands between frames.
-inline ViewState& viewState() { return *engine().view; }
+inline ViewState& viewState() { return *engine().writable.view; }
 
 // Creates and shows the window, loads the model and builds every table.
 // Returns only when the first frame can be drawn. A cancelled file chooser

@@ -3,13 +3,17 @@
 // that the calling worker draws (all rows on one thread).
 #include <cstdint>
 
+#include "core/placed_array.h"
 #include "core/row_bands.h"
+#include "core/surface_layout.h"
 
 namespace vedrik {
 
+// The surfaces are held as whole arrays (PlacedArray), not as pointers to
+// their first elements, for the addressing that gives the per-pixel loops.
 struct RasterTarget {
-    uint32_t* frame;  // 1200 x 675 colours, row 0 first
-    uint32_t* depth;  // same indexing; the mode's depth format
+    PlacedArray<uint32_t, FramePixels> frame;  // 1200 x 675 colours, row 0 first
+    PlacedArray<uint32_t, FramePixels> depth;  // same indexing; the mode's depth format
     RowBands rows;
 };
 

@@ -48,6 +48,7 @@ constinit EngineApi engineApi = {
     toggleBuiltInModel,
     zoomIn,
     zoomOut,
+    {&engine.view, &engine.mesh, &engine.lightSet, &engine.rng.state, nullptr, nullptr},
 };
 
 void setUpEngine() {
@@ -56,6 +57,8 @@ void setUpEngine() {
     placeMaps();
     engineApi.frameBuffer = engine.surfaces.frame;
     engineApi.depthBuffer = engine.surfaces.depth;
+    engineApi.writable.frameBuffer = engine.surfaces.frame;
+    engineApi.writable.depthBuffer = engine.surfaces.depth;
     engineApi.environmentMap = engine.maps.environment;
     engineApi.stripeTexture = engine.maps.stripes;
 }

@@ -31,13 +31,14 @@ struct EngineApi {
     // start-up functions call it too.
     void (*setUp)();
 
-    // This engine's program-wide state.
-    ViewState* view;
-    MeshStore* mesh;
-    LightSet* lightSet;
-    uint16_t* rngState;
-    uint32_t* frameBuffer;   // 1200 x 675, row 0 first; null before setUp
-    uint32_t* depthBuffer;   // null before setUp
+    // This engine's state, to read. It changes only through the functions
+    // below (and `writable`).
+    const ViewState* view;
+    const MeshStore* mesh;
+    const LightSet* lightSet;
+    const uint16_t* rngState;
+    const uint32_t* frameBuffer;  // 1200 x 675, row 0 first; null before setUp
+    const uint32_t* depthBuffer;  // null before setUp
     const uint32_t* shadingMap;
     const uint32_t* environmentMap;  // null before setUp
     const uint32_t* stripeTexture;   // null before setUp
@@ -59,6 +60,19 @@ struct EngineApi {
     ExtractResult (*toggleBuiltInModel)();
     void (*zoomIn)();
     void (*zoomOut)();
+
+    // The same state to write into, between frames, for tests and tools that
+    // set up a view, a mesh or surfaces the key commands cannot reach. After
+    // a write into the surfaces, renderFrame still clears only what the engine
+    // itself drew; clearFrame clears all of both.
+    struct Writable {
+        ViewState* view;
+        MeshStore* mesh;
+        LightSet* lightSet;
+        uint16_t* rngState;
+        uint32_t* frameBuffer;  // null before setUp
+        uint32_t* depthBuffer;  // null before setUp
+    } writable;
 };
 
 // Written only by setUp, which fills in the surface and map pointers.

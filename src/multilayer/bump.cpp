@@ -7,7 +7,6 @@
 #include "multilayer/bump_lookup.h"
 #include "multilayer/map_edges.h"
 #include "multilayer/map_steps.h"
-#include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "simd/depth_lanes.h"
 #include "simd/lane_setup.h"
@@ -20,7 +19,7 @@ namespace {
 // time, the depth test first; the map addresses of each four pixels are
 // worked out together beforehand, which reads no map.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void bumpSpan(int y, int xA, int xB, MapEnd a, MapEnd b, const uint32_t* lightMap,
+[[gnu::always_inline]] inline void bumpSpan(const RasterTarget& target, int y, int xA, int xB, MapEnd a, MapEnd b, const uint32_t* lightMap,
                                             const uint8_t* heightMap) {
     SpanExtent s;
     if (!spanExtent<R>(y, xA, xB, s)) return;
@@ -43,10 +42,10 @@ template <Reach R = Reach::Anywhere>
         u = _mm_add_epi32(u, du), v = _mm_add_epi32(v, dv), ex = _mm_add_epi32(ex, dex), ey = _mm_add_epi32(ey, dey);
         const int n = remaining < 4 ? int(remaining) : 4;
         for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(engine.surfaces.depth[index])) {
-                engine.surfaces.depth[index] = uint32_t(z);
+            if (z < int32_t(target.depth[index])) {
+                target.depth[index] = uint32_t(z);
                 const int32_t light = at.lightIndex(k, heightMap);
-                engine.surfaces.frame[index] = light == OutsideLightMap ? 0u : lightMap[light];
+                target.frame[index] = light == OutsideLightMap ? 0u : lightMap[light];
             }
             z = wrapAdd(z, dz);
         }
@@ -55,16 +54,16 @@ template <Reach R = Reach::Anywhere>
 
 }  // namespace
 
-void fillBumpSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
+void fillBumpSpan(RasterTarget target, int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
                   const uint8_t* heightMap) {
-    bumpSpan(y, xA, xB, mapEnd(a), mapEnd(b), lightMap, heightMap);
+    bumpSpan(target, y, xA, xB, mapEnd(a), mapEnd(b), lightMap, heightMap);
 }
 
-void drawBumpTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap, const uint8_t* heightMap) {
-    scanTriangleReaching<MapEdges>(
+void drawBumpTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap, const uint8_t* heightMap) {
+    scanTriangleReaching<MapEdges>(target.rows, 
         cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), MapEdges::vertex(a), MapEdges::vertex(b),
-        MapEdges::vertex(c), [=](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-            bumpSpan<reach>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
+        MapEdges::vertex(c), [=, &target](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            bumpSpan<reach>(target, y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
         });
 }
 

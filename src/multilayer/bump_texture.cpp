@@ -7,7 +7,6 @@
 #include "multilayer/bump_lookup.h"
 #include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
-#include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
 #include "simd/lane_setup.h"
@@ -78,7 +77,7 @@ inline __m128i texelIndices(__m128i tu, __m128i tv) {
 // addresses of each four pixels are worked out together beforehand, which
 // reads no map.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void bumpTextureSpan(int y, int xA, int xB, __m128i aLow, __m128i aHigh,
+[[gnu::always_inline]] inline void bumpTextureSpan(const RasterTarget& target, int y, int xA, int xB, __m128i aLow, __m128i aHigh,
                                                    __m128i bLow, __m128i bHigh, const uint32_t* lightMap,
                                                    const uint8_t* heightMap, const uint32_t* texture) {
     SpanExtent s;
@@ -111,12 +110,12 @@ template <Reach R = Reach::Anywhere>
         tu = _mm_add_epi32(tu, dtu), tv = _mm_add_epi32(tv, dtv);
         const int n = remaining < 4 ? int(remaining) : 4;
         for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(engine.surfaces.depth[index])) {
-                engine.surfaces.depth[index] = uint32_t(z);
+            if (z < int32_t(target.depth[index])) {
+                target.depth[index] = uint32_t(z);
                 const int32_t light = at.lightIndex(k, heightMap);
                 uint32_t colour = 0;
                 if (light != OutsideLightMap) colour = modulateOne(lightMap[light], texture[texel[k]]);
-                engine.surfaces.frame[index] = colour;
+                target.frame[index] = colour;
             }
             z = wrapAdd(z, dz);
         }
@@ -125,21 +124,21 @@ template <Reach R = Reach::Anywhere>
 
 }  // namespace
 
-void fillBumpTextureSpan(int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextureSpanEnd b,
+void fillBumpTextureSpan(RasterTarget target, int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextureSpanEnd b,
                          const uint32_t* lightMap, const uint8_t* heightMap, const uint32_t* texture) {
-    bumpTextureSpan(y, xA, xB, _mm_setr_epi32(0, a.depth, a.u, a.v), _mm_setr_epi32(a.ex, a.ey, a.tu, a.tv),
+    bumpTextureSpan(target, y, xA, xB, _mm_setr_epi32(0, a.depth, a.u, a.v), _mm_setr_epi32(a.ex, a.ey, a.tu, a.tv),
                     _mm_setr_epi32(0, b.depth, b.u, b.v), _mm_setr_epi32(b.ex, b.ey, b.tu, b.tv), lightMap,
                     heightMap, texture);
 }
 
-void drawBumpTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
+void drawBumpTextureTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                              const uint8_t* heightMap, const uint32_t* texture) {
     using Edges = BumpTextureEdges;
-    scanTriangleReaching<Edges>(
+    scanTriangleReaching<Edges>(target.rows, 
         scaledCornerInside(a.xy) && scaledCornerInside(b.xy) && scaledCornerInside(c.xy), Edges::vertex(a),
         Edges::vertex(b), Edges::vertex(c),
-        [=](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            bumpTextureSpan<reach>(y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
+        [=, &target](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            bumpTextureSpan<reach>(target, y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
         });
 }
 

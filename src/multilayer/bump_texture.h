@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/draw_reach.h"
+#include "core/raster_target.h"
 #include "flavour.h"
 #include "multilayer/map_corner.h"
 
@@ -37,13 +38,13 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // the frame's rows (dy <= 674) that is two left and none right, both reached
 // (a test sweeps every such edge); an edge 5000 rows tall reaches ten left.
 inline constexpr DrawReach BumpTextureReach{.left = 1, .right = -1, .up = 0, .down = -1, .driftRows = 512};
-void drawBumpTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
+void drawBumpTextureTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                              const uint8_t* heightMap, const uint32_t* texture);
 
 // One row, one pixel at a time, every step rounded (depth too): the depth
 // test, then bumpLookup; the texture is read only where the light position
 // falls inside the light map, and the pixel is black where it does not.
-void fillBumpTextureSpan(int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextureSpanEnd b,
+void fillBumpTextureSpan(RasterTarget target, int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextureSpanEnd b,
                          const uint32_t* lightMap, const uint8_t* heightMap, const uint32_t* texture);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

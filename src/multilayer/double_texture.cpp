@@ -10,7 +10,6 @@
 #include "multilayer/map_edges.h"
 #include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
-#include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "simd/depth_lanes.h"
 #include "simd/exact_divide.h"
@@ -58,22 +57,23 @@ inline __m128i fetchFour(const uint32_t* map, __m128i indices) {
 // Pixel values one at a time: pixel i of the span gets left + i * step.
 class DoubleTexturePixels {
 public:
-    DoubleTexturePixels(const MapSpanEnd& left, const int32_t step[4], int32_t dz, const uint32_t* lightMap,
+    DoubleTexturePixels(const RasterTarget& target, const MapSpanEnd& left, const int32_t step[4], int32_t dz, const uint32_t* lightMap,
                         const uint32_t* texture)
-        : left_(left), du_(step[0]), dv_(step[1]), dex_(step[2]), dey_(step[3]), dz_(dz), light_(lightMap),
+        : target_(target), left_(left), du_(step[0]), dv_(step[1]), dex_(step[2]), dey_(step[3]), dz_(dz), light_(lightMap),
           texture_(texture) {}
 
     [[gnu::always_inline]] void single(uint32_t index, int32_t i) {
         const int32_t z = wrapAdd(left_.depth, wrapMul(dz_, i));
-        if (z < int32_t(engine.surfaces.depth[index])) {
-            engine.surfaces.depth[index] = uint32_t(z);
+        if (z < int32_t(target_.depth[index])) {
+            target_.depth[index] = uint32_t(z);
             const uint32_t t = texture_[mapIndex(wrapAdd(left_.u, wrapMul(du_, i)), wrapAdd(left_.v, wrapMul(dv_, i)))];
             const uint32_t e = light_[mapIndex(wrapAdd(left_.ex, wrapMul(dex_, i)), wrapAdd(left_.ey, wrapMul(dey_, i)))];
-            engine.surfaces.frame[index] = modulateOne(t, e);
+            target_.frame[index] = modulateOne(t, e);
         }
     }
 
 private:
+    const RasterTarget& target_;
     MapSpanEnd left_;
     int32_t du_, dv_, dex_, dey_, dz_;
     const uint32_t* light_;
@@ -87,9 +87,9 @@ private:
 // at a time from their indices and depths in scratch storage.
 class DoubleTextureGroups {
 public:
-    DoubleTextureGroups(__m128i start, __m128i step, int32_t z, int32_t dz, const uint32_t* lightMap,
+    DoubleTextureGroups(const RasterTarget& target, __m128i start, __m128i step, int32_t z, int32_t dz, const uint32_t* lightMap,
                         const uint32_t* texture)
-        : light_(lightMap), texture_(texture) {
+        : target_(target), light_(lightMap), texture_(texture) {
         const __m128i p0 = start, p1 = _mm_add_epi32(p0, step), p2 = _mm_add_epi32(p1, step),
                       p3 = _mm_add_epi32(p2, step);
         const __m128i uv01 = _mm_unpacklo_epi32(p0, p1), uv23 = _mm_unpacklo_epi32(p2, p3);
@@ -104,12 +104,12 @@ public:
     }
 
     [[gnu::always_inline]] void group(uint32_t index) {
-        const __m128i pass = depthPasses(z_, &engine.surfaces.depth[index]);
+        const __m128i pass = depthPasses(z_, &target_.depth[index]);
         if (anyLane(pass)) {
-            storeMasked(&engine.surfaces.depth[index], z_, pass);
+            storeMasked(&target_.depth[index], z_, pass);
             const __m128i t = fetchFour(texture_, mapIndices(u_, v_));
             const __m128i e = fetchFour(light_, mapIndices(ex_, ey_));
-            storeMasked(&engine.surfaces.frame[index], modulateFour(t, e), pass);
+            storeMasked(&target_.frame[index], modulateFour(t, e), pass);
         }
         u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
         ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);
@@ -124,14 +124,15 @@ public:
         _mm_store_si128(reinterpret_cast<__m128i*>(t), mapIndices(u_, v_));
         _mm_store_si128(reinterpret_cast<__m128i*>(e), mapIndices(ex_, ey_));
         for (int32_t k = 0; k < n; ++k) {
-            if (z[k] < int32_t(engine.surfaces.depth[index + k])) {
-                engine.surfaces.depth[index + k] = uint32_t(z[k]);
-                engine.surfaces.frame[index + k] = modulateOne(texture_[t[k]], light_[e[k]]);
+            if (z[k] < int32_t(target_.depth[index + k])) {
+                target_.depth[index + k] = uint32_t(z[k]);
+                target_.frame[index + k] = modulateOne(texture_[t[k]], light_[e[k]]);
             }
         }
     }
 
 private:
+    const RasterTarget& target_;
     const uint32_t* light_;
     const uint32_t* texture_;
     __m128i u_, v_, ex_, ey_, z_;
@@ -140,7 +141,7 @@ private:
 
 // The span between ends a and b on row y.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void doubleTextureSpan(int y, int xA, int xB, MapEnd a, MapEnd b,
+[[gnu::always_inline]] inline void doubleTextureSpan(const RasterTarget& target, int y, int xA, int xB, MapEnd a, MapEnd b,
                                                      const uint32_t* lightMap, const uint32_t* texture,
                                                      SpanPath path) {
     SpanExtent s;
@@ -155,11 +156,11 @@ template <Reach R = Reach::Anywhere>
         alignas(16) int32_t left[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(step), steps);
         _mm_store_si128(reinterpret_cast<__m128i*>(left), start);
-        DoubleTexturePixels pixels(MapSpanEnd{left[0], left[1], left[2], left[3], z}, step, dz, lightMap, texture);
+        DoubleTexturePixels pixels(target, MapSpanEnd{left[0], left[1], left[2], left[3], z}, step, dz, lightMap, texture);
         for (int32_t i = 0; i < s.count; ++i) pixels.single(uint32_t(s.first + i), i);
         return;
     }
-    DoubleTextureGroups groups(start, steps, z, dz, lightMap, texture);
+    DoubleTextureGroups groups(target, start, steps, z, dz, lightMap, texture);
     int32_t i = 0;
     for (; i + 4 <= s.count; i += 4) groups.group(uint32_t(s.first + i));
     if (i < s.count) groups.rest(uint32_t(s.first + i), s.count - i);
@@ -167,17 +168,17 @@ template <Reach R = Reach::Anywhere>
 
 }  // namespace
 
-void fillDoubleTextureSpan(int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
+void fillDoubleTextureSpan(RasterTarget target, int y, int xA, int xB, MapSpanEnd a, MapSpanEnd b, const uint32_t* lightMap,
                            const uint32_t* texture, SpanPath path) {
-    doubleTextureSpan(y, xA, xB, mapEnd(a), mapEnd(b), lightMap, texture, path);
+    doubleTextureSpan(target, y, xA, xB, mapEnd(a), mapEnd(b), lightMap, texture, path);
 }
 
-void drawDoubleTextureTriangle(MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
+void drawDoubleTextureTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                                const uint32_t* texture) {
-    scanTriangleReaching<MapEdges>(
+    scanTriangleReaching<MapEdges>(target.rows, 
         cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), MapEdges::vertex(a), MapEdges::vertex(b),
-        MapEdges::vertex(c), [=](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-            doubleTextureSpan<reach>(y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, texture,
+        MapEdges::vertex(c), [=, &target](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            doubleTextureSpan<reach>(target, y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, texture,
                                      SpanPath::Groups);
         });
 }

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "multilayer/modulate.h"
-#include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
 #include "simd/exact_divide.h"
@@ -76,7 +75,7 @@ struct alignas(16) ShadeAddresses {
 
 // The span between ends a and b on row y, each as (place, colour) vectors.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void gouraudTextureSpan(int y, int xA, int xB, __m128i aPlace, __m128i aColour,
+[[gnu::always_inline]] inline void gouraudTextureSpan(const RasterTarget& target, int y, int xA, int xB, __m128i aPlace, __m128i aColour,
                                                       __m128i bPlace, __m128i bColour, const uint32_t* texture) {
     SpanExtent s;
     if (!spanExtent<R>(y, xA, xB, s)) return;
@@ -106,9 +105,9 @@ template <Reach R = Reach::Anywhere>
         blue = _mm_add_epi32(blue, db), green = _mm_add_epi32(green, dg), red = _mm_add_epi32(red, dr);
         const int n = remaining < 4 ? int(remaining) : 4;
         for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(engine.surfaces.depth[index])) {
-                engine.surfaces.depth[index] = uint32_t(z);
-                engine.surfaces.frame[index] = shadeTexel(texture[at.texel[k]], at.colourOf(k));
+            if (z < int32_t(target.depth[index])) {
+                target.depth[index] = uint32_t(z);
+                target.frame[index] = shadeTexel(texture[at.texel[k]], at.colourOf(k));
             }
             z = wrapAdd(z, dz);
         }
@@ -117,19 +116,19 @@ template <Reach R = Reach::Anywhere>
 
 }  // namespace
 
-void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
+void fillGouraudTextureSpan(RasterTarget target, int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
                             const uint32_t* texture) {
-    gouraudTextureSpan(y, xA, xB, _mm_setr_epi32(a.depth, a.u, a.v, 0), _mm_setr_epi32(a.blue, a.green, a.red, 0),
+    gouraudTextureSpan(target, y, xA, xB, _mm_setr_epi32(a.depth, a.u, a.v, 0), _mm_setr_epi32(a.blue, a.green, a.red, 0),
                        _mm_setr_epi32(b.depth, b.u, b.v, 0), _mm_setr_epi32(b.blue, b.green, b.red, 0), texture);
 }
 
-void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
+void drawGouraudTextureTriangle(RasterTarget target, GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture) {
     using Edges = GouraudTextureEdges;
-    scanTriangleReaching<Edges>(
+    scanTriangleReaching<Edges>(target.rows, 
         cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), Edges::vertex(a), Edges::vertex(b),
-        Edges::vertex(c), [texture](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            gouraudTextureSpan<reach>(y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
+        Edges::vertex(c), [&target, texture](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            gouraudTextureSpan<reach>(target, y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
         });
 }
 

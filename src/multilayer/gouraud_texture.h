@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/projected_face.h"
+#include "core/raster_target.h"
 #include "flavour.h"
 #include "raster/triangle_scheme.h"
 
@@ -28,12 +29,12 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // row with fillGouraudTextureSpan. x steps by fixedEdgeStep: drawn inside its
 // corners.
 inline constexpr DrawReach GouraudTextureTriangleReach = ExactEdgeReach;
-void drawGouraudTextureTriangle(GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
+void drawGouraudTextureTriangle(RasterTarget target, GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture);
 
 // One row, one pixel at a time: the depth test first, then the texel's bytes
 // times the colour's integer parts; the top byte is 0.
-void fillGouraudTextureSpan(int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
+void fillGouraudTextureSpan(RasterTarget target, int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
                             const uint32_t* texture);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

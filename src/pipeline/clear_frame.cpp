@@ -72,41 +72,41 @@ inline __m128i loadGroup(const uint32_t* p) { return _mm_load_si128(reinterpret_
 
 }  // namespace
 
-void fadeTrail() {
-    std::memset(engine.surfaces.frame, 0, FrameWidth * sizeof(uint32_t));
+void fadeTrail(const RasterTarget& target) {
+    std::memset(target.frame, 0, FrameWidth * sizeof(uint32_t));
     const __m128i one = _mm_set1_epi8(1);
     // In place, in storage order: "above" and "left" are read after they were
     // replaced, "below" and "right" before. At the row ends "left" and "right"
     // run on into the neighbouring rows.
     const int end = 672 * FrameWidth;
     for (int p = FrameWidth; p < end; p += 4) {
-        const __m128i below = loadGroup(engine.surfaces.frame + p + FrameWidth);
-        const __m128i above = loadGroup(engine.surfaces.frame + p - FrameWidth);
-        const __m128i left = loadGroup(engine.surfaces.frame + p - 4);
-        const __m128i right = loadGroup(engine.surfaces.frame + p + 4);
+        const __m128i below = loadGroup(target.frame + p + FrameWidth);
+        const __m128i above = loadGroup(target.frame + p - FrameWidth);
+        const __m128i left = loadGroup(target.frame + p - 4);
+        const __m128i right = loadGroup(target.frame + p + 4);
         const __m128i vertical = _mm_avg_epu8(below, above);
         const __m128i horizontal = _mm_avg_epu8(left, right);
         const __m128i faded = _mm_subs_epu8(_mm_avg_epu8(vertical, horizontal), one);
-        _mm_store_si128(reinterpret_cast<__m128i*>(engine.surfaces.frame + p), faded);
+        _mm_store_si128(reinterpret_cast<__m128i*>(target.frame + p), faded);
     }
     // Row 671 has read row 672 as it was; rows 673 and 674 keep what they hold.
-    std::memset(engine.surfaces.frame + end, 0, FrameWidth * sizeof(uint32_t));
+    std::memset(target.frame + end, 0, FrameWidth * sizeof(uint32_t));
 }
 
 void clearFrame() {
     forgetDrawnRegion();
-    clearDrawnFrame();
+    clearDrawnFrame(wholeFrameTarget());
 }
 
-void clearDrawnFrame() {
+void clearDrawnFrame(const RasterTarget& target) {
     const DrawnRegion r = engine.clear.drawnRegion;
     if (engine.view.trailEffect)
-        fadeTrail();
+        fadeTrail(target);
     else
-        fillPart(engine.surfaces.frame, 0, engine.clear.frameFaded ? WholeFrame : r);
+        fillPart(target.frame, 0, engine.clear.frameFaded ? WholeFrame : r);
     engine.clear.frameFaded = engine.view.trailEffect;
     const uint32_t depth = depthClearValue();
-    fillPart(engine.surfaces.depth, depth, engine.clear.depthKnown && depth == engine.clear.depthCleared ? r : WholeFrame);
+    fillPart(target.depth, depth, engine.clear.depthKnown && depth == engine.clear.depthCleared ? r : WholeFrame);
     engine.clear.depthCleared = depth;
     engine.clear.depthKnown = true;
     engine.clear.drawnRegion = NothingDrawn;

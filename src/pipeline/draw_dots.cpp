@@ -18,21 +18,21 @@ bool insideFrame(const ProjectedCorner& c) {
     return c.y > 0 && c.y < FrameHeight && c.x > 0 && c.x < FrameWidth;
 }
 
-bool drawDot(const ProjectedCorner& c) {
+bool drawDot(const RasterTarget& target, const ProjectedCorner& c) {
     if (!insideFrame(c)) return false;
-    engine.surfaces.frame[c.y * FrameWidth + c.x] = DotColour;
+    target.frame[c.y * FrameWidth + c.x] = DotColour;
     return true;
 }
 
 }  // namespace
 
-void drawDots(const ProjectedFace& f) {
-    if (drawDot(f.a) && drawDot(f.b)) drawDot(f.c);
+void drawDots(const RasterTarget& target, const ProjectedFace& f) {
+    if (drawDot(target, f.a) && drawDot(target, f.b)) drawDot(target, f.c);
 }
 
-void stepDots(const ProjectedFace& f) { drawDots(f); }
+void stepDots(const RasterTarget& target, const ProjectedFace& f) { drawDots(target, f); }
 
-void drawMeshDots(int vertexCount, int faceCount) {
+void drawMeshDots(const RasterTarget& target, int vertexCount, int faceCount) {
     if (vertexCount > MaxVertices) vertexCount = MaxVertices;
     for (int v = 0; v < vertexCount; ++v) {
         engine.passes.vertexInside[v] = insideFrame(engine.passes.projectedVertices[v]);
@@ -52,7 +52,7 @@ void drawMeshDots(int vertexCount, int faceCount) {
     for (int v = 0; v < vertexCount; ++v) {
         if (!(engine.passes.vertexReached[v] & engine.passes.vertexInside[v])) continue;
         const ProjectedCorner& c = engine.passes.projectedVertices[v];
-        engine.surfaces.frame[c.y * FrameWidth + c.x] = DotColour;
+        target.frame[c.y * FrameWidth + c.x] = DotColour;
     }
 }
 

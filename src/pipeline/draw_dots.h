@@ -1,6 +1,7 @@
 #pragma once
 #include "core/draw_reach.h"
 #include "core/engine_state.h"
+#include "core/raster_target.h"
 #include "core/projected_face.h"
 #include "flavour.h"
 
@@ -9,7 +10,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // Mode 0: a white pixel at each corner, a, b, c in order, until the first
 // corner that is not strictly inside the frame; that one and the rest are
 // not drawn. The depth buffer plays no part.
-void drawDots(const ProjectedFace& f);
+void drawDots(const RasterTarget& target, const ProjectedFace& f);
 // Each dot is a corner's own pixel.
 inline constexpr DrawReach DotsReach{};
 
@@ -17,6 +18,6 @@ inline constexpr DrawReach DotsReach{};
 // engine.passes.projectedVertices, giving the frame drawDots gives face by face. The dots
 // are all alike, so the frame depends only on which vertices get one: each
 // of those is written once, instead of once per face that reaches it.
-void drawMeshDots(int vertexCount, int faceCount);
+void drawMeshDots(const RasterTarget& target, int vertexCount, int faceCount);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

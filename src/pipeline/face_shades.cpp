@@ -55,8 +55,22 @@ inline uint32_t faceIndex(const Float3* n, Face f) {
     return indexAt(_mm_cvtpd_epi32(_mm_add_pd(_mm_mul_pd(mean, k), k)), 0);
 }
 
+// Nearest integer, ties to even (the default rounding mode).
+int roundEven(double v) { return _mm_cvtsd_si32(_mm_set_sd(v)); }
+
 }  // namespace
 
+uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc) {
+    const double ax = (double(na.x) + double(nb.x) + double(nc.x)) / 3.0;
+    const double ay = (double(na.y) + double(nb.y) + double(nc.y)) / 3.0;
+    const int a = roundEven(ax * 255.0 + 255.0);
+    const int b = roundEven(ay * 255.0 + 255.0);
+    return uint32_t(a * MapSize + b);
+}
+
+uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
+    return engine.maps.shading[flatFaceIndex(na, nb, nc)] | 0xFF000000u;
+}
 
 void shadeFaces(int count) {
     if (count > MaxFaces) count = MaxFaces;

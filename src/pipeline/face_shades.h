@@ -7,13 +7,19 @@
 
 #include "core/engine_state.h"
 #include "core/mesh_store.h"
+#include "core/mesh_types.h"
 #include "flavour.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// engine.passes.faceShades[j]: flatFaceColour of the rotated normals of face j's corners.
+// The face colour of modes 1 and 10: the shading-map texel at row a, column b,
+// a and b from the averages of the normals' x and y (in double), alpha 0xFF.
+uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc);
+// The index of that texel in the shading map, a * 512 + b.
+uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc);
 
-// Fills engine.passes.faceShades for faces 0 .. count-1 (count at most MaxFaces).
+// Fills engine.passes.faceShades[j] with flatFaceColour of the rotated normals
+// of face j's corners, for faces 0 .. count-1 (count at most MaxFaces).
 void shadeFaces(int count);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

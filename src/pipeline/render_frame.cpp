@@ -25,7 +25,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-using FaceStep = void (*)(const ProjectedFace&);
+using FaceStep = void (*)(const RasterTarget&, const ProjectedFace&);
 
 // A mode's face step and the reach of the routine it draws with, which widens
 // the box of the vertices to what the next frame clears.
@@ -57,7 +57,8 @@ constexpr int FallBackMode = 2;
 // draw().
 template <bool FaceByFace, class Around>
 [[gnu::always_inline]] inline void drawFrame(Around&& around) {
-    clearDrawnFrame();
+    const RasterTarget target = wholeFrameTarget();
+    clearDrawnFrame(target);
     transformObject();
     // An empty mesh draws nothing.
     if (engine.mesh.vertexCount == 0 || engine.mesh.faceCount == 0) return;
@@ -72,7 +73,7 @@ template <bool FaceByFace, class Around>
     projectVertices(engine.mesh.vertexCount, engine.view.projectionScale);
     noteDrawnVertices(engine.mesh.vertexCount, mode.reach);
     // Unless each face is watched, mode 0 draws its dots vertex by vertex.
-    if (!FaceByFace && step == stepDots) return drawMeshDots(engine.mesh.vertexCount, engine.mesh.faceCount);
+    if (!FaceByFace && step == stepDots) return drawMeshDots(target, engine.mesh.vertexCount, engine.mesh.faceCount);
     const int faceCount = engine.mesh.faceCount;
     for (int j = 0; j < faceCount; ++j) {
         const Face face = engine.mesh.faces[j];
@@ -81,7 +82,7 @@ template <bool FaceByFace, class Around>
         f.b = engine.passes.projectedVertices[face.b];
         f.c = engine.passes.projectedVertices[face.c];
         f.face = j;
-        around(f, [&] { step(f); });
+        around(f, [&] { step(target, f); });
     }
 }
 

@@ -2,6 +2,7 @@
 // Where the frame buffer and depth buffer of this flavour's engine lie
 // (engine.surfaces, core/engine_state.h).
 #include "core/engine_state.h"
+#include "core/raster_target.h"
 #include "flavour.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -20,5 +21,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 // Places both surfaces in their block and marks its large pages; once only.
 void placeSurfaces();
+
+// Both surfaces with every row: where a frame drawn on one thread goes.
+inline RasterTarget wholeFrameTarget() {
+    return RasterTarget{engine.surfaces.frame, engine.surfaces.depth, RowBands{}};
+}
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -8,7 +8,6 @@
 #include <immintrin.h>
 #endif
 
-#include "pipeline/surfaces.h"
 #include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
@@ -38,11 +37,11 @@ struct FloatDepthEdges {
     }
 };
 
-inline void plotFloat(uint32_t index, float z, uint32_t colour) {
-    const float stored = std::bit_cast<float>(engine.surfaces.depth[index]);
+inline void plotFloat(const RasterTarget& target, uint32_t index, float z, uint32_t colour) {
+    const float stored = std::bit_cast<float>(target.depth[index]);
     if (z < stored) {
-        engine.surfaces.depth[index] = std::bit_cast<uint32_t>(z);
-        engine.surfaces.frame[index] = colour;
+        target.depth[index] = std::bit_cast<uint32_t>(z);
+        target.frame[index] = colour;
     }
 }
 
@@ -71,9 +70,9 @@ inline __m256 laneStarts8(float z, float dz) {
 // Depth test and stores of four pixels of which only the lanes in `lanes`
 // take part: the old values of both surfaces are read, the passing lanes
 // blended in and all four written back, with no branch on the test.
-inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m128i lanes) {
-    float* depth = reinterpret_cast<float*>(&engine.surfaces.depth[index]);
-    float* frame = reinterpret_cast<float*>(&engine.surfaces.frame[index]);
+inline void storeMaskedGroup(const RasterTarget& target, uint32_t index, __m128 depths, __m128i colours, __m128i lanes) {
+    float* depth = reinterpret_cast<float*>(&target.depth[index]);
+    float* frame = reinterpret_cast<float*>(&target.frame[index]);
     const __m128 stored = _mm_loadu_ps(depth);
     const __m128 pass = _mm_and_ps(_mm_cmplt_ps(depths, stored), _mm_castsi128_ps(lanes));
     _mm_storeu_ps(depth, _mm_blendv_ps(stored, depths, pass));
@@ -82,7 +81,7 @@ inline void storeMaskedGroup(uint32_t index, __m128 depths, __m128i colours, __m
 #endif
 
 template <Reach R>
-[[gnu::always_inline]] inline void fillGroups(const SpanExtent& s, float z, float dz, uint32_t colour) {
+[[gnu::always_inline]] inline void fillGroups(const RasterTarget& target, const SpanExtent& s, float z, float dz, uint32_t colour) {
     const int32_t groups = s.count / GroupWidth;
     uint32_t index = uint32_t(s.first);
 #if VEDRIK_HAS_AVX
@@ -95,11 +94,11 @@ template <Reach R>
         const __m256 step = _mm256_set1_ps(8.0f * dz);
         const __m256i colours = _mm256_set1_epi32(int32_t(colour));
         for (int32_t g = 0; g < groups; ++g, index += 8) {
-            float* depth = reinterpret_cast<float*>(&engine.surfaces.depth[index]);
+            float* depth = reinterpret_cast<float*>(&target.depth[index]);
             const __m256 pass = _mm256_cmp_ps(lanes, _mm256_loadu_ps(depth), _CMP_LT_OQ);
             if (_mm256_movemask_ps(pass) != 0) {
-                storeMasked8(&engine.surfaces.depth[index], lanes, pass);
-                storeMasked8(&engine.surfaces.frame[index], colours, pass);
+                storeMasked8(&target.depth[index], lanes, pass);
+                storeMasked8(&target.frame[index], colours, pass);
             }
             lanes = _mm256_add_ps(lanes, step);
         }
@@ -112,23 +111,23 @@ template <Reach R>
     if (rest > 0 && groupFits<R, 8>(int32_t(index))) {
         const __m128i colours4 = _mm_set1_epi32(int32_t(colour));
         const float r1 = r + dz, r2 = r1 + dz, r3 = r2 + dz;
-        storeMaskedGroup(index, _mm_setr_ps(r, r1, r2, r3), colours4, firstLanes(rest < 4 ? rest : 4));
+        storeMaskedGroup(target, index, _mm_setr_ps(r, r1, r2, r3), colours4, firstLanes(rest < 4 ? rest : 4));
         if (rest > 4) {
             const float r4 = r3 + dz, r5 = r4 + dz, r6 = r5 + dz;
-            storeMaskedGroup(index + 4, _mm_setr_ps(r4, r5, r6, r6 + dz), colours4, firstLanes(rest - 4));
+            storeMaskedGroup(target, index + 4, _mm_setr_ps(r4, r5, r6, r6 + dz), colours4, firstLanes(rest - 4));
         }
         return;
     }
-    for (int32_t i = 0; i < rest; ++i, ++index, r = r + dz) plotFloat(index, r, colour);
+    for (int32_t i = 0; i < rest; ++i, ++index, r = r + dz) plotFloat(target, index, r, colour);
 #else
     __m128 lanes = laneStarts(z, dz);
     const __m128 step = _mm_set1_ps(4.0f * dz);
     const __m128i colours = _mm_set1_epi32(int32_t(colour));
     for (int32_t g = 0; g < groups; ++g, index += 4) {
-        const __m128 pass = depthPasses(lanes, &engine.surfaces.depth[index]);
+        const __m128 pass = depthPasses(lanes, &target.depth[index]);
         if (anyLane(pass)) {
-            storeMasked(&engine.surfaces.depth[index], lanes, pass);
-            storeMasked(&engine.surfaces.frame[index], colours, _mm_castps_si128(pass));
+            storeMasked(&target.depth[index], lanes, pass);
+            storeMasked(&target.frame[index], colours, _mm_castps_si128(pass));
         }
         lanes = _mm_add_ps(lanes, step);
     }
@@ -137,19 +136,19 @@ template <Reach R>
 #if VEDRIK_HAS_SSE41
     const int32_t left = s.count - groups * 4;
     if (left > 0 && groupFits<R>(int32_t(index))) {
-        storeMaskedGroup(index, lanes, colours, firstLanes(left));
+        storeMaskedGroup(target, index, lanes, colours, firstLanes(left));
         return;
     }
 #endif
     alignas(16) float rest[4];
     _mm_store_ps(rest, lanes);
-    for (int32_t i = groups * 4, k = 0; i < s.count; ++i, ++index, ++k) plotFloat(index, rest[k], colour);
+    for (int32_t i = groups * 4, k = 0; i < s.count; ++i, ++index, ++k) plotFloat(target, index, rest[k], colour);
 #endif
 }
 
 // The same depths pixel by pixel: GroupWidth scalar lanes advanced like the
 // vector ones, then the rest as above.
-void fillSingles(const SpanExtent& s, float z, float dz, uint32_t colour) {
+void fillSingles(RasterTarget target, const SpanExtent& s, float z, float dz, uint32_t colour) {
     float lanes[GroupWidth];
     for (int k = 0; k < GroupWidth; ++k) lanes[k] = laneStart(z, dz, k);
     const float step = float(GroupWidth) * dz;
@@ -158,20 +157,20 @@ void fillSingles(const SpanExtent& s, float z, float dz, uint32_t colour) {
     int32_t i = 0;
     for (; i < grouped; ++i, ++index) {
         const int k = i % GroupWidth;
-        plotFloat(index, lanes[k], colour);
+        plotFloat(target, index, lanes[k], colour);
         lanes[k] = lanes[k] + step;
     }
 #if VEDRIK_HAS_AVX
     for (float rest = lanes[0]; i < s.count; ++i, ++index, rest = rest + dz)
-        plotFloat(index, rest, colour);
+        plotFloat(target, index, rest, colour);
 #else
-    for (int k = 0; i < s.count; ++i, ++index, ++k) plotFloat(index, lanes[k], colour);
+    for (int k = 0; i < s.count; ++i, ++index, ++k) plotFloat(target, index, lanes[k], colour);
 #endif
 }
 
 // The span routine's body, inlined into the triangle walk.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void flatSpanFloatDepth(int y, int xA, int xB, float zA, float zB,
+[[gnu::always_inline]] inline void flatSpanFloatDepth(const RasterTarget& target, int y, int xA, int xB, float zA, float zB,
                                                       uint32_t colour, SpanPath path) {
     SpanExtent s;
     if (!spanExtent<R>(y, xA, xB, s)) return;
@@ -179,25 +178,25 @@ template <Reach R = Reach::Anywhere>
     const float dz = float((double(zB) - double(zA)) / double(s.width));
     const float z = s.skipped ? float(double(zA) + double(dz) * double(s.skipped)) : zA;
     if (path == SpanPath::Groups)
-        fillGroups<R>(s, z, dz, colour);
+        fillGroups<R>(target, s, z, dz, colour);
     else
-        fillSingles(s, z, dz, colour);
+        fillSingles(target, s, z, dz, colour);
 }
 
 }  // namespace
 
-void fillFlatSpanFloatDepth(int y, int xA, int xB, float zA, float zB, uint32_t colour,
+void fillFlatSpanFloatDepth(RasterTarget target, int y, int xA, int xB, float zA, float zB, uint32_t colour,
                             SpanPath path) {
-    flatSpanFloatDepth(y, xA, xB, zA, zB, colour, path);
+    flatSpanFloatDepth(target, y, xA, xB, zA, zB, colour, path);
 }
 
-void drawFlatTriangleFloatDepth(PackedXY a, PackedXY b, PackedXY c, float za, float zb, float zc,
+void drawFlatTriangleFloatDepth(RasterTarget target, PackedXY a, PackedXY b, PackedXY c, float za, float zb, float zc,
                                 uint32_t colour) {
-    scanTriangleReaching<FloatDepthEdges>(
+    scanTriangleReaching<FloatDepthEdges>(target.rows, 
         cornerInside(a) && cornerInside(b) && cornerInside(c), FloatDepthEdges::Vertex{packedX(a), packedY(a), za},
         FloatDepthEdges::Vertex{packedX(b), packedY(b), zb}, FloatDepthEdges::Vertex{packedX(c), packedY(c), zc},
-        [colour](auto reach, int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
-            flatSpanFloatDepth<reach>(y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
+        [&target, colour](auto reach, int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
+            flatSpanFloatDepth<reach>(target, y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
         });
 }
 

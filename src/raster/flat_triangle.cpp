@@ -3,10 +3,6 @@
 
 #include <emmintrin.h>
 
-#include <cmath>
-
-#include "lighting/light_maps.h"
-#include "pipeline/surfaces.h"
 #include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
@@ -22,54 +18,36 @@ FlatEdges::Vertex flatVertex(PackedXY p, int16_t z) {
     return FlatEdges::Vertex{packedX(p), packedY(p), {z}};
 }
 
-// Nearest integer, ties to even (the default rounding mode).
-int roundEven(double v) { return _mm_cvtsd_si32(_mm_set_sd(v)); }
-
 class FlatKernel {
 public:
-    FlatKernel(int32_t z, int32_t dz, uint32_t colour)
-        : z_(z), dz_(dz), colour_(colour), lanes_(laneStarts(z, dz)), groupStep_(groupStep(dz)),
+    FlatKernel(const RasterTarget& target, int32_t z, int32_t dz, uint32_t colour)
+        : target_(target), z_(z), dz_(dz), colour_(colour), lanes_(laneStarts(z, dz)), groupStep_(groupStep(dz)),
           colours_(_mm_set1_epi32(int32_t(colour))) {}
 
     void group(uint32_t index, __m128i lanes) {
-        const GroupTest t = testGroup(index, lanes_, lanes);
-        if (groupStored(t)) storeGroup(index, lanes_, colours_, t);
+        const GroupTest t = testGroup(target_, index, lanes_, lanes);
+        if (groupStored(t)) storeGroup(target_, index, lanes_, colours_, t);
         lanes_ = _mm_add_epi32(lanes_, groupStep_);
     }
     void single(uint32_t index, int32_t i) {
         const int32_t z = wrapAdd(z_, wrapMul(dz_, i));
-        if (z < int32_t(engine.surfaces.depth[index])) {
-            engine.surfaces.depth[index] = uint32_t(z);
-            engine.surfaces.frame[index] = colour_;
+        if (z < int32_t(target_.depth[index])) {
+            target_.depth[index] = uint32_t(z);
+            target_.frame[index] = colour_;
         }
     }
 
 private:
+    const RasterTarget& target_;
     int32_t z_, dz_;
     uint32_t colour_;
     __m128i lanes_, groupStep_, colours_;
 };
 
-}  // namespace
-
-uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc) {
-    const double ax = (double(na.x) + double(nb.x) + double(nc.x)) / 3.0;
-    const double ay = (double(na.y) + double(nb.y) + double(nc.y)) / 3.0;
-    const int a = roundEven(ax * 255.0 + 255.0);
-    const int b = roundEven(ay * 255.0 + 255.0);
-    return uint32_t(a * MapSize + b);
-}
-
-uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
-    return engine.maps.shading[flatFaceIndex(na, nb, nc)] | 0xFF000000u;
-}
-
-namespace {
-
 // The span routine's body, inlined into the triangle walk so that the row
 // loop makes no call.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void flatSpan(int y, int xA, int xB, int32_t zA, int32_t zB,
+[[gnu::always_inline]] inline void flatSpan(const RasterTarget& target, int y, int xA, int xB, int32_t zA, int32_t zB,
                                             uint32_t colour, SpanPath path) {
     SpanExtent s;
     if (!spanExtent<R>(y, xA, xB, s)) return;
@@ -77,26 +55,26 @@ template <Reach R = Reach::Anywhere>
     const int32_t dz = spanStep(zA, zB, s.width);
     const int32_t z = clipAdvance(zA, dz, s.skipped);
     if (MaskedLastGroup && path == SpanPath::Groups && s.count > 4) {
-        FlatKernel kernel(wrapSub(z, wrapMul(dz, s.first & 3)), dz, colour);
+        FlatKernel kernel(target, wrapSub(z, wrapMul(dz, s.first & 3)), dz, colour);
         fillAlignedGroups(kernel, s);
         return;
     }
-    FlatKernel kernel(z, dz, colour);
+    FlatKernel kernel(target, z, dz, colour);
     fillSpanGroups<R>(kernel, s, path);
 }
 
 }  // namespace
 
-void fillFlatSpan(int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour, SpanPath path) {
-    flatSpan(y, xA, xB, zA, zB, colour, path);
+void fillFlatSpan(RasterTarget target, int y, int xA, int xB, int32_t zA, int32_t zB, uint32_t colour, SpanPath path) {
+    flatSpan(target, y, xA, xB, zA, zB, colour, path);
 }
 
-void drawFlatTriangle(PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
+void drawFlatTriangle(RasterTarget target, PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
                       uint32_t colour) {
-    scanTriangleReaching<FlatEdges>(
+    scanTriangleReaching<FlatEdges>(target.rows, 
         cornerInside(a) && cornerInside(b) && cornerInside(c), flatVertex(a, za), flatVertex(b, zb), flatVertex(c, zc),
-        [colour](auto reach, int y, int xA, int xB, const FlatEdges::Edge& ea, const FlatEdges::Edge& eb) {
-            flatSpan<reach>(y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);
+        [&target, colour](auto reach, int y, int xA, int xB, const FlatEdges::Edge& ea, const FlatEdges::Edge& eb) {
+            flatSpan<reach>(target, y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);
         });
 }
 

@@ -10,7 +10,6 @@
 
 #include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/surfaces.h"
 #include "raster/line_walk.h"
 #include "simd/byte_lanes.h"
 #include "simd/select_lanes.h"
@@ -32,11 +31,11 @@ public:
 
     // The three channel lanes' integer parts are the pixel's blue, green and
     // red bytes; its alpha byte is 0.
-    void plot(ptrdiff_t majorIndex) {
+    void plot(const RasterTarget& target, ptrdiff_t majorIndex) {
         // The minor coordinate's integer part, 0 to 1199, is lane 0's high
         // word, so one multiply-add of word pairs gives its pixel-index offset.
         const uint32_t minorOffset = uint32_t(_mm_cvtsi128_si32(_mm_madd_epi16(lanes_.acc, weights_)));
-        writeLinePixel(majorIndex + minorOffset, depth_.value(), wholeBytesOfUpperLanes(lanes_.acc));
+        writeLinePixel(target, majorIndex + minorOffset, depth_.value(), wholeBytesOfUpperLanes(lanes_.acc));
     }
     void advance() {
         lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc);
@@ -65,8 +64,8 @@ private:
 // (24.8 depth, strict test), pixels 0x00RRGGBB; nothing if either endpoint
 // lies outside the frame. Drawn inside the box of its endpoints (walkLine).
 inline constexpr DrawReach GouraudLineReach = LineWalkReach;
-[[gnu::always_inline]] inline void drawGouraudLine(GouraudLineEndpoint p, GouraudLineEndpoint q) {
-    walkLine<GouraudLineKernel>(p, q);
+[[gnu::always_inline]] inline void drawGouraudLine(const RasterTarget& target, GouraudLineEndpoint p, GouraudLineEndpoint q) {
+    walkLine<GouraudLineKernel>(target, p, q);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

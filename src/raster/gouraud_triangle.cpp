@@ -4,7 +4,6 @@
 
 #include <emmintrin.h>
 
-#include "pipeline/surfaces.h"
 #include "raster/lane_edges.h"
 #include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
@@ -33,7 +32,7 @@ inline __m128i channelsWhole(__m128i v) {
 class GouraudKernel {
 public:
     // start: the values at pixel 0, d: the steps per pixel.
-    GouraudKernel(__m128i start, __m128i d) : start_(start), d_(d) {
+    GouraudKernel(const RasterTarget& target, __m128i start, __m128i d) : target_(target), start_(start), d_(d) {
         const __m128i twice = _mm_add_epi32(d, d);
         p0_ = start;
         p1_ = _mm_add_epi32(start, d);
@@ -45,8 +44,8 @@ public:
     }
 
     void group(uint32_t index, __m128i lanes) {
-        const GroupTest t = testGroup(index, zLanes_, lanes);
-        if (groupStored(t)) storeGroup(index, zLanes_, pixels(), t);
+        const GroupTest t = testGroup(target_, index, zLanes_, lanes);
+        if (groupStored(t)) storeGroup(target_, index, zLanes_, pixels(), t);
         zLanes_ = _mm_add_epi32(zLanes_, zStep_);
         p0_ = _mm_add_epi32(p0_, step_);
         p1_ = _mm_add_epi32(p1_, step_);
@@ -56,14 +55,15 @@ public:
     void single(uint32_t index, int32_t i) {
         const __m128i v = _mm_add_epi32(start_, mulLanes(d_, i));
         const int32_t z = laneValue<3>(v);
-        if (z < int32_t(engine.surfaces.depth[index])) {
-            engine.surfaces.depth[index] = uint32_t(z);
+        if (z < int32_t(target_.depth[index])) {
+            target_.depth[index] = uint32_t(z);
             const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(v, 8), v), v);
-            engine.surfaces.frame[index] = 0xFF000000u | uint32_t(_mm_cvtsi128_si32(bytes));
+            target_.frame[index] = 0xFF000000u | uint32_t(_mm_cvtsi128_si32(bytes));
         }
     }
 
 private:
+    const RasterTarget& target_;
     // Lane 3 of each pixel (then carried on as lanes of their own).
     __m128i depths() const {
         return _mm_unpackhi_epi64(_mm_unpackhi_epi32(p0_, p1_), _mm_unpackhi_epi32(p2_, p3_));
@@ -84,7 +84,7 @@ private:
 
 // The span between ends a and b (channels whole) on row y.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void gouraudSpan(int y, int xA, int xB, __m128i a, __m128i b, SpanPath path) {
+[[gnu::always_inline]] inline void gouraudSpan(const RasterTarget& target, int y, int xA, int xB, __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
     if (!spanExtent<R>(y, xA, xB, s)) return;
     const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
@@ -95,24 +95,24 @@ template <Reach R = Reach::Anywhere>
     // the whole units of its advance.
     const __m128i start =
         s.skipped == 0 ? left : _mm_add_epi32(left, channelsWhole(mulLanes(d, s.skipped)));
-    GouraudKernel kernel(start, d);
+    GouraudKernel kernel(target, start, d);
     fillSpanGroups<R>(kernel, s, path);
 }
 
 }  // namespace
 
-void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, int32_t gA,
+void fillGouraudSpan(RasterTarget target, int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, int32_t gA,
                      int32_t bA, int32_t rB, int32_t gB, int32_t bB, SpanPath path) {
     const __m128i a = _mm_setr_epi32(wrapMul(bA, 256), wrapMul(gA, 256), wrapMul(rA, 256), zA);
     const __m128i b = _mm_setr_epi32(wrapMul(bB, 256), wrapMul(gB, 256), wrapMul(rB, 256), zB);
-    gouraudSpan(y, xA, xB, a, b, path);
+    gouraudSpan(target, y, xA, xB, a, b, path);
 }
 
-void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c) {
-    scanTriangleReaching<LaneEdges>(
+void drawGouraudTriangle(RasterTarget target, GouraudCorner a, GouraudCorner b, GouraudCorner c) {
+    scanTriangleReaching<LaneEdges>(target.rows, 
         cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed), gouraudVertex(a), gouraudVertex(b),
-        gouraudVertex(c), [](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-            gouraudSpan<reach>(y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
+        gouraudVertex(c), [&target](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+            gouraudSpan<reach>(target, y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
         });
 }
 

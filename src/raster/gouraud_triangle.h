@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/projected_face.h"
+#include "core/raster_target.h"
 #include "flavour.h"
 #include "raster/span_setup.h"
 
@@ -25,12 +26,12 @@ struct GouraudCorner {
 
 // x steps by fixedEdgeStep (LaneEdges): drawn inside its corners.
 inline constexpr DrawReach GouraudTriangleReach = ExactEdgeReach;
-void drawGouraudTriangle(GouraudCorner a, GouraudCorner b, GouraudCorner c);
+void drawGouraudTriangle(RasterTarget target, GouraudCorner a, GouraudCorner b, GouraudCorner c);
 
 // Fills row y; depths in 24.8, channels as integers 0 to 255. Pixels are
 // 0xFF000000 | red << 16 | green << 8 | blue, each channel clamped to 0..255
 // (the left clip can take a falling channel just below 0).
-void fillGouraudSpan(int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, int32_t gA,
+void fillGouraudSpan(RasterTarget target, int y, int xA, int xB, int32_t zA, int32_t zB, int32_t rA, int32_t gA,
                      int32_t bA, int32_t rB, int32_t gB, int32_t bB,
                      SpanPath path = SpanPath::Groups);
 

@@ -31,9 +31,9 @@
 
 #include "core/draw_reach.h"
 #include "core/projected_face.h"
+#include "core/raster_target.h"
 #include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/surfaces.h"
 #include "simd/exact_divide.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -106,16 +106,16 @@ private:
 // fails writes back the depth and colour it read. One compare sets the flags
 // for both selections; written in C++, they come out as a branch or as two
 // compares.
-inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
-    int32_t kept = int32_t(engine.surfaces.depth[index]);
+inline void writeLinePixel(const RasterTarget& target, ptrdiff_t index, int32_t depth, uint32_t colour) {
+    int32_t kept = int32_t(target.depth[index]);
     asm("cmpl %[kept], %[depth]\n\t"
         "cmovll %[depth], %[kept]\n\t"
         "cmovgel %[old], %[colour]"
         : [kept] "+&r"(kept), [colour] "+&r"(colour)
-        : [depth] "r"(depth), [old] "m"(engine.surfaces.frame[index])
+        : [depth] "r"(depth), [old] "m"(target.frame[index])
         : "cc");
-    engine.surfaces.depth[index] = uint32_t(kept);
-    engine.surfaces.frame[index] = colour;
+    target.depth[index] = uint32_t(kept);
+    target.frame[index] = colour;
 }
 
 // The reach of walkLine: the box of its two endpoints. It draws only when
@@ -126,8 +126,9 @@ inline void writeLinePixel(ptrdiff_t index, int32_t depth, uint32_t colour) {
 inline constexpr DrawReach LineWalkReach{};
 
 // Always inlined, so that a face step builds its endpoints in registers.
+// The pixels go to `target`; today every line is drawn on all its rows.
 template <class Kernel, class Endpoint, class... Extra>
-[[gnu::always_inline]] inline void walkLine(const Endpoint& p, const Endpoint& q, const Extra&... extra) {
+[[gnu::always_inline]] inline void walkLine(const RasterTarget& target, const Endpoint& p, const Endpoint& q, const Extra&... extra) {
     // A line is never clipped: it is drawn whole or not at all.
     if (lineEndpointsOutside(p.rowCol, q.rowCol)) return;
     const PackedXY pp = p.rowCol, qq = q.rowCol;
@@ -160,7 +161,7 @@ template <class Kernel, class Endpoint, class... Extra>
     ptrdiff_t index = ptrdiff_t(lineRow(PackedXY(linePick(fromP, int32_t(pm), int32_t(qm))))) * majorStride;
     const ptrdiff_t end = index + n * majorStride;
     for (; index != end; index += majorStride) {
-        kernel.plot(index);
+        kernel.plot(target, index);
         kernel.advance();
     }
 }

@@ -25,9 +25,9 @@
 
 #include <cstdint>
 
+#include "core/raster_target.h"
 #include "core/surface_layout.h"
 #include "flavour.h"
-#include "pipeline/surfaces.h"
 #include "raster/span_setup.h"
 #include "simd/depth_lanes.h"
 #include "simd/masked_store.h"
@@ -35,14 +35,14 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// The depth test of a four-pixel group at `index`: `pass` is all ones in the
+// The depth test of a four-pixel group at `index` of the target: `pass` is all ones in the
 // lanes whose mask in `lanes` is set and whose depth is below the stored one.
 struct GroupTest {
     __m128i stored;  // the four stored depths
     __m128i pass;
 };
-inline GroupTest testGroup(uint32_t index, __m128i depths, __m128i lanes) {
-    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&engine.surfaces.depth[index]));
+inline GroupTest testGroup(const RasterTarget& target, uint32_t index, __m128i depths, __m128i lanes) {
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&target.depth[index]));
     return GroupTest{stored, _mm_and_si128(_mm_cmpgt_epi32(stored, depths), lanes)};
 }
 
@@ -65,15 +65,15 @@ inline bool groupStored(const GroupTest& t) {
 // and AVX read the four old values, blend in the passing ones and write all
 // four back; SSE2 and SSE3 store with a byte mask (a plain store when every
 // lane passed).
-inline void storeGroup(uint32_t index, __m128i depths, __m128i pixels, const GroupTest& t) {
+inline void storeGroup(const RasterTarget& target, uint32_t index, __m128i depths, __m128i pixels, const GroupTest& t) {
 #if VEDRIK_HAS_SSE41
-    __m128i* depth = reinterpret_cast<__m128i*>(&engine.surfaces.depth[index]);
-    __m128i* frame = reinterpret_cast<__m128i*>(&engine.surfaces.frame[index]);
+    __m128i* depth = reinterpret_cast<__m128i*>(&target.depth[index]);
+    __m128i* frame = reinterpret_cast<__m128i*>(&target.frame[index]);
     _mm_storeu_si128(depth, selectLanes(t.pass, depths, t.stored));
     _mm_storeu_si128(frame, selectLanes(t.pass, pixels, _mm_loadu_si128(frame)));
 #else
-    storeMasked(&engine.surfaces.depth[index], depths, t.pass);
-    storeMasked(&engine.surfaces.frame[index], pixels, t.pass);
+    storeMasked(&target.depth[index], depths, t.pass);
+    storeMasked(&target.frame[index], pixels, t.pass);
 #endif
 }
 

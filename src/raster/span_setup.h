@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "core/projected_face.h"
+#include "core/row_bands.h"
 #include "core/surface_layout.h"
 #include "flavour.h"
 #include "raster/triangle_scheme.h"
@@ -78,23 +79,23 @@ inline bool groupFits(int32_t index) {
     return R == Reach::Inside || index <= FramePixels - Width;
 }
 
-// Walks the triangle as scanTriangle does and tells the span routine where
+// Walks the triangle as scanTriangle does, for the same rows, and tells the span routine where
 // its rows may lie: Reach::Inside when `inside` holds, else Reach::Anywhere.
 // The span is called as span(reach, y, xA, xB, a, b), reach being a
 // std::integral_constant<Reach, R>, so that each case compiles a walk of
 // its own.
 template <class Edges, class Span>
-[[gnu::always_inline]] inline void scanTriangleReaching(bool inside, const typename Edges::Vertex& v0,
+[[gnu::always_inline]] inline void scanTriangleReaching(const RowBands& rows, bool inside, const typename Edges::Vertex& v0,
                                                         const typename Edges::Vertex& v1,
                                                         const typename Edges::Vertex& v2, Span&& span) {
     using Edge = typename Edges::Edge;
     if (inside) {
-        scanTriangle<Edges>(v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
+        scanTriangle<Edges>(rows, v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
             span(std::integral_constant<Reach, Reach::Inside>{}, y, xA, xB, a, b);
         });
         return;
     }
-    scanTriangle<Edges>(v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
+    scanTriangle<Edges>(rows, v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
         span(std::integral_constant<Reach, Reach::Anywhere>{}, y, xA, xB, a, b);
     });
 }

@@ -9,7 +9,6 @@
 
 #include "core/projected_face.h"
 #include "flavour.h"
-#include "pipeline/surfaces.h"
 #include "raster/line_walk.h"
 #include "simd/lane_setup.h"
 
@@ -32,7 +31,7 @@ public:
 
     // The texel is read for every pixel, passing or not (u and v stay within
     // the map), so that the depth test takes no branch.
-    void plot(ptrdiff_t majorIndex) {
+    void plot(const RasterTarget& target, ptrdiff_t majorIndex) {
         // The integer parts of the minor coordinate, u and v lie in 0 to 1199
         // and 0 to 511, so narrowed to 16 bits they stay as they are, and one
         // multiply-add of word pairs gives both the minor offset (lane 0) and
@@ -42,7 +41,7 @@ public:
         const __m128i sums = _mm_madd_epi16(_mm_packs_epi32(whole, whole), weights_);
         const uint32_t minorOffset = uint32_t(_mm_cvtsi128_si32(sums));
         const uint32_t texel = uint32_t(laneValue<1>(sums));
-        writeLinePixel(majorIndex + minorOffset, _mm_cvtsi128_si32(lanes_.acc), map_[texel]);
+        writeLinePixel(target, majorIndex + minorOffset, _mm_cvtsi128_si32(lanes_.acc), map_[texel]);
     }
     void advance() { lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc); }
 
@@ -61,8 +60,8 @@ private:
 // endpoint lies outside the frame. Drawn inside the box of its endpoints
 // (walkLine).
 inline constexpr DrawReach TexturedLineReach = LineWalkReach;
-[[gnu::always_inline]] inline void drawTexturedLine(TexturedLineEndpoint p, TexturedLineEndpoint q, const uint32_t* map) {
-    walkLine<TexturedLineKernel>(p, q, map);
+[[gnu::always_inline]] inline void drawTexturedLine(const RasterTarget& target, TexturedLineEndpoint p, TexturedLineEndpoint q, const uint32_t* map) {
+    walkLine<TexturedLineKernel>(target, p, q, map);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -7,7 +7,6 @@
 #endif
 
 #include "core/surface_layout.h"
-#include "pipeline/surfaces.h"
 #include "raster/lane_edges.h"
 #include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
@@ -41,8 +40,8 @@ public:
     // depth, 0). The lanes of pixels 0 to 3 come from the four pixels' values
     // by unpacking; the steps of a whole group are set up by steps(), which
     // group() needs and a span of one group does without.
-    TexturedKernel(const uint32_t* map, __m128i start, __m128i d)
-        : map_(map), start_(start), d_(d) {
+    TexturedKernel(const RasterTarget& target, const uint32_t* map, __m128i start, __m128i d)
+        : target_(target), map_(map), start_(start), d_(d) {
         const __m128i twice = _mm_add_epi32(d, d);
         const __m128i p1 = _mm_add_epi32(start, d);
         const __m128i p2 = _mm_add_epi32(start, twice);
@@ -62,8 +61,8 @@ public:
 
     // The group at the lanes as they stand, without advancing.
     void lastGroup(uint32_t index, __m128i lanes) {
-        const GroupTest t = testGroup(index, zLanes_, lanes);
-        if (groupStored(t)) storeGroup(index, zLanes_, texels(t.pass), t);
+        const GroupTest t = testGroup(target_, index, zLanes_, lanes);
+        if (groupStored(t)) storeGroup(target_, index, zLanes_, texels(t.pass), t);
     }
     void group(uint32_t index, __m128i lanes) {
         lastGroup(index, lanes);
@@ -76,8 +75,8 @@ public:
     // lanes stand at the group after them. Both surfaces are walked by
     // pointer and each group's stored depths are read once.
     void fullGroups(uint32_t index, int32_t n) {
-        uint32_t* depth = &engine.surfaces.depth[index];
-        uint32_t* frame = &engine.surfaces.frame[index];
+        uint32_t* depth = &target_.depth[index];
+        uint32_t* frame = &target_.frame[index];
         __m128i u = uLanes_, v = vLanes_, z = zLanes_;
         for (int32_t k = 0; k < n; ++k, depth += 4, frame += 4) {
             __m128i* d = reinterpret_cast<__m128i*>(depth);
@@ -99,13 +98,14 @@ public:
         // u, v and depth of pixel i at once.
         const __m128i at = _mm_add_epi32(start_, mulLanes(d_, i));
         const int32_t z = laneValue<2>(at);
-        if (z < int32_t(engine.surfaces.depth[index])) {
-            engine.surfaces.depth[index] = uint32_t(z);
-            engine.surfaces.frame[index] = map_[texelIndex(_mm_cvtsi128_si32(at), laneValue<1>(at))];
+        if (z < int32_t(target_.depth[index])) {
+            target_.depth[index] = uint32_t(z);
+            target_.frame[index] = map_[texelIndex(_mm_cvtsi128_si32(at), laneValue<1>(at))];
         }
     }
 
 private:
+    const RasterTarget& target_;
     // The four texel numbers at once, moved out two per 64-bit register, then
     // the four texels one by one: inserted straight into a vector (SSE4.1,
     // AVX) or put together by unpacking. A lane that failed the depth test
@@ -139,7 +139,7 @@ private:
 
 // The span between ends a and b, each (u, v, depth, 0), on row y.
 template <Reach R = Reach::Anywhere>
-[[gnu::always_inline]] inline void texturedSpan(int y, int xA, int xB, const uint32_t* map,
+[[gnu::always_inline]] inline void texturedSpan(const RasterTarget& target, int y, int xA, int xB, const uint32_t* map,
                                                 __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
     if (!spanExtent<R>(y, xA, xB, s)) return;
@@ -159,7 +159,7 @@ template <Reach R = Reach::Anywhere>
 #endif
     const __m128i d = exactQuotients(_mm_sub_epi32(right, left), s.width);
     const __m128i start = s.skipped == 0 ? left : _mm_add_epi32(left, mulLanes(d, s.skipped));
-    TexturedKernel kernel(map, start, d);
+    TexturedKernel kernel(target, map, start, d);
     // One to four pixels, the most common span on small faces: one masked
     // group, with no steps to set up.
     if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 &&
@@ -186,19 +186,19 @@ template <Reach R = Reach::Anywhere>
 
 }  // namespace
 
-void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
+void fillTexturedSpan(RasterTarget target, int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
                       int32_t zA, int32_t uB, int32_t vB, int32_t zB, SpanPath path) {
-    texturedSpan(y, xA, xB, map, _mm_setr_epi32(uA, vA, zA, 0), _mm_setr_epi32(uB, vB, zB, 0), path);
+    texturedSpan(target, y, xA, xB, map, _mm_setr_epi32(uA, vA, zA, 0), _mm_setr_epi32(uB, vB, zB, 0), path);
 }
 
-void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
+void drawTexturedTriangle(RasterTarget target, TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
     if (!insideMap(a) || !insideMap(b) || !insideMap(c)) return;
-    scanTriangleReaching<LaneEdges>(
+    scanTriangleReaching<LaneEdges>(target.rows, 
         cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed), texturedVertex(a),
         texturedVertex(b), texturedVertex(c),
-        [map](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-            texturedSpan<reach>(y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
+        [&target, map](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+            texturedSpan<reach>(target, y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
         });
 }
 

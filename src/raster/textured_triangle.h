@@ -4,6 +4,7 @@
 
 #include "core/mesh_types.h"
 #include "core/projected_face.h"
+#include "core/raster_target.h"
 #include "flavour.h"
 #include "raster/span_setup.h"
 
@@ -27,12 +28,12 @@ struct TexturedCorner {
 // Draws nothing when any u or v lies outside 0 to 511. x steps by
 // fixedEdgeStep (LaneEdges): drawn inside its corners.
 inline constexpr DrawReach TexturedTriangleReach = ExactEdgeReach;
-void drawTexturedTriangle(TexturedCorner a, TexturedCorner b, TexturedCorner c,
+void drawTexturedTriangle(RasterTarget target, TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map);
 
 // Fills row y; u, v and depth in 24.8. Pixels are the texels as stored; the
 // texel number is masked to the map.
-void fillTexturedSpan(int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
+void fillTexturedSpan(RasterTarget target, int y, int xA, int xB, const uint32_t* map, int32_t uA, int32_t vA,
                       int32_t zA, int32_t uB, int32_t vB, int32_t zB,
                       SpanPath path = SpanPath::Groups);
 

@@ -3,7 +3,7 @@
 // by row, reject the trivial cases, walk two edges down the triangle and hand
 // each row to a span routine.
 //
-// Contract of scanTriangle<Edges>(v0, v1, v2, span):
+// Contract of scanTriangle<Edges>(rows, v0, v1, v2, span):
 //
 //   Edges::Vertex   a vertex as handed in: members `int16_t x, y` (column and
 //                   row) plus whatever attributes the mode carries. Sorted by
@@ -39,6 +39,7 @@
 
 #include "core/draw_reach.h"
 #include "core/projected_face.h"
+#include "core/row_bands.h"
 #include "flavour.h"
 #include "simd/exact_divide.h"
 
@@ -104,9 +105,11 @@ inline RowOrder<Vertex> sortByRow(const Vertex& a, const Vertex& b, const Vertex
 }
 
 // Always inlined, so that the span routine, inlined into its one call here,
-// keeps the edge values in registers.
+// keeps the edge values in registers. `rows` are the rows the caller draws;
+// today every walk hands the span routine every row.
 template <class Edges, class Span>
-[[gnu::always_inline]] inline void scanTriangle(const typename Edges::Vertex& a,
+[[gnu::always_inline]] inline void scanTriangle([[maybe_unused]] const RowBands& rows,
+                                                const typename Edges::Vertex& a,
                                                 const typename Edges::Vertex& b,
                                                 const typename Edges::Vertex& c, Span&& span) {
     using Edge = typename Edges::Edge;

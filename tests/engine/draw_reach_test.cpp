@@ -80,40 +80,40 @@ struct Routine {
 const Routine Routines[] = {
     {"dots (0)", DotsReach, 3, DepthClearInt,
      [](const Maps&, const Corner& a, const Corner& b, const Corner& c) {
-         drawDots(ProjectedFace{projected(a), projected(b), projected(c), 0});
+         drawDots(wholeFrameTarget(), ProjectedFace{projected(a), projected(b), projected(c), 0});
      }},
     {"flat (1)", FlatTriangleReach, 3, DepthClearInt,
      [](const Maps&, const Corner& a, const Corner& b, const Corner& c) {
-         drawFlatTriangle(packed(a), packed(b), packed(c), a.depth, b.depth, c.depth, 0xFF102030u);
+         drawFlatTriangle(wholeFrameTarget(), packed(a), packed(b), packed(c), a.depth, b.depth, c.depth, 0xFF102030u);
      }},
     {"Gouraud (2)", GouraudTriangleReach, 3, DepthClearInt,
      [](const Maps&, const Corner& a, const Corner& b, const Corner& c) {
          auto g = [](const Corner& k) { return GouraudCorner(packed(k), k.blue, k.green, k.red, k.depth); };
-         drawGouraudTriangle(g(a), g(b), g(c));
+         drawGouraudTriangle(wholeFrameTarget(), g(a), g(b), g(c));
      }},
     {"textured (3, 5)", TexturedTriangleReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
          auto t = [](const Corner& k) { return TexturedCorner(packed(k), TexCoord{k.u, k.v}, k.depth); };
-         drawTexturedTriangle(t(a), t(b), t(c), m.texture.data());
+         drawTexturedTriangle(wholeFrameTarget(), t(a), t(b), t(c), m.texture.data());
      }},
     {"bump (4)", BumpTriangleReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
-         drawBumpTriangle(mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.heights.data());
+         drawBumpTriangle(wholeFrameTarget(), mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.heights.data());
      }},
     {"Gouraud texture (6)", GouraudTextureTriangleReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
          auto g = [](const Corner& k) {
              return GouraudTextureCorner{packed(k), k.depth, k.blue, k.green, k.red, k.u, k.v};
          };
-         drawGouraudTextureTriangle(g(a), g(b), g(c), m.texture.data());
+         drawGouraudTextureTriangle(wholeFrameTarget(), g(a), g(b), g(c), m.texture.data());
      }},
     {"double texture (7)", DoubleTextureTriangleReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
-         drawDoubleTextureTriangle(mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.texture.data());
+         drawDoubleTextureTriangle(wholeFrameTarget(), mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.texture.data());
      }},
     {"bump texture (8)", BumpTextureReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
-         drawBumpTextureTriangle(mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.heights.data(),
+         drawBumpTextureTriangle(wholeFrameTarget(), mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.heights.data(),
                                  m.texture.data());
      }},
     {"Gouraud line (9)", GouraudLineReach, 2, DepthClearInt,
@@ -122,17 +122,17 @@ const Routine Routines[] = {
              return GouraudLineEndpoint{rowCol(k), k.depth,
                                         uint32_t(k.red) << 16 | uint32_t(k.green) << 8 | uint32_t(k.blue)};
          };
-         drawGouraudLine(e(a), e(b));
+         drawGouraudLine(wholeFrameTarget(), e(a), e(b));
      }},
     {"flat float depth (10)", FlatFloatDepthTriangleReach, 3, DepthClearFloatBits,
      [](const Maps&, const Corner& a, const Corner& b, const Corner& c) {
-         drawFlatTriangleFloatDepth(packed(a), packed(b), packed(c), float(a.depth) + 0.25f, float(b.depth),
+         drawFlatTriangleFloatDepth(wholeFrameTarget(), packed(a), packed(b), packed(c), float(a.depth) + 0.25f, float(b.depth),
                                     float(c.depth) + 0.5f, 0xFF405060u);
      }},
     {"textured line (11, 12)", TexturedLineReach, 2, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner&) {
          auto e = [](const Corner& k) { return TexturedLineEndpoint{rowCol(k), k.depth, k.u, k.v}; };
-         drawTexturedLine(e(a), e(b), m.texture.data());
+         drawTexturedLine(wholeFrameTarget(), e(a), e(b), m.texture.data());
      }},
 };
 

@@ -57,7 +57,7 @@ using FLAVOURED(FrameClear) = PipelineTest;
 
 TEST_F(FLAVOURED(FrameClear), SinglePixelSpreadsAsInOnePass) {
     pixel(600, 300) = 0xFFFFFFFFu;
-    fadeTrail();
+    fadeTrail(wholeFrameTarget());
     struct Expect { int x, y; uint32_t value; };
     const Expect cases[] = {
         {600, 300, 0x1F1F1F1F}, {600, 299, 0x3F3F3F3F}, {596, 300, 0x3F3F3F3F},
@@ -68,12 +68,12 @@ TEST_F(FLAVOURED(FrameClear), SinglePixelSpreadsAsInOnePass) {
 }
 
 TEST_F(FLAVOURED(FrameClear), BlackStaysBlackAndEdgeRowsFollowTheirRules) {
-    fadeTrail();
+    fadeTrail(wholeFrameTarget());
     EXPECT_EQ(drawnPixels(), 0);
 
     fillPattern();
     std::vector<uint32_t> before(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
-    fadeTrail();
+    fadeTrail(wholeFrameTarget());
     for (int x = 0; x < FrameWidth; ++x) {
         ASSERT_EQ(pixel(x, 0), 0u) << x;
         ASSERT_EQ(pixel(x, 672), 0u) << x;
@@ -87,7 +87,7 @@ TEST_F(FLAVOURED(FrameClear), BlackStaysBlackAndEdgeRowsFollowTheirRules) {
 // below (not yet faded).
 TEST_F(FLAVOURED(FrameClear), HorizontalNeighboursRunAcrossRowEnds) {
     pixel(0, 101) = 0x80808080u;     // right neighbour of (1196, 100), below of (0, 100)
-    fadeTrail();
+    fadeTrail(wholeFrameTarget());
     // (1196, 100): avg(avg(0, 0), avg(0, 0x80)) - 1 = avg(0, 0x40) - 1 = 0x1F.
     EXPECT_EQ(pixel(1196, 100), 0x1F1F1F1Fu);
     // (0, 100): below 0x80 -> avg(0x40, avg(left (1196, 99) = 0, right 0)) - 1.
@@ -117,7 +117,7 @@ TEST_F(FLAVOURED(FrameClear), TrailOnFadesInsteadOfClearing) {
     clearFrame();
     std::vector<uint32_t> cleared(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
     std::memcpy(engine.surfaces.frame, copy.data(), FramePixels * sizeof(uint32_t));
-    fadeTrail();
+    fadeTrail(wholeFrameTarget());
     EXPECT_EQ(std::memcmp(engine.surfaces.frame, cleared.data(), FramePixels * sizeof(uint32_t)), 0);
     EXPECT_GT(drawnPixels(), FramePixels / 2);
 }
@@ -322,7 +322,7 @@ TEST_F(FLAVOURED(Dots), CornersUpToTheFirstOneOutsideAreDrawn) {
     };
     for (const Case& c : cases) {
         clearSurfaces(DepthClearInt);
-        drawDots(ProjectedFace{corner(c.ax, c.ay), corner(c.bx, c.by), corner(c.cx, c.cy), 0});
+        drawDots(wholeFrameTarget(), ProjectedFace{corner(c.ax, c.ay), corner(c.bx, c.by), corner(c.cx, c.cy), 0});
         EXPECT_EQ(drawnPixels(), c.drawn) << c.what;
         const int xs[] = {c.ax, c.bx, c.cx}, ys[] = {c.ay, c.by, c.cy};
         for (int i = 0; i < c.drawn; ++i) EXPECT_EQ(pixel(xs[i], ys[i]), 0xFFFFFFFFu) << c.what << " corner " << i;

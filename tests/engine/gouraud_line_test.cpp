@@ -70,8 +70,8 @@ TEST(FLAVOURED(GouraudLine), WalksEveryCaseFromItsStartEitherWayRound) {
         for (bool reversed : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed" : ""));
             clearSurfaces();
-            if (reversed) drawGouraudLine(b, a);
-            else drawGouraudLine(a, b);
+            if (reversed) drawGouraudLine(wholeFrameTarget(), b, a);
+            else drawGouraudLine(wholeFrameTarget(), a, b);
             ASSERT_EQ(drawnCount(), n);
             for (int i = 0; i < n; ++i) {
                 const Pixel p = c.pixels[i];
@@ -122,7 +122,7 @@ TEST(FLAVOURED(GouraudLine), WalksRandomLinesByTheRules) {
         const int pDepth = uniform(-4000, 4000), qDepth = uniform(-4000, 4000);
         const std::vector<WalkedPixel> expected = walkByTheRules(p, pDepth, q, qDepth);
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ") to (" << q.x << ", " << q.y << ")");
-        drawGouraudLine(endpoint(p.x, p.y, pDepth), endpoint(q.x, q.y, qDepth));
+        drawGouraudLine(wholeFrameTarget(), endpoint(p.x, p.y, pDepth), endpoint(q.x, q.y, qDepth));
         for (const WalkedPixel& w : expected) {
             uint32_t& depth = engine.surfaces.depth[w.y * FrameWidth + w.x];
             ASSERT_EQ(int32_t(depth), w.depth) << "at (" << w.x << ", " << w.y << ")";
@@ -134,7 +134,7 @@ TEST(FLAVOURED(GouraudLine), WalksRandomLinesByTheRules) {
 
 TEST(FLAVOURED(GouraudLine), CoincidingEndpointsDrawNothing) {
     clearSurfaces();
-    drawGouraudLine(endpoint(40, 30, 5, 255, 255, 255), endpoint(40, 30, 5, 255, 255, 255));
+    drawGouraudLine(wholeFrameTarget(), endpoint(40, 30, 5, 255, 255, 255), endpoint(40, 30, 5, 255, 255, 255));
     EXPECT_EQ(drawnCount(), 0);
 }
 
@@ -142,7 +142,7 @@ TEST(FLAVOURED(GouraudLine), CoincidingEndpointsDrawNothing) {
 // falls the other way and green stays, so a mixed-up channel shows.
 TEST(FLAVOURED(GouraudLine), InterpolatesEachChannelWithAlphaZero) {
     clearSurfaces();
-    drawGouraudLine(endpoint(255, 3, 0, 255, 7, 0), endpoint(0, 3, 0, 0, 7, 255));
+    drawGouraudLine(wholeFrameTarget(), endpoint(255, 3, 0, 255, 7, 0), endpoint(0, 3, 0, 0, 7, 255));
     ASSERT_EQ(drawnCount(), 255);
     for (int i = 0; i < 255; ++i) {
         const uint32_t expected = uint32_t(i) << 16 | 7u << 8 | uint32_t(255 - i);
@@ -155,7 +155,7 @@ TEST(FLAVOURED(GouraudLine), InterpolatesEachChannelWithAlphaZero) {
 TEST(FLAVOURED(GouraudLine), DepthIsStrictlyTestedFirstDrawnWinsTies) {
     clearSurfaces();
     const auto line = [](int depth, int red) {
-        drawGouraudLine(endpoint(100, 50, depth, red), endpoint(110, 50, depth, red));
+        drawGouraudLine(wholeFrameTarget(), endpoint(100, 50, depth, red), endpoint(110, 50, depth, red));
     };
     const auto redAt = [](int x) { return (engine.surfaces.frame[50 * FrameWidth + x] >> 16) & 0xFF; };
     line(-300, 10);
@@ -179,15 +179,15 @@ TEST(FLAVOURED(GouraudLine), LineWithAnEndpointOutsideTheFrameIsDropped) {
             clearSurfaces();
             const GouraudLineEndpoint a = endpoint(inside.x, inside.y, 0, 255);
             const GouraudLineEndpoint b = endpoint(o.x, o.y, 0, 255);
-            if (reversed) drawGouraudLine(b, a);
-            else drawGouraudLine(a, b);
+            if (reversed) drawGouraudLine(wholeFrameTarget(), b, a);
+            else drawGouraudLine(wholeFrameTarget(), a, b);
             EXPECT_EQ(drawnCount(), 0);
         }
     }
     clearSurfaces();
-    drawGouraudLine(endpoint(1199, 674, 0, 255), endpoint(1199, 0, 0, 255));
+    drawGouraudLine(wholeFrameTarget(), endpoint(1199, 674, 0, 255), endpoint(1199, 0, 0, 255));
     EXPECT_EQ(drawnCount(), 674);
-    drawGouraudLine(endpoint(0, 674, 0, 255), endpoint(1199, 674, 0, 255));
+    drawGouraudLine(wholeFrameTarget(), endpoint(0, 674, 0, 255), endpoint(1199, 674, 0, 255));
     EXPECT_EQ(drawnCount(), 674 + 1199);
 }
 

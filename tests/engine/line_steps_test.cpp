@@ -65,7 +65,7 @@ TEST_F(FLAVOURED(LineSteps), GouraudLineShadesFromCornerAToB) {
     const TexelOverride atA(engine.maps.shading, 510, 255, 0xFF000000u);
     const TexelOverride atB(engine.maps.shading, 255, 510, 0xFF640A00u);  // red 100, green 10
     shadeVertices(9);  // the frame's vertex pass that mode 9's endpoints read
-    stepGouraudLine(face());
+    stepGouraudLine(wholeFrameTarget(), face());
     ASSERT_EQ(drawnCount(), 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(pixelAt(10 + i, 20), uint32_t(10 * i) << 16 | uint32_t(i) << 8);
 }
@@ -74,7 +74,7 @@ TEST_F(FLAVOURED(LineSteps), EnvironmentLineUsesEnvCoordOnTheEnvironmentMap) {
     const TexelOverride atA(engine.maps.environment, 510, 255, 0x11223344u);
     const TexelOverride atB(engine.maps.environment, 255, 510, 0x55667788u);
     coordVertices(9);  // the frame's vertex pass that mode 11's endpoints read
-    stepEnvironmentLine(face());
+    stepEnvironmentLine(wholeFrameTarget(), face());
     ASSERT_EQ(drawnCount(), 10);
     // u runs from 510 to 255 and v from 255 to 510 in steps of 25.5 texels.
     EXPECT_EQ(pixelAt(10, 20), 0x11223344u);
@@ -88,7 +88,7 @@ TEST_F(FLAVOURED(LineSteps), EnvironmentLineUsesEnvCoordOnTheEnvironmentMap) {
 TEST_F(FLAVOURED(LineSteps), TextureLineUsesTexCoordsOnTheStripeTexture) {
     const TexelOverride first(engine.maps.stripes, 40, 7, 0xA0000001u);
     const TexelOverride last(engine.maps.stripes, 49, 7, 0xA0000002u);
-    stepTextureLine(face());
+    stepTextureLine(wholeFrameTarget(), face());
     ASSERT_EQ(drawnCount(), 10);
     EXPECT_EQ(pixelAt(10, 20), 0xA0000001u);
     EXPECT_EQ(pixelAt(19, 20), 0xA0000002u);

@@ -44,18 +44,18 @@ using FLAVOURED(MultilayerSpan) = SpanFixture;
 TEST_F(FLAVOURED(MultilayerSpan), WhiteAndRedTexelsUnderColouredLight) {
     // Pixel 0 on the white column 250, pixel 1 on the red column 260.
     const int y = 3;
-    fillGouraudTextureSpan(y, 100, 102, {fix(200), fix(100), fix(50), fix(10), fix(250), fix(7)},
+    fillGouraudTextureSpan(wholeFrameTarget(), y, 100, 102, {fix(200), fix(100), fix(50), fix(10), fix(250), fix(7)},
                            {fix(200), fix(100), fix(50), fix(10), fix(270), fix(7)}, texture.data());
     EXPECT_EQ(pixel(100, y), 0x00C76331u);
     EXPECT_EQ(pixel(101, y), 0x00C70000u);
     EXPECT_EQ(depth(100, y), fix(7));
 
     const MapSpanEnd left{fix(250), fix(10), fix(40), fix(60), fix(7)}, right{fix(270), fix(10), fix(40), fix(60), fix(7)};
-    fillDoubleTextureSpan(y + 1, 100, 102, left, right, light.data(), texture.data());
+    fillDoubleTextureSpan(wholeFrameTarget(), y + 1, 100, 102, left, right, light.data(), texture.data());
     EXPECT_EQ(pixel(100, y + 1), 0x00C76331u);
     EXPECT_EQ(pixel(101, y + 1), 0x00C70000u);
 
-    fillBumpTextureSpan(y + 2, 100, 102, {fix(250), fix(10), fix(40), fix(60), fix(7), fix(250), fix(10)},
+    fillBumpTextureSpan(wholeFrameTarget(), y + 2, 100, 102, {fix(250), fix(10), fix(40), fix(60), fix(7), fix(250), fix(10)},
                         {fix(270), fix(10), fix(40), fix(60), fix(7), fix(270), fix(10)}, light.data(),
                         heights.data(), texture.data());
     EXPECT_EQ(pixel(100, y + 2), 0x00C76331u);
@@ -67,10 +67,10 @@ TEST_F(FLAVOURED(MultilayerSpan), BumpOutsideLightMapIsBlackWithDepthWritten) {
     heights[20 * MapSize + 11] = 1;
     const int y = 9;
     const MapSpanEnd end{fix(10), fix(20), fix(100), fix(0), fix(33)};
-    fillBumpSpan(y, 50, 51, end, end, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), y, 50, 51, end, end, light.data(), heights.data());
     EXPECT_EQ(pixel(50, y), 0u);
     EXPECT_EQ(depth(50, y), fix(33));
-    fillBumpTextureSpan(y + 1, 50, 51, {fix(10), fix(20), fix(100), fix(0), fix(33), fix(10), fix(20)},
+    fillBumpTextureSpan(wholeFrameTarget(), y + 1, 50, 51, {fix(10), fix(20), fix(100), fix(0), fix(33), fix(10), fix(20)},
                         {fix(10), fix(20), fix(100), fix(0), fix(33), fix(10), fix(20)}, light.data(), heights.data(),
                         texture.data());
     EXPECT_EQ(pixel(50, y + 1), 0u);
@@ -81,10 +81,10 @@ TEST_F(FLAVOURED(MultilayerSpan), BumpTextureRoundsItsDepthStep) {
     // Depth 0 to 5 (24.8: 0 to 1280) over 3 pixels: 426.67 rounds to 427, where
     // the truncating modes step by 426.
     const int y = 2;
-    fillBumpTextureSpan(y, 0, 3, {0, 0, fix(9), fix(9), 0, 0, 0}, {0, 0, fix(9), fix(9), fix(5), 0, 0}, light.data(),
+    fillBumpTextureSpan(wholeFrameTarget(), y, 0, 3, {0, 0, fix(9), fix(9), 0, 0, 0}, {0, 0, fix(9), fix(9), fix(5), 0, 0}, light.data(),
                         heights.data(), texture.data());
     EXPECT_EQ(depth(2, y), 854);
-    fillBumpSpan(y + 1, 0, 3, {0, 0, fix(9), fix(9), 0}, {0, 0, fix(9), fix(9), fix(5)}, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), y + 1, 0, 3, {0, 0, fix(9), fix(9), 0}, {0, 0, fix(9), fix(9), fix(5)}, light.data(), heights.data());
     EXPECT_EQ(depth(2, y + 1), 852);
 }
 
@@ -113,7 +113,7 @@ TEST_F(FLAVOURED(MultilayerSpan), DoubleTextureGroupsWriteExactlyThePassingLanes
             right.u += step[0] * w, right.v += step[1] * w, right.ex += step[2] * w, right.ey += step[3] * w;
             right.depth += 10 * w;
             // Ends given right first: the span swaps them.
-            fillDoubleTextureSpan(y, start + w, start, right, left, light.data(), texture.data());
+            fillDoubleTextureSpan(wholeFrameTarget(), y, start + w, start, right, left, light.data(), texture.data());
             for (int i = -1; i <= w; ++i) {
                 const int x = start + i;
                 if (x < 0) continue;
@@ -137,12 +137,12 @@ TEST_F(FLAVOURED(MultilayerSpan), ClippedSpansStayInsideTheFrame) {
     // Far outside on both sides, with coordinates that run out of the maps.
     const MapSpanEnd a{fix(-5000), fix(9000), fix(-300), fix(7000), fix(20)};
     const MapSpanEnd b{fix(30000), fix(-20000), fix(20000), fix(-9000), fix(-20)};
-    fillDoubleTextureSpan(674, -32768, 32767, a, b, light.data(), texture.data());
-    fillBumpSpan(0, 32767, -32768, a, b, light.data(), heights.data());
+    fillDoubleTextureSpan(wholeFrameTarget(), 674, -32768, 32767, a, b, light.data(), texture.data());
+    fillBumpSpan(wholeFrameTarget(), 0, 32767, -32768, a, b, light.data(), heights.data());
     EXPECT_NE(pixel(0, 674), Untouched);
     EXPECT_NE(pixel(1199, 674), Untouched);
     EXPECT_NE(pixel(1199, 0), Untouched);
-    fillBumpSpan(675, 0, 100, a, b, light.data(), heights.data());
-    fillBumpSpan(-1, 0, 100, a, b, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), 675, 0, 100, a, b, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), -1, 0, 100, a, b, light.data(), heights.data());
     EXPECT_EQ(pixel(0, 1), Untouched);
 }

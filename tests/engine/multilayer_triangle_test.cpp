@@ -46,18 +46,18 @@ using FLAVOURED(MultilayerTriangle) = TriangleFixture;
 TEST_F(FLAVOURED(MultilayerTriangle), MapCoordinatesStepByThe255Scale) {
     const int y = 9, x = 10;
     // Mode 4 on a flat height map: the light texel at row EX, column EY.
-    drawBumpTriangle(corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300), corner(10, 10, 50, 50, 200, 300),
+    drawBumpTriangle(wholeFrameTarget(), corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300), corner(10, 10, 50, 50, 200, 300),
                      light.data(), heights.data());
     EXPECT_EQ(pixel(x, y), light[189 * MapSize + 300]) << "mode 4, ex";
     // Mode 8 likewise, through a white texel: each light byte times 255, >> 8.
     SetUp();
-    drawBumpTextureTriangle(corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300),
+    drawBumpTextureTriangle(wholeFrameTarget(), corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300),
                             corner(10, 10, 50, 50, 200, 300), light.data(), heights.data(), texture.data());
     EXPECT_EQ(pixel(x, y), modulate(light[189 * MapSize + 300], 0xFFFFFFFFu)) << "mode 8, ex";
     // Mode 7: u goes from 100 to 200; only texture column 189 is white.
     SetUp();
     for (int i = 0; i < MapTexels; ++i) texture[i] = (i % MapSize) == 189 ? 0xFFFFFFFFu : 0u;
-    drawDoubleTextureTriangle(corner(10, 0, 100, 50, 5, 5), corner(50, 0, 100, 50, 5, 5), corner(10, 10, 200, 50, 5, 5),
+    drawDoubleTextureTriangle(wholeFrameTarget(), corner(10, 0, 100, 50, 5, 5), corner(50, 0, 100, 50, 5, 5), corner(10, 10, 200, 50, 5, 5),
                               std::vector<uint32_t>(MapTexels, 0xFFFFFFFFu).data(), texture.data());
     EXPECT_EQ(pixel(x, y), 0xFEFEFEFEu) << "mode 7, u";
     EXPECT_EQ(pixel(x, y - 1), 0u) << "mode 7, u on row 8 is 180.something";
@@ -76,23 +76,23 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureNarrowsTowardTheLowerVertex) {
     const Mode modes[] = {
         {"mode 8",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
-             drawBumpTextureTriangle(p, q, r, f.light.data(), f.heights.data(), f.texture.data());
+             drawBumpTextureTriangle(wholeFrameTarget(), p, q, r, f.light.data(), f.heights.data(), f.texture.data());
          },
          189},
         {"mode 4",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
-             drawBumpTriangle(p, q, r, f.light.data(), f.heights.data());
+             drawBumpTriangle(wholeFrameTarget(), p, q, r, f.light.data(), f.heights.data());
          },
          190},
         {"mode 7",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
-             drawDoubleTextureTriangle(p, q, r, f.light.data(), f.texture.data());
+             drawDoubleTextureTriangle(wholeFrameTarget(), p, q, r, f.light.data(), f.texture.data());
          },
          190},
         {"mode 6",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
              auto g = [](MapCorner m) { return GouraudTextureCorner{m.xy, m.depth, 9, 9, 9, m.u, m.v}; };
-             drawGouraudTextureTriangle(g(p), g(q), g(r), f.texture.data());
+             drawGouraudTextureTriangle(wholeFrameTarget(), g(p), g(q), g(r), f.texture.data());
          },
          190},
     };
@@ -132,7 +132,7 @@ TEST(FLAVOURED(ScaledEdgeSteps), StrayPastTheCornersWithinTheirBound) {
 TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStrayInside) {
     auto draw = [this](int lowest) {
         const int x0 = lowest + 12;
-        drawBumpTextureTriangle(corner(x0, 0, 130, 200, 20, 480), corner(x0 - 12, 556, 380, 310, 250, 30),
+        drawBumpTextureTriangle(wholeFrameTarget(), corner(x0, 0, 130, 200, 20, 480), corner(x0 - 12, 556, 380, 310, 250, 30),
                                 corner(x0 + 30, 300, 200, 250, 500, 260), light.data(), heights.data(),
                                 texture.data());
     };

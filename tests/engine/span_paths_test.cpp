@@ -40,25 +40,25 @@ std::vector<Routine> routines(int row = Row) {
     const int32_t z0 = 900 * 65536, z1 = 980 * 65536;
     return {
         {"flat", false, float(z0), float(z1),
-         [=](int a, int b, SpanPath p) { fillFlatSpan(row, a, b, z0, z1, 0xFF123456u, p); }},
+         [=](int a, int b, SpanPath p) { fillFlatSpan(wholeFrameTarget(), row, a, b, z0, z1, 0xFF123456u, p); }},
         {"gouraud", false, 900 * 256, 980 * 256,
          [row](int a, int b, SpanPath p) {
-             fillGouraudSpan(row, a, b, 900 * 256 + 77, 980 * 256, 250, 3, 128, 0, 255, 129, p);
+             fillGouraudSpan(wholeFrameTarget(), row, a, b, 900 * 256 + 77, 980 * 256, 250, 3, 128, 0, 255, 129, p);
          }},
         {"textured", false, 900 * 256, 980 * 256,
          [row](int a, int b, SpanPath p) {
-             fillTexturedSpan(row, a, b, patternMap(), 5 * 256 + 9, 500 * 256, 900 * 256,
+             fillTexturedSpan(wholeFrameTarget(), row, a, b, patternMap(), 5 * 256 + 9, 500 * 256, 900 * 256,
                               511 * 256 + 255, 2 * 256, 980 * 256, p);
          }},
         {"double texture", false, 900 * 256, 980 * 256,
          [row](int a, int b, SpanPath p) {
              const MapSpanEnd left{5 * 256 + 9, 500 * 256, 30 * 256 + 7, 400 * 256, 900 * 256};
              const MapSpanEnd right{511 * 256 + 255, 2 * 256, 480 * 256, 20 * 256 + 99, 980 * 256};
-             fillDoubleTextureSpan(row, a, b, left, right, patternMap(), patternMap(), p);
+             fillDoubleTextureSpan(wholeFrameTarget(), row, a, b, left, right, patternMap(), patternMap(), p);
          }},
         {"float depth", true, 1000.0f, 1001.0f,
          [row](int a, int b, SpanPath p) {
-             fillFlatSpanFloatDepth(row, a, b, 1000.0f, 1001.0f, 0xFF654321u, p);
+             fillFlatSpanFloatDepth(wholeFrameTarget(), row, a, b, 1000.0f, 1001.0f, 0xFF654321u, p);
          }},
     };
 }
@@ -149,13 +149,13 @@ TEST_F(FLAVOURED(Spans), IntegerDepthsStepByTheTruncatedQuotient) {
     // is drawn, the right end is not.
     const int32_t z0 = 1000 * 65536 + 5, z1 = 900 * 65536;
     const int32_t dz = (z1 - z0) / 9;
-    fillFlatSpan(10, 7, 16, z0, z1, 0xFF00FF00u);
+    fillFlatSpan(wholeFrameTarget(), 10, 7, 16, z0, z1, 0xFF00FF00u);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(int32_t(depth(7 + i, 10)), z0 + i * dz) << i;
     EXPECT_EQ(pixel(16, 10), 0u);
     EXPECT_EQ(pixel(6, 10), 0u);
     // Clipped on the left by 5 columns: the first drawn pixel is number 5.
     clearSurfaces(DepthClearInt);
-    fillFlatSpan(11, -5, 4, z0, z1, 0xFF00FF00u);
+    fillFlatSpan(wholeFrameTarget(), 11, -5, 4, z0, z1, 0xFF00FF00u);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(int32_t(depth(x, 11)), z0 + (x + 5) * dz) << x;
 }
 
@@ -163,14 +163,14 @@ TEST_F(FLAVOURED(Spans), RowsAndEndsOutsideTheFrameDrawNothing) {
     const int ends[][3] = {{-1, 0, 10}, {675, 0, 10}, {5, 1200, 1300}, {5, -30, 0},
                            {5, 40, 40}, {-32768, 0, 1200}, {32767, 0, 1200}};
     for (const auto& e : ends) {
-        fillFlatSpan(e[0], e[1], e[2], 0, 0, 0xFFFFFFFFu);
-        fillGouraudSpan(e[0], e[1], e[2], 0, 0, 1, 1, 1, 1, 1, 1);
-        fillTexturedSpan(e[0], e[1], e[2], patternMap(), 0, 0, 0, 0, 0, 0);
-        fillFlatSpanFloatDepth(e[0], e[1], e[2], 0.0f, 0.0f, 0xFFFFFFFFu);
+        fillFlatSpan(wholeFrameTarget(), e[0], e[1], e[2], 0, 0, 0xFFFFFFFFu);
+        fillGouraudSpan(wholeFrameTarget(), e[0], e[1], e[2], 0, 0, 1, 1, 1, 1, 1, 1);
+        fillTexturedSpan(wholeFrameTarget(), e[0], e[1], e[2], patternMap(), 0, 0, 0, 0, 0, 0);
+        fillFlatSpanFloatDepth(wholeFrameTarget(), e[0], e[1], e[2], 0.0f, 0.0f, 0xFFFFFFFFu);
     }
     EXPECT_EQ(drawnPixels(), 0);
-    fillFlatSpan(5, 1199, 1300, 0, 0, 0xFFFFFFFFu);  // only the last column
-    fillFlatSpan(6, -100, 1, 0, 0, 0xFFFFFFFFu);     // only the first
+    fillFlatSpan(wholeFrameTarget(), 5, 1199, 1300, 0, 0, 0xFFFFFFFFu);  // only the last column
+    fillFlatSpan(wholeFrameTarget(), 6, -100, 1, 0, 0, 0xFFFFFFFFu);     // only the first
     EXPECT_EQ(drawnPixels(), 2);
     EXPECT_NE(pixel(1199, 5), 0u);
     EXPECT_NE(pixel(0, 6), 0u);
@@ -184,11 +184,11 @@ TEST_F(FLAVOURED(Spans), SpansEndingAtTheLastPixelOfTheSurfaces) {
     for (int width = 1; width <= 9; ++width) {
         for (SpanPath path : {SpanPath::Groups, SpanPath::Single}) {
             clearSurfaces(DepthClearInt);
-            fillGouraudSpan(last, FrameWidth - width, FrameWidth + 3, 900 * 256, 901 * 256, 10,
+            fillGouraudSpan(wholeFrameTarget(), last, FrameWidth - width, FrameWidth + 3, 900 * 256, 901 * 256, 10,
                             20, 30, 40, 50, 60, path);
-            fillTexturedSpan(last - 1, FrameWidth, FrameWidth - width, patternMap(), 7 * 256,
+            fillTexturedSpan(wholeFrameTarget(), last - 1, FrameWidth, FrameWidth - width, patternMap(), 7 * 256,
                              9 * 256, 900 * 256, 300 * 256, 200 * 256, 950 * 256, path);
-            fillTexturedSpan(last, FrameWidth - width, FrameWidth, patternMap(), 7 * 256, 9 * 256,
+            fillTexturedSpan(wholeFrameTarget(), last, FrameWidth - width, FrameWidth, patternMap(), 7 * 256, 9 * 256,
                              800 * 256, 300 * 256, 200 * 256, 850 * 256, path);
             EXPECT_EQ(drawnPixels(), 2 * width) << width;
             // The nearer textured span covers the Gouraud one.

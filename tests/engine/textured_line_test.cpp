@@ -39,7 +39,7 @@ uint32_t pixelAt(int x, int y) { return engine.surfaces.frame[y * FrameWidth + x
 TEST(FLAVOURED(TexturedLine), EqualCoordinatesGiveOneTexelThroughout) {
     clearSurfaces();
     const uint32_t* map = numberedMap().data();
-    drawTexturedLine(endpoint(30, 40, 0, 300, 200), endpoint(47, 52, 0, 300, 200), map);
+    drawTexturedLine(wholeFrameTarget(), endpoint(30, 40, 0, 300, 200), endpoint(47, 52, 0, 300, 200), map);
     int drawn = 0;
     for (uint32_t i = 0; i < FramePixels; ++i) {
         if (engine.surfaces.depth[i] == DepthClearInt) continue;
@@ -55,7 +55,7 @@ TEST(FLAVOURED(TexturedLine), EqualCoordinatesGiveOneTexelThroughout) {
 TEST(FLAVOURED(TexturedLine), InterpolatesUAsColumnAndVAsRowFromTheStart) {
     clearSurfaces();
     const uint32_t* map = numberedMap().data();
-    drawTexturedLine(endpoint(107, 80, 0, 140, 300), endpoint(100, 60, 0, 100, 320), map);
+    drawTexturedLine(wholeFrameTarget(), endpoint(107, 80, 0, 140, 300), endpoint(100, 60, 0, 100, 320), map);
     for (int k = 0; k < 20; ++k) {
         const int row = 60 + k;
         const int column = (100 * 256 + k * ((7 * 256) / 20)) >> 8;
@@ -70,7 +70,7 @@ TEST(FLAVOURED(TexturedLine), StripeRunsAlternateEverySixteenPixels) {
     std::vector<uint32_t> stripes(MapTexels);
     for (uint32_t i = 0; i < MapTexels; ++i) stripes[i] = (i / 16) % 2 == 0 ? 0xFFFFFFFFu : 0x00FF0000u;
     clearSurfaces();
-    drawTexturedLine(endpoint(300, 20, 0, 192, 77), endpoint(236, 20, 0, 128, 77), stripes.data());
+    drawTexturedLine(wholeFrameTarget(), endpoint(300, 20, 0, 192, 77), endpoint(236, 20, 0, 128, 77), stripes.data());
     for (int k = 0; k < 64; ++k) {
         const uint32_t expected = (k / 16) % 2 == 0 ? 0xFFFFFFFFu : 0x00FF0000u;
         ASSERT_EQ(pixelAt(236 + k, 20), expected) << "pixel " << k;
@@ -84,8 +84,8 @@ TEST(FLAVOURED(TexturedLine), DepthTestedPixelByPixel) {
     clearSurfaces();
     const uint32_t* map = numberedMap().data();
     // The second line runs from depth 200 down to 0 over the first line at depth 100.
-    drawTexturedLine(endpoint(10, 5, 100, 1, 1), endpoint(20, 5, 100, 1, 1), map);
-    drawTexturedLine(endpoint(10, 5, 200, 2, 2), endpoint(20, 5, 0, 2, 2), map);
+    drawTexturedLine(wholeFrameTarget(), endpoint(10, 5, 100, 1, 1), endpoint(20, 5, 100, 1, 1), map);
+    drawTexturedLine(wholeFrameTarget(), endpoint(10, 5, 200, 2, 2), endpoint(20, 5, 0, 2, 2), map);
     for (int k = 0; k < 10; ++k) {
         const int depth = 200 * 256 + k * ((-200 * 256) / 10);
         const bool second = depth < 100 * 256;
@@ -97,9 +97,9 @@ TEST(FLAVOURED(TexturedLine), DepthTestedPixelByPixel) {
 TEST(FLAVOURED(TexturedLine), LineWithAnEndpointOutsideTheFrameIsDropped) {
     clearSurfaces();
     const uint32_t* map = numberedMap().data();
-    drawTexturedLine(endpoint(1200, 10, 0, 5, 5), endpoint(1100, 10, 0, 5, 5), map);
-    drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 675, 0, 5, 5), map);
-    drawTexturedLine(endpoint(50, 600, 0, 5, 5), endpoint(50, 600, 0, 5, 5), map);
+    drawTexturedLine(wholeFrameTarget(), endpoint(1200, 10, 0, 5, 5), endpoint(1100, 10, 0, 5, 5), map);
+    drawTexturedLine(wholeFrameTarget(), endpoint(50, 600, 0, 5, 5), endpoint(50, 675, 0, 5, 5), map);
+    drawTexturedLine(wholeFrameTarget(), endpoint(50, 600, 0, 5, 5), endpoint(50, 600, 0, 5, 5), map);
     EXPECT_EQ(std::count(engine.surfaces.depth.begin(), engine.surfaces.depth.end(), DepthClearInt), FramePixels);
 }
 

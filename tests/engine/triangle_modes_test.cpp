@@ -98,7 +98,7 @@ TEST_F(FLAVOURED(TriangleModes), FlatColourTakesRowFromXAndColumnFromY) {
         EXPECT_EQ(flatFaceColour(c.a, c.b, c.c), want) << c.row << ", " << c.column;
         for (auto step : {stepFlat, stepFlatFloatDepth}) {
             clearSurfaces(step == stepFlat ? DepthClearInt : DepthClearFloatBits);
-            step(face(c.a, c.b, c.c));
+            step(wholeFrameTarget(), face(c.a, c.b, c.c));
             EXPECT_EQ(onlyColour(), want);
         }
     }
@@ -116,17 +116,17 @@ TEST_F(FLAVOURED(TriangleModes), FaceStepsLookUpTheirCornersMaps) {
         const uint32_t index = c.row * 512 + c.column;
         const ProjectedFace f = face(c.n, c.n, c.n);
         shadeVertices(3);  // the frame's vertex pass that mode 2's corners read
-        stepGouraud(f);
+        stepGouraud(wholeFrameTarget(), f);
         EXPECT_EQ(onlyColour(), 0xFF000000u | index);  // alpha dropped, then 0xFF
         clearSurfaces(DepthClearInt);
         const ProjectedFace g = face(c.n, c.n, c.n);
         coordVertices(3);  // the frame's vertex pass that mode 3's corners read
-        stepEnvironment(g);
+        stepEnvironment(wholeFrameTarget(), g);
         EXPECT_EQ(onlyColour(), 0x02000000u | index);  // the texel as stored
         clearSurfaces(DepthClearInt);
     }
     for (int k = 0; k < 3; ++k) engine.mesh.texCoords[k] = TexCoord{37, 401};
-    stepTexture(face({0, 0, 1}, {0, 0, 1}, {0, 0, 1}));
+    stepTexture(wholeFrameTarget(), face({0, 0, 1}, {0, 0, 1}, {0, 0, 1}));
     EXPECT_EQ(onlyColour(), 0x03000000u | (401 * 512 + 37));
 }
 
@@ -134,18 +134,18 @@ TEST_F(FLAVOURED(TriangleModes), GouraudChannelsAndTheClampedLeftClip) {
     const GouraudCorner same[3] = {{packXY(10, 10), 12, 34, 56, 500},
                                    {packXY(60, 20), 12, 34, 56, 600},
                                    {packXY(20, 70), 12, 34, 56, 400}};
-    drawGouraudTriangle(same[0], same[1], same[2]);
+    drawGouraudTriangle(wholeFrameTarget(), same[0], same[1], same[2]);
     EXPECT_EQ(onlyColour(), 0xFF38220Cu);  // red 56, green 34, blue 12
 
     // Red falls from 1 at x = -1 to 0 at x = 200: after the left clip its
     // accumulator sits just below 0, which gives 0, not 255.
     clearSurfaces(DepthClearInt);
-    fillGouraudSpan(5, -1, 200, 0, 0, 1, 0, 0, 0, 0, 0);
+    fillGouraudSpan(wholeFrameTarget(), 5, -1, 200, 0, 0, 1, 0, 0, 0, 0, 0);
     for (int x = 0; x < 199; ++x) ASSERT_EQ(pixel(x, 5), 0xFF000000u) << x;
 
     // A channel rising 0 to 255 over 8 pixels: integer parts of i * 255 / 8.
     clearSurfaces(DepthClearInt);
-    fillGouraudSpan(6, 0, 8, 0, 0, 0, 0, 0, 255, 0, 0);
+    fillGouraudSpan(wholeFrameTarget(), 6, 0, 8, 0, 0, 0, 0, 0, 255, 0, 0);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(pixel(i, 6), 0xFF000000u | uint32_t(i * 8160 >> 8) << 16);
 }
 
@@ -158,14 +158,14 @@ TEST_F(FLAVOURED(TriangleModes), TexturedFaceOutsideTheMapIsSkippedWhole) {
                           {{10, 512}, false}, {{511, 511}, true}, {{0, 0}, true}};
     for (const Case& c : cases) {
         clearSurfaces(DepthClearInt);
-        drawTexturedTriangle({packXY(10, 10), {100, 100}, 500}, {packXY(60, 20), c.bad, 500},
+        drawTexturedTriangle(wholeFrameTarget(), {packXY(10, 10), {100, 100}, 500}, {packXY(60, 20), c.bad, 500},
                              {packXY(20, 70), {200, 300}, 500}, engine.maps.stripes);
         EXPECT_EQ(drawnPixels() > 0, c.drawn) << c.bad.u << ", " << c.bad.v;
     }
     // A texel with alpha 0 is drawn as stored.
     clearSurfaces(DepthClearInt);
     engine.maps.stripes[7 * 512 + 9] = 0x00ABCDEFu;
-    drawTexturedTriangle({packXY(10, 10), {9, 7}, 500}, {packXY(60, 20), {9, 7}, 500},
+    drawTexturedTriangle(wholeFrameTarget(), {packXY(10, 10), {9, 7}, 500}, {packXY(60, 20), {9, 7}, 500},
                          {packXY(20, 70), {9, 7}, 500}, engine.maps.stripes);
     EXPECT_EQ(onlyColour(), 0x00ABCDEFu);
 }
@@ -174,7 +174,7 @@ TEST_F(FLAVOURED(TriangleModes), FloatDepthSpansOfOneToThreePixelsAndTheClearVal
     const float zA = 1000.3f, zB = 1001.9f;
     for (int w = 1; w <= 3; ++w) {
         clearSurfaces(DepthClearFloatBits);
-        fillFlatSpanFloatDepth(20, 40, 40 + w, zA, zB, 0xFF0000FFu);
+        fillFlatSpanFloatDepth(wholeFrameTarget(), 20, 40, 40 + w, zA, zB, 0xFF0000FFu);
         const float dz = float((double(zB) - double(zA)) / w);
         float chained = zA;  // AVX's leftovers add dz pixel by pixel
         for (int i = 0; i < w; ++i, chained = chained + dz) {
@@ -187,10 +187,10 @@ TEST_F(FLAVOURED(TriangleModes), FloatDepthSpansOfOneToThreePixelsAndTheClearVal
     clearSurfaces(DepthClearFloatBits);
     float clear;
     std::memcpy(&clear, &DepthClearFloatBits, 4);
-    fillFlatSpanFloatDepth(30, 0, 8, clear, clear, 0xFF0000FFu);
-    fillFlatSpanFloatDepth(31, 0, 8, 7000.0f, 7000.0f, 0xFF0000FFu);
+    fillFlatSpanFloatDepth(wholeFrameTarget(), 30, 0, 8, clear, clear, 0xFF0000FFu);
+    fillFlatSpanFloatDepth(wholeFrameTarget(), 31, 0, 8, 7000.0f, 7000.0f, 0xFF0000FFu);
     EXPECT_EQ(drawnPixels(), 0);
-    fillFlatSpanFloatDepth(32, 0, 8, std::nextafter(clear, 0.0f), 7000.0f, 0xFF0000FFu);
+    fillFlatSpanFloatDepth(wholeFrameTarget(), 32, 0, 8, std::nextafter(clear, 0.0f), 7000.0f, 0xFF0000FFu);
     EXPECT_EQ(drawnPixels(), 1);
 }
 
@@ -200,23 +200,23 @@ TEST_F(FLAVOURED(TriangleModes), EqualDepthKeepsTheFirstFaceInEveryDepthFormat) 
         draw(0xFF000002u);
     };
     const PackedXY a = packXY(3, 3), b = packXY(90, 12), c = packXY(17, 41);
-    twice([&](uint32_t colour) { drawFlatTriangle(a, b, c, 700, 710, 690, colour); });
+    twice([&](uint32_t colour) { drawFlatTriangle(wholeFrameTarget(), a, b, c, 700, 710, 690, colour); });
     EXPECT_EQ(onlyColour(), 0xFF000001u);
     clearSurfaces(DepthClearFloatBits);
     twice([&](uint32_t colour) {
-        drawFlatTriangleFloatDepth(a, b, c, 700.25f, 710.5f, 690.125f, colour);
+        drawFlatTriangleFloatDepth(wholeFrameTarget(), a, b, c, 700.25f, 710.5f, 690.125f, colour);
     });
     EXPECT_EQ(onlyColour(), 0xFF000001u);
     clearSurfaces(DepthClearInt);
     twice([&](uint32_t colour) {
         const int16_t blue = int16_t(colour & 0xFF);
-        drawGouraudTriangle({a, blue, 0, 0, 700}, {b, blue, 0, 0, 710}, {c, blue, 0, 0, 690});
+        drawGouraudTriangle(wholeFrameTarget(), {a, blue, 0, 0, 700}, {b, blue, 0, 0, 710}, {c, blue, 0, 0, 690});
     });
     EXPECT_EQ(onlyColour(), 0xFF000001u);
     clearSurfaces(DepthClearInt);
     twice([&](uint32_t colour) {
         const TexCoord t{int16_t(colour & 0xFF), 0};
-        drawTexturedTriangle({a, t, 700}, {b, t, 710}, {c, t, 690}, engine.maps.stripes);
+        drawTexturedTriangle(wholeFrameTarget(), {a, t, 700}, {b, t, 710}, {c, t, 690}, engine.maps.stripes);
     });
     EXPECT_EQ(onlyColour(), 0x03000001u);
 }

@@ -34,7 +34,7 @@ PackedXY at(Point p, Point offset = {0, 0}) {
 
 void flat(Point a, Point b, Point c, Point o = {100, 100}, int16_t z = 100,
           uint32_t colour = Colour) {
-    drawFlatTriangle(at(a, o), at(b, o), at(c, o), z, z, z, colour);
+    drawFlatTriangle(wholeFrameTarget(), at(a, o), at(b, o), at(c, o), z, z, z, colour);
 }
 
 // A map whose texel tells where it was read: 0xFF000000 | row << 9 | column.
@@ -142,7 +142,7 @@ TEST_F(FLAVOURED(Scheme), VertexOrderDoesNotMatter) {
         int order[3] = {0, 1, 2};
         do {
             clearSurfaces(DepthClearInt);
-            drawGouraudTriangle(v[order[0]], v[order[1]], v[order[2]]);
+            drawGouraudTriangle(wholeFrameTarget(), v[order[0]], v[order[1]], v[order[2]]);
             if (frame.empty()) {
                 frame.assign(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
                 depths.assign(engine.surfaces.depth.begin(), engine.surfaces.depth.end());
@@ -184,43 +184,43 @@ std::vector<ModeDrawing> everyFillingMode() {
     };
     return {
         {"flat", DepthClearInt,
-         [](Point o) { drawFlatTriangle(at(p[0], o), at(p[1], o), at(p[2], o), 900, 1100, 700, Colour); }},
+         [](Point o) { drawFlatTriangle(wholeFrameTarget(), at(p[0], o), at(p[1], o), at(p[2], o), 900, 1100, 700, Colour); }},
         {"gouraud", DepthClearInt,
          [](Point o) {
-             drawGouraudTriangle({at(p[0], o), 10, 200, 90, 900}, {at(p[1], o), 250, 40, 0, 1100},
+             drawGouraudTriangle(wholeFrameTarget(), {at(p[0], o), 10, 200, 90, 900}, {at(p[1], o), 250, 40, 0, 1100},
                                  {at(p[2], o), 0, 120, 255, 700});
          },
          false},
         {"texture", DepthClearInt,
          [map](Point o) {
-             drawTexturedTriangle({at(p[0], o), {10, 400}, 900}, {at(p[1], o), {300, 20}, 1100},
+             drawTexturedTriangle(wholeFrameTarget(), {at(p[0], o), {10, 400}, 900}, {at(p[1], o), {300, 20}, 1100},
                                   {at(p[2], o), {511, 511}, 700}, map);
          }},
         {"float depth", DepthClearFloatBits,
          [](Point o) {
-             drawFlatTriangleFloatDepth(at(p[0], o), at(p[1], o), at(p[2], o), 900.5f, 1100.25f, 700.75f, Colour);
+             drawFlatTriangleFloatDepth(wholeFrameTarget(), at(p[0], o), at(p[1], o), at(p[2], o), 900.5f, 1100.25f, 700.75f, Colour);
          },
          false, false},
         {"bump", DepthClearInt,
          [=](Point o) {
-             drawBumpTriangle(mapCorner(p[0], o, 900, 130, 200, 20, 480), mapCorner(p[1], o, 1100, 380, 310, 250, 30),
+             drawBumpTriangle(wholeFrameTarget(), mapCorner(p[0], o, 900, 130, 200, 20, 480), mapCorner(p[1], o, 1100, 380, 310, 250, 30),
                               mapCorner(p[2], o, 700, 200, 250, 500, 260), map, height);
          }},
         {"gouraud texture", DepthClearInt,
          [map](Point o) {
-             drawGouraudTextureTriangle({at(p[0], o), 900, 10, 200, 90, 130, 200},
+             drawGouraudTextureTriangle(wholeFrameTarget(), {at(p[0], o), 900, 10, 200, 90, 130, 200},
                                         {at(p[1], o), 1100, 250, 40, 0, 380, 310},
                                         {at(p[2], o), 700, 0, 120, 255, 200, 250}, map);
          }},
         {"double texture", DepthClearInt,
          [=](Point o) {
-             drawDoubleTextureTriangle(mapCorner(p[0], o, 900, 130, 200, 20, 480),
+             drawDoubleTextureTriangle(wholeFrameTarget(), mapCorner(p[0], o, 900, 130, 200, 20, 480),
                                        mapCorner(p[1], o, 1100, 380, 310, 250, 30),
                                        mapCorner(p[2], o, 700, 200, 250, 500, 260), map, map);
          }},
         {"bump texture", DepthClearInt,
          [=](Point o) {
-             drawBumpTextureTriangle(mapCorner(p[0], o, 900, 130, 200, 20, 480),
+             drawBumpTextureTriangle(wholeFrameTarget(), mapCorner(p[0], o, 900, 130, 200, 20, 480),
                                      mapCorner(p[1], o, 1100, 380, 310, 250, 30),
                                      mapCorner(p[2], o, 700, 200, 250, 500, 260), map, height, map);
          }},
@@ -315,13 +315,13 @@ TEST_F(FLAVOURED(Scheme), PositionsAnywhereInTheSixteenBitRangeStayInsideTheSurf
     auto byte = [&] { return int16_t(next() >> 24); };
     auto tex = [&] { return TexCoord{int16_t((next() >> 8) & 511), int16_t((next() >> 8) & 511)}; };
     for (int k = 0; k < 150; ++k) {
-        drawFlatTriangle(corner(), corner(), corner(), depth(), depth(), depth(), Colour);
-        drawGouraudTriangle({corner(), byte(), byte(), byte(), depth()},
+        drawFlatTriangle(wholeFrameTarget(), corner(), corner(), corner(), depth(), depth(), depth(), Colour);
+        drawGouraudTriangle(wholeFrameTarget(), {corner(), byte(), byte(), byte(), depth()},
                             {corner(), byte(), byte(), byte(), depth()},
                             {corner(), byte(), byte(), byte(), depth()});
-        drawTexturedTriangle({corner(), tex(), depth()}, {corner(), tex(), depth()},
+        drawTexturedTriangle(wholeFrameTarget(), {corner(), tex(), depth()}, {corner(), tex(), depth()},
                              {corner(), tex(), depth()}, indexMap());
-        drawFlatTriangleFloatDepth(corner(), corner(), corner(), float(depth()) * 1e3f,
+        drawFlatTriangleFloatDepth(wholeFrameTarget(), corner(), corner(), corner(), float(depth()) * 1e3f,
                                    float(depth()), float(depth()) * 1e-3f, Colour);
         if (k % 16 == 0) clearSurfaces(DepthClearInt);
     }

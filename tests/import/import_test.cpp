@@ -185,7 +185,7 @@ TEST_F(ImportTest, EveryFormatDrawsTheSameFramesAsTheModelIn3ds) {
         faces.assign(e.mesh->faces, e.mesh->faces + e.mesh->faceCount);
         frames.clear();
         for (int mode = 0; mode < 13; ++mode) {
-            e.view->renderMode = RenderMode(mode);
+            e.writable.view->renderMode = RenderMode(mode);
             for (int k = 0; k < 3; ++k) e.renderAndAdvance();
             frames.emplace_back(e.frameBuffer, e.frameBuffer + 1200 * 675);
         }

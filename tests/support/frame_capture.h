@@ -25,8 +25,8 @@ inline std::vector<Frame> renderFrames(const std::vector<const EngineApi*>& engi
                                        uint32_t frameCounter) {
     std::vector<Frame> frames;
     for (const EngineApi* e : engines) {
-        e->view->renderMode = mode;
-        e->view->frameCounter = frameCounter;
+        e->writable.view->renderMode = mode;
+        e->writable.view->frameCounter = frameCounter;
         e->renderFrame();
         frames.push_back(captureFrame(*e));
     }

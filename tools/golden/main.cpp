@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
             for (int mode = 0; mode <= 12; ++mode) {
                 for (const Setting& s : settings) {
                     if (!start(*engine, m, bytes)) return fail(modelName(m) + " does not load");
-                    engine->view->renderMode = RenderMode(mode);
+                    engine->writable.view->renderMode = RenderMode(mode);
                     engine->newRandomLightsSeeded(uint16_t(1234 + mode));
                     for (int z = 0; z < s.zoomIns; ++z) engine->zoomIn();
                     for (int z = 0; z < -s.zoomIns; ++z) engine->zoomOut();

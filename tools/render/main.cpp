@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         }
         if (!loaded.ok()) return failArguments(o.modelPath + ": " + loaded.message);
     }
-    engine->view->renderMode = RenderMode(o.mode);
+    engine->writable.view->renderMode = RenderMode(o.mode);
 
     const auto tabSeed = [&o]() { return o.seed; };
     for (Key key : o.keys) {

@@ -33,21 +33,21 @@ GouraudTextureCorner gouraudTextureCorner(const ProjectedCorner& c) {
 
 }  // namespace
 
-void stepBump(const ProjectedFace& f) {
-    drawBumpTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height);
+void stepBump(const RasterTarget& target, const ProjectedFace& f) {
+    drawBumpTriangle(target, mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height);
 }
 
-void stepGouraudTexture(const ProjectedFace& f) {
-    drawGouraudTextureTriangle(gouraudTextureCorner(f.a), gouraudTextureCorner(f.b), gouraudTextureCorner(f.c),
+void stepGouraudTexture(const RasterTarget& target, const ProjectedFace& f) {
+    drawGouraudTextureTriangle(target, gouraudTextureCorner(f.a), gouraudTextureCorner(f.b), gouraudTextureCorner(f.c),
                                engine.maps.stripes);
 }
 
-void stepDoubleTexture(const ProjectedFace& f) {
-    drawDoubleTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.stripes);
+void stepDoubleTexture(const RasterTarget& target, const ProjectedFace& f) {
+    drawDoubleTextureTriangle(target, mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.stripes);
 }
 
-void stepBumpTexture(const ProjectedFace& f) {
-    drawBumpTextureTriangle(mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height, engine.maps.stripes);
+void stepBumpTexture(const RasterTarget& target, const ProjectedFace& f) {
+    drawBumpTextureTriangle(target, mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height, engine.maps.stripes);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -41,8 +41,8 @@ TexturedCorner textureCorner(const ProjectedCorner& c) {
 
 }  // namespace
 
-void stepFlat(const ProjectedFace& f) {
-    drawFlatTriangle(f.a.packed, f.b.packed, f.c.packed, f.a.depth, f.b.depth, f.c.depth,
+void stepFlat(const RasterTarget& target, const ProjectedFace& f) {
+    drawFlatTriangle(target, f.a.packed, f.b.packed, f.c.packed, f.a.depth, f.b.depth, f.c.depth,
                      faceColour(f));
 }
 
@@ -50,21 +50,21 @@ void stepFlat(const ProjectedFace& f) {
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-void stepGouraud(const ProjectedFace& f) {
-    drawGouraudTriangle(shadedCorner(f.a), shadedCorner(f.b), shadedCorner(f.c));
+void stepGouraud(const RasterTarget& target, const ProjectedFace& f) {
+    drawGouraudTriangle(target, shadedCorner(f.a), shadedCorner(f.b), shadedCorner(f.c));
 }
 
-void stepEnvironment(const ProjectedFace& f) {
-    drawTexturedTriangle(environmentCorner(f.a), environmentCorner(f.b), environmentCorner(f.c),
+void stepEnvironment(const RasterTarget& target, const ProjectedFace& f) {
+    drawTexturedTriangle(target, environmentCorner(f.a), environmentCorner(f.b), environmentCorner(f.c),
                          engine.maps.environment);
 }
 
-void stepTexture(const ProjectedFace& f) {
-    drawTexturedTriangle(textureCorner(f.a), textureCorner(f.b), textureCorner(f.c), engine.maps.stripes);
+void stepTexture(const RasterTarget& target, const ProjectedFace& f) {
+    drawTexturedTriangle(target, textureCorner(f.a), textureCorner(f.b), textureCorner(f.c), engine.maps.stripes);
 }
 
-void stepFlatFloatDepth(const ProjectedFace& f) {
-    drawFlatTriangleFloatDepth(f.a.packed, f.b.packed, f.c.packed, f.a.depthF, f.b.depthF,
+void stepFlatFloatDepth(const RasterTarget& target, const ProjectedFace& f) {
+    drawFlatTriangleFloatDepth(target, f.a.packed, f.b.packed, f.c.packed, f.a.depthF, f.b.depthF,
                                f.c.depthF, faceColour(f));
 }
 

@@ -34,16 +34,16 @@ TexturedLineEndpoint textureEndpoint(const ProjectedCorner& c) {
 
 }  // namespace
 
-void stepGouraudLine(const ProjectedFace& f) {
-    drawGouraudLine(shadedEndpoint(f.b), shadedEndpoint(f.a));
+void stepGouraudLine(const RasterTarget& target, const ProjectedFace& f) {
+    drawGouraudLine(target, shadedEndpoint(f.b), shadedEndpoint(f.a));
 }
 
-void stepEnvironmentLine(const ProjectedFace& f) {
-    drawTexturedLine(environmentEndpoint(f.b), environmentEndpoint(f.a), engine.maps.environment);
+void stepEnvironmentLine(const RasterTarget& target, const ProjectedFace& f) {
+    drawTexturedLine(target, environmentEndpoint(f.b), environmentEndpoint(f.a), engine.maps.environment);
 }
 
-void stepTextureLine(const ProjectedFace& f) {
-    drawTexturedLine(textureEndpoint(f.b), textureEndpoint(f.a), engine.maps.stripes);
+void stepTextureLine(const RasterTarget& target, const ProjectedFace& f) {
+    drawTexturedLine(target, textureEndpoint(f.b), textureEndpoint(f.a), engine.maps.stripes);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
