@@ -14,7 +14,8 @@
 #   all-models    the real zenity: its "All models" filter lists an OBJ file that
 #                 the 3ds filter hides, and the OBJ file loads
 #   simplify      a model too large to show: the box offers Simplify and Quit;
-#                 Quit (Esc) ends with 1, Simplify (Return) shows the model
+#                 Quit (Esc) ends with 1, SIGTERM ends it and the box, Simplify
+#                 (Return) shows the model
 #   nodisplay     no display: one line on stderr, exit code 1
 # Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR, VEDRIK_SAMPLE_MODEL and
 # VEDRIK_E2E_OUT.
@@ -416,6 +417,13 @@ case_simplify() {
   poll 30 escape_closes "$box" || fail "Esc did not close the message box"
   wait_exit 15
   [ "$app_rc" -eq 1 ] || fail "Quit: exit code $app_rc"
+  # SIGTERM while the choice is shown ends the program, box and window with it.
+  start_app "$VEDRIK_APP_DIR/vedrik" "$work/large.obj"
+  box=$(find_window 'Error' 90) || fail "no message box"
+  kill -s TERM "$app_pid"
+  wait_exit 15
+  [ "$app_rc" -eq 143 ] || fail "SIGTERM during the choice: exit code $app_rc"
+  poll 15 no_window 'Error|Tessivar .*' || fail "SIGTERM: the box or the window stayed on screen"
   # Simplify (Return): the model, simplified to fit, with its dots, F2 to the
   # built-in object and back to it, and shaded; --fps says what was done.
   start_app "$VEDRIK_APP_DIR/vedrik" --fps "$work/large.obj"
