@@ -23,7 +23,9 @@ namespace {
 void printHelp(const char* program) {
     std::printf(
         "Usage: %s [--fps] [--simplify] [MODEL]\n"
-        "Spins a 3DS model in a window, drawn in software in thirteen render modes.\n"
+        "Spins a model in a window, drawn in software in thirteen render modes: a 3DS\n"
+        "file, or OBJ, glTF, GLB, PLY, STL, OFF and the other formats the import helper\n"
+        "vedrik-import reads (in a child process, beside the program).\n"
         "Without MODEL a file chooser asks for one.\n"
         "A model of more than 8333 vertices or faces is too large to show as it is: a\n"
         "message box offers to simplify it until it fits, or to quit.\n"

@@ -40,6 +40,18 @@ WireResult shortStream(const char* what) {
     return r;
 }
 
+// Reads n elements into `into`, a block at a time.
+template <typename T>
+bool pullArray(const WireSource& source, std::vector<T>& into, size_t n) {
+    constexpr size_t Block = size_t(1) << 16;
+    while (into.size() < n) {
+        const size_t at = into.size(), take = n - at < Block ? n - at : Block;
+        into.resize(at + take);
+        if (!pull(source, reinterpret_cast<uint8_t*>(into.data() + at), take * sizeof(T))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Bytes wireMeshHeader(const TriangleMesh& mesh) {
@@ -71,17 +83,17 @@ Bytes wireError(uint32_t kind, const std::string& message) {
 
 WireResult readWire(const WireSource& source) {
     uint8_t head[12];
-    if (!pull(source, head, sizeof head)) return (shortStream("its header"));
+    if (!pull(source, head, sizeof head)) return shortStream("its header");
     if (std::memcmp(head, WireMagic, sizeof WireMagic) != 0) return broken("the importer's answer is not a mesh stream");
     const uint32_t kind = getU32(head + 8);
 
     if (kind == WireErrorKind || kind == WireNoReaderKind) {
         uint8_t lengthBytes[4];
-        if (!pull(source, lengthBytes, 4)) return (shortStream("its message"));
+        if (!pull(source, lengthBytes, 4)) return shortStream("its message");
         const uint32_t length = getU32(lengthBytes);
         if (length > WireMaxMessage) return broken("the importer's message is longer than it may be");
         std::string text(length, '\0');
-        if (!pull(source, reinterpret_cast<uint8_t*>(text.data()), length)) return (shortStream("its message"));
+        if (!pull(source, reinterpret_cast<uint8_t*>(text.data()), length)) return shortStream("its message");
         uint8_t extra;
         if (source(&extra, 1) != 0) return broken("the importer's answer goes on after its end");
         // One line: anything that is not printable becomes a space.
@@ -96,7 +108,7 @@ WireResult readWire(const WireSource& source) {
     if (kind != WireMeshKind) return broken("the importer's answer is of an unknown kind");
 
     uint8_t counts[8];
-    if (!pull(source, counts, sizeof counts)) return (shortStream("its counts"));
+    if (!pull(source, counts, sizeof counts)) return shortStream("its counts");
     const uint64_t vertices = getU32(counts), faces = getU32(counts + 4);
     if (faces > ImportFaceCeiling)
         return broken("the model has " + std::to_string(faces) + " faces, more than the limit of " +
@@ -106,17 +118,15 @@ WireResult readWire(const WireSource& source) {
         return broken("the model's " + std::to_string(vertices) + " vertices and " + std::to_string(faces) +
                       " faces take more than the limit of " + ImportByteCeilingText);
 
+    // The arrays grow with what arrives, so counts the stream does not back
+    // cost no memory.
     WireResult r;
     try {
-        r.mesh.positions.resize(size_t(3 * vertices));
-        r.mesh.indices.resize(size_t(3 * faces));
+        if (!pullArray(source, r.mesh.positions, size_t(3 * vertices))) return shortStream("its vertices");
+        if (!pullArray(source, r.mesh.indices, size_t(3 * faces))) return shortStream("its faces");
     } catch (const std::bad_alloc&) {
         return broken("not enough memory for the model's " + std::to_string(bytes) + " bytes");
     }
-    if (!pull(source, reinterpret_cast<uint8_t*>(r.mesh.positions.data()), size_t(12 * vertices)))
-        return (shortStream("its vertices"));
-    if (!pull(source, reinterpret_cast<uint8_t*>(r.mesh.indices.data()), size_t(12 * faces)))
-        return (shortStream("its faces"));
     uint8_t extra;
     if (source(&extra, 1) != 0) return broken("the importer's answer goes on after its end");
 
