@@ -96,6 +96,26 @@ TEST_F(ImportTest, EachFormatGivesBackTheMeshItWasWrittenFrom) {
     }
 }
 
+// One triangle, (0 0 0) (1 0 0) (0 1 0), in a Collada file with this up axis.
+std::string collada(const char* upAxis) {
+    return std::string(R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><unit name="meter" meter="1"/><up_axis>)") + upAxis + R"(</up_axis></asset>
+  <library_geometries><geometry id="t"><mesh>
+    <source id="p"><float_array id="pa" count="9">0 0 0 1 0 0 0 1 0</float_array>
+      <technique_common><accessor source="#pa" count="3" stride="3">
+        <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+      </accessor></technique_common></source>
+    <vertices id="v"><input semantic="POSITION" source="#p"/></vertices>
+    <triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>0 1 2</p></triangles>
+  </mesh></geometry></library_geometries>
+  <library_visual_scenes><visual_scene id="s"><node id="n"><instance_geometry url="#t"/></node></visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#s"/></scene>
+</COLLADA>
+)";
+}
+
 TEST_F(ImportTest, YUpFormatsAreTurnedToZUpAndZUpFormatsStayAsWritten) {
     // One triangle whose apex points along the file's +Y: up in a Y-up
     // format, so +Z once imported; towards the back in a Z-up one, +Y stays.
@@ -113,13 +133,16 @@ TEST_F(ImportTest, YUpFormatsAreTurnedToZUpAndZUpFormatsStayAsWritten) {
                   "endfacet\nendsolid t\n",
          {0, 1, 0}},
         {"t.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", {0, 1, 0}},
+        // Collada says which axis is up; the library turns a Z-up file to Y
+        // up, and the turn back leaves it as written.
+        {"y.dae", collada("Y_UP"), {0, 0, 1}},
+        {"z.dae", collada("Z_UP"), {0, 1, 0}},
     };
     for (const Case& c : cases) {
         const io::ImportResult r = io::importForeignModel(write(c.name, c.text));
         ASSERT_TRUE(r.ok()) << c.name << ": " << r.reason;
         ASSERT_EQ(r.mesh.vertexCount(), 3u) << c.name;
-        const std::vector<float> apex(r.mesh.positions.begin() + 6, r.mesh.positions.end());
-        EXPECT_EQ(apex, std::vector<float>(c.apex, c.apex + 3)) << c.name;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(r.mesh.positions[6 + k], c.apex[k]) << c.name << ", coordinate " << k;
         // A rotation, not a mirror: the corners keep their order.
         EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t>{0, 1, 2})) << c.name;
     }
@@ -129,6 +152,16 @@ TEST_F(ImportTest, TheFormatIsPickedByContentBeforeTheName) {
     // An OFF file named .obj and a GLB named .dat still read as what they are.
     const std::string off = write("really-off.obj", writeModel(Format::Off, cube()));
     const std::string glb = write("model.dat", writeModel(Format::Glb, cube()));
+    // A glTF under another name, its buffer in a file beside it.
+    const std::vector<float> p = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<uint32_t> i = {0, 1, 2};
+    write("triangle.bin", gltfBuffer(p, i));
+    std::string json = gltfJson(p, i, R"("nodes": [{"mesh": 0}])", R"("scenes": [{"nodes": [0]}])", false);
+    json.replace(json.find(R"("byteLength")"), 0, R"("uri": "triangle.bin", )");
+    const io::ImportResult outside = io::importForeignModel(write("triangle.json", json));
+    ASSERT_TRUE(outside.ok()) << outside.reason;
+    EXPECT_EQ(outside.mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 0, 1}));
+
     for (const std::string& path : {off, glb}) {
         const io::ImportResult r = io::importForeignModel(path);
         ASSERT_TRUE(r.ok()) << path << ": " << r.reason;
