@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // F2 back from the built-in object runs the same load as start-up:
     // extraction, the coordinate check, then the completing steps.
-    modelBuffer = ModelBuffer{data, uint32_t(size)};
+    engine.modelBuffer = ModelBuffer{data, uint32_t(size)};
     engine.view.builtInModel = 0xFF;
     ExtractResult result = toggleBuiltInModel();
     if (!result.ok()) return 0;  // the shell shows the message and ends
