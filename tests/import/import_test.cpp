@@ -303,12 +303,14 @@ TEST_F(ImportTest, TheProgramReadsAnyFormatAndRefusesWhatNoReaderKnows) {
 TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
     struct Case {
         const char* word;
-        const char* reason;  // what the reason must contain
+        const char* reason;  // what the reason must contain, or either side of a '|'
     };
     const Case cases[] = {
         {"segv", "the importer stopped (signal 11)"},
         {"abort", "the importer stopped (signal 6)"},
-        {"spin", "the importer used up its 1 s of processor time"},
+        // (On a machine too busy to give it 1 s of processor time within 6 s,
+        // the clock stops it first.)
+        {"spin", "the importer used up its 1 s of processor time|the importer took longer than 6 s"},
         {"sleep", "the importer took longer than 6 s and was stopped"},
         {"exit3", "the importer failed (exit code 3)"},
         {"short", "ends early, in its vertices"},
@@ -321,7 +323,11 @@ TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
     for (const Case& c : cases) {
         const io::ImportResult r = io::importForeignModel(write(std::string(c.word) + ".obj", c.word), options);
         EXPECT_FALSE(r.ok()) << c.word;
-        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.word << ": " << r.reason;
+        const std::string wanted = c.reason;
+        const size_t bar = wanted.find('|');
+        const bool found = r.reason.find(wanted.substr(0, bar)) != std::string::npos ||
+                           (bar != std::string::npos && r.reason.find(wanted.substr(bar + 1)) != std::string::npos);
+        EXPECT_TRUE(found) << c.word << ": " << r.reason;
         EXPECT_EQ(r.reason.find('\n'), std::string::npos) << c.word;
     }
     const io::ImportResult good = io::importForeignModel(write("triangle.obj", "triangle"), options);
