@@ -7,6 +7,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -158,7 +159,6 @@ struct PositionHash {
 // vertices at exactly the same position become one, in the order of their
 // first appearance in the mesh's vertex array.
 void appendMesh(const aiMesh& m, const Matrix& t, bool identity, bool yUp, TriangleMesh& out) {
-    const uint32_t base = uint32_t(out.vertexCount());
     std::vector<uint32_t> remap(m.mNumVertices);
     std::unordered_map<PositionKey, uint32_t, PositionHash> seen;
     seen.reserve(m.mNumVertices);
@@ -183,7 +183,6 @@ void appendMesh(const aiMesh& m, const Matrix& t, bool identity, bool yUp, Trian
         if (fresh) out.positions.insert(out.positions.end(), p, p + 3);
         remap[i] = it->second;
     }
-    (void)base;
     for (unsigned f = 0; f < m.mNumFaces; ++f) {
         const aiFace& face = m.mFaces[f];
         if (face.mNumIndices != 3) continue;  // the sort by type has left triangles only
