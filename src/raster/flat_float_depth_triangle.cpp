@@ -45,6 +45,15 @@ inline void plotFloat(const RasterTarget& target, uint32_t index, float z, uint3
     }
 }
 
+// Stored depths as floats and back: their bits moved as integers and cast in
+// the register, so that no float pointer reaches the 32-bit surfaces.
+inline __m128 loadFloats(const uint32_t* p) {
+    return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+inline void storeFloats(uint32_t* p, __m128 v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
+}
+
 #if VEDRIK_HAS_AVX
 constexpr int32_t GroupWidth = 8;
 #else
@@ -71,12 +80,12 @@ inline __m256 laneStarts8(float z, float dz) {
 // take part: the old values of both surfaces are read, the passing lanes
 // blended in and all four written back, with no branch on the test.
 inline void storeMaskedGroup(const RasterTarget& target, uint32_t index, __m128 depths, __m128i colours, __m128i lanes) {
-    float* depth = reinterpret_cast<float*>(&target.depth[index]);
-    float* frame = reinterpret_cast<float*>(&target.frame[index]);
-    const __m128 stored = _mm_loadu_ps(depth);
+    uint32_t* depth = &target.depth[index];
+    uint32_t* frame = &target.frame[index];
+    const __m128 stored = loadFloats(depth);
     const __m128 pass = _mm_and_ps(_mm_cmplt_ps(depths, stored), _mm_castsi128_ps(lanes));
-    _mm_storeu_ps(depth, _mm_blendv_ps(stored, depths, pass));
-    _mm_storeu_ps(frame, _mm_blendv_ps(_mm_loadu_ps(frame), _mm_castsi128_ps(colours), pass));
+    storeFloats(depth, _mm_blendv_ps(stored, depths, pass));
+    storeFloats(frame, _mm_blendv_ps(loadFloats(frame), _mm_castsi128_ps(colours), pass));
 }
 #endif
 
@@ -94,8 +103,9 @@ template <Reach R>
         const __m256 step = _mm256_set1_ps(8.0f * dz);
         const __m256i colours = _mm256_set1_epi32(int32_t(colour));
         for (int32_t g = 0; g < groups; ++g, index += 8) {
-            float* depth = reinterpret_cast<float*>(&target.depth[index]);
-            const __m256 pass = _mm256_cmp_ps(lanes, _mm256_loadu_ps(depth), _CMP_LT_OQ);
+            const __m256 stored =
+                _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&target.depth[index])));
+            const __m256 pass = _mm256_cmp_ps(lanes, stored, _CMP_LT_OQ);
             if (_mm256_movemask_ps(pass) != 0) {
                 storeMasked8(&target.depth[index], lanes, pass);
                 storeMasked8(&target.frame[index], colours, pass);
@@ -124,7 +134,7 @@ template <Reach R>
     const __m128 step = _mm_set1_ps(4.0f * dz);
     const __m128i colours = _mm_set1_epi32(int32_t(colour));
     for (int32_t g = 0; g < groups; ++g, index += 4) {
-        const __m128 pass = depthPasses(lanes, &target.depth[index]);
+        const __m128 pass = _mm_cmplt_ps(lanes, loadFloats(&target.depth[index]));
         if (anyLane(pass)) {
             storeMasked(&target.depth[index], lanes, pass);
             storeMasked(&target.frame[index], colours, _mm_castps_si128(pass));

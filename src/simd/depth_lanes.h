@@ -24,11 +24,6 @@ inline __m128i depthPasses(__m128i depth, const uint32_t* stored) {
     return _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stored)), depth);
 }
 
-// Float form: all ones where depth < stored.
-inline __m128 depthPasses(__m128 depth, const uint32_t* stored) {
-    return _mm_cmplt_ps(depth, _mm_loadu_ps(reinterpret_cast<const float*>(stored)));
-}
-
 inline bool anyLane(__m128i mask) { return _mm_movemask_epi8(mask) != 0; }
 inline bool anyLane(__m128 mask) { return _mm_movemask_ps(mask) != 0; }
 
