@@ -119,6 +119,10 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
     }
 
     const Welded w = weld(mesh);
+    if (w.indices.empty()) {
+        r.error = "The model cannot be simplified: every face has two corners at the same place.";
+        return r;
+    }
     if (w.vertexCount() <= limit && w.indices.size() / 3 <= limit)
         return done(compact(w.positions, w.indices.data(), w.indices.size()));
 

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(first.facesAfter == out.faceCount() && first.verticesAfter == out.vertexCount());
     // Bit for bit: a model that fits may hold coordinates that are not numbers.
     auto samePositions = [](const io::TriangleMesh& a, const io::TriangleMesh& b) {
-        return a.positions.size() == b.positions.size() &&
+        return a.positions.size() == b.positions.size() && !a.positions.empty() &&
                std::memcmp(a.positions.data(), b.positions.data(), a.positions.size() * sizeof(float)) == 0;
     };
     if (!first.simplified) {

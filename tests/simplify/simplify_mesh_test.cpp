@@ -227,6 +227,9 @@ TEST(Simplify, UnusableInputIsRefusedInWords) {
     notFinite.positions[7] = std::numeric_limits<float>::quiet_NaN();
     io::TriangleMesh partFace = in;
     partFace.indices.pop_back();
+    // Every vertex at one place: once equal positions are joined, no face is left.
+    io::TriangleMesh flat = in;
+    flat.positions.assign(flat.positions.size(), 1.0f);
     struct Case {
         const char* name;
         const io::TriangleMesh* mesh;
@@ -236,6 +239,7 @@ TEST(Simplify, UnusableInputIsRefusedInWords) {
          "The model cannot be simplified: face 100 names vertex 20000, but the model has only 20000 vertices."},
         {"NaN", &notFinite, "The model cannot be simplified: a vertex coordinate is not a finite number."},
         {"part of a face", &partFace, "The model cannot be simplified: the face list does not hold whole triangles."},
+        {"no face left", &flat, "The model cannot be simplified: every face has two corners at the same place."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
