@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "flavours/flavours.h"
+#include "flavours/thread_count.h"
 
 namespace vedrik {
 
@@ -22,7 +23,7 @@ namespace {
 
 void printHelp(const char* program) {
     std::printf(
-        "Usage: %s [--fps] [--simplify] [MODEL]\n"
+        "Usage: %s [--fps] [--simplify] [--threads N] [MODEL]\n"
         "Spins a model in a window, drawn in software in thirteen render modes: a 3DS\n"
         "file, or OBJ, glTF, GLB, PLY, STL, OFF and the other formats the import helper\n"
         "vedrik-import reads (in a child process, beside the program).\n"
@@ -32,6 +33,8 @@ void printHelp(const char* program) {
         "\n"
         "  --fps       print the frame rate every five seconds, and what was simplified\n"
         "  --simplify  simplify a model that is too large without asking\n"
+        "  --threads N draw each frame on N threads, 1 to 256 (default 1), 0 for one per\n"
+        "              processor this program may run on; the pictures are the same\n"
         "  --help      show this text\n"
         "  --version   show the version\n"
         "\n"
@@ -39,8 +42,9 @@ void printHelp(const char* program) {
         "      F2 built-in object / loaded object, F3 zoom in, F4 zoom out, Esc quit.\n"
         "\n"
         "Exit codes: 0 quit, window closed or chooser cancelled; 1 the model could not\n"
-        "be shown (a message box says why), no display, or a processor without this\n"
-        "program's instruction set.\n",
+        "be shown (a message box says why), no display, drawing threads the system would\n"
+        "not start, or a processor without this program's instruction set; 2 a bad\n"
+        "command line.\n",
         program);
 }
 
@@ -63,6 +67,14 @@ int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& o
                 options.showFps = true;
             } else if (std::strcmp(arg, "--simplify") == 0) {
                 options.simplify = true;
+            } else if (std::strcmp(arg, "--threads") == 0 || std::strncmp(arg, "--threads=", 10) == 0) {
+                const char* value = arg[9] == '=' ? arg + 10 : (i + 1 < argc ? argv[++i] : nullptr);
+                std::string error;
+                if (!value || !parseThreadCount(value, options.threads, error)) {
+                    std::fprintf(stderr, "%s: --threads: %s; see %s --help\n", program,
+                                 value ? error.c_str() : "needs a count", program);
+                    return 2;
+                }
             } else {
                 std::fprintf(stderr, "%s: unknown option '%s'; see %s --help\n", program, arg, program);
                 return 2;

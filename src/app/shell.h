@@ -12,6 +12,7 @@ struct ShellOptions {
     const char* modelPath = nullptr;  // given on the command line: no dialog
     bool showFps = false;             // print the frame rate every five seconds
     bool simplify = false;            // simplify a model too large to show without asking
+    int threads = 1;                  // drawing threads, 1 to 256
 };
 
 // The engine the shell drives; set once before anything else runs.

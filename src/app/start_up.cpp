@@ -59,8 +59,14 @@ void startUp(const ShellOptions& options) {
     shellOptions = options;
     acceptKeys(false);
 
-    std::string title = std::string("Tessivar ") + engine().name;
     std::string error;
+    if (!engine().setThreads(options.threads, error)) {
+        std::fprintf(stderr, "cannot draw on %d threads: %s\n", options.threads, error.c_str());
+        std::exit(1);
+    }
+    if (options.showFps && options.threads > 1) std::printf("drawing on %d threads\n", options.threads);
+
+    std::string title = std::string("Tessivar ") + engine().name;
     if (!platform::createWindow(title.c_str(), error)) {
         std::fprintf(stderr, "cannot open a window: %s; run it in a desktop session or under xvfb-run\n",
                      error.c_str());

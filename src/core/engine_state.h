@@ -36,6 +36,16 @@ struct DrawnRegion {
 inline constexpr DrawnRegion NothingDrawn{1, 0, 0, -1};
 inline constexpr DrawnRegion WholeFrame{0, FrameHeight - 1, 0, FrameWidth - 1};
 
+// The columns and rows of a set of projected corners, before any reach; empty
+// (left > right) for no corners.
+struct VertexBox {
+    int left, top, right, bottom;
+};
+inline constexpr VertexBox NoVertices{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN};
+
+// Most drawing threads a frame may have: a band's owner is one byte.
+inline constexpr int MaxDrawingThreads = 256;
+
 }  // namespace vedrik
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -100,6 +110,17 @@ struct Surfaces {
     PlacedArray<uint32_t, FramePixels> depth;
 };
 
+// How the frame is shared among the drawing threads: set with the thread
+// count, between frames. Each worker writes its own box during a frame.
+struct FrameThreads {
+    int workers = 1;
+    int bandShift = 3;  // bands of 8 rows
+    // The worker of each band of rows, dealt round-robin.
+    uint8_t bandOwner[FrameHeight] = {};
+    // Each worker's box of the vertices it projected, joined after the frame.
+    VertexBox boxes[MaxDrawingThreads] = {};
+};
+
 struct EngineState {
     // Start-up: the model file as read, never changed; F2 extracts from it again.
     ModelBuffer modelBuffer;
@@ -118,6 +139,7 @@ struct EngineState {
     LightMaps maps;
     FramePasses passes;
     ClearRecord clear;
+    FrameThreads threads;
     Surfaces surfaces;
 };
 

@@ -8,6 +8,7 @@
 #include "lighting/map_block.h"
 #include "lighting/procedural_textures.h"
 #include "pipeline/clear_frame.h"
+#include "pipeline/drawing_threads.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
@@ -18,6 +19,10 @@ static constexpr SimdFlavour thisFlavour = VEDRIK_FLAVOUR_LEVEL == 0   ? SimdFla
                                            : VEDRIK_FLAVOUR_LEVEL == 1 ? SimdFlavour::SSE3
                                            : VEDRIK_FLAVOUR_LEVEL == 2 ? SimdFlavour::SSE41
                                                                        : SimdFlavour::AVX;
+
+namespace {
+bool setThreads(int count, std::string& error) { return setDrawingThreads(count, 3, error); }
+}  // namespace
 
 constinit EngineApi engineApi = {
     thisFlavour,
@@ -48,6 +53,9 @@ constinit EngineApi engineApi = {
     toggleBuiltInModel,
     zoomIn,
     zoomOut,
+    setThreads,
+    drawingThreads,
+    setDrawingThreads,
     {&engine.view, &engine.mesh, &engine.lightSet, &engine.rng.state, nullptr, nullptr},
 };
 

@@ -10,6 +10,7 @@
 // has said yes. allEngines, bestEngine and engineByOption set up every engine
 // they find supported; code that takes a table by name calls setUp itself.
 #include <cstdint>
+#include <string>
 
 #include "core/light_types.h"
 #include "core/mesh_store.h"
@@ -60,6 +61,15 @@ struct EngineApi {
     ExtractResult (*toggleBuiltInModel)();
     void (*zoomIn)();
     void (*zoomOut)();
+
+    // Drawing threads, set between frames: 1 to 256 (1, at start, draws on
+    // the caller alone), the rows dealt to them in bands of 8. Every frame is
+    // the same bits at any count. False, with the reason, when the threads
+    // cannot be started; frames are then drawn on one thread.
+    bool (*setThreads)(int count, std::string& error);
+    int (*threads)();
+    // The same with bands of 2^bandShift rows (0 to 9), for tests of the split.
+    bool (*setThreadsBanded)(int count, int bandShift, std::string& error);
 
     // The same state to write into, between frames, for tests and tools that
     // set up a view, a mesh or surfaces the key commands cannot reach. After

@@ -68,6 +68,26 @@ void fillPart(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
         fillRegion(surface, value, r);
 }
 
+// The rows of r that `rows` owns, each run of them filled at once: a band
+// spanning the whole width is one stretch of memory.
+void fillOwnedRows(uint32_t* surface, uint32_t value, const DrawnRegion& r, const RowBands& rows) {
+    const bool wholeWidth = r.left == 0 && r.right == FrameWidth - 1;
+    for (int y = r.top; y <= r.bottom;) {
+        const int runEnd = rows.runEnd(y);
+        const int stop = runEnd <= r.bottom ? runEnd : r.bottom + 1;
+        if (rows.owns(y)) {
+            if (wholeWidth) {
+                uint32_t* at = surface + y * FrameWidth;
+                uint32_t* const end = surface + stop * FrameWidth;
+                for (; at != end; at += 16) fillBlock(at, value);
+            } else {
+                fillRegion(surface, value, DrawnRegion{y, stop - 1, r.left, r.right});
+            }
+        }
+        y = stop;
+    }
+}
+
 inline __m128i loadGroup(const uint32_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
 
 }  // namespace
@@ -98,18 +118,36 @@ void clearFrame() {
     clearDrawnFrame(wholeFrameTarget());
 }
 
-void clearDrawnFrame(const RasterTarget& target) {
+void clearDrawnFrame(const RasterTarget& target) { clearRows(target, planClear()); }
+
+ClearPlan planClear() {
     const DrawnRegion r = engine.clear.drawnRegion;
-    if (engine.view.trailEffect)
-        fadeTrail(target);
-    else
-        fillPart(target.frame, 0, engine.clear.frameFaded ? WholeFrame : r);
-    engine.clear.frameFaded = engine.view.trailEffect;
-    const uint32_t depth = depthClearValue();
-    fillPart(target.depth, depth, engine.clear.depthKnown && depth == engine.clear.depthCleared ? r : WholeFrame);
-    engine.clear.depthCleared = depth;
+    ClearPlan plan;
+    plan.fade = engine.view.trailEffect != 0;
+    plan.frame = plan.fade ? NothingDrawn : engine.clear.frameFaded ? WholeFrame : r;
+    plan.depthValue = depthClearValue();
+    plan.depth = engine.clear.depthKnown && plan.depthValue == engine.clear.depthCleared ? r : WholeFrame;
+    engine.clear.frameFaded = plan.fade;
+    engine.clear.depthCleared = plan.depthValue;
     engine.clear.depthKnown = true;
     engine.clear.drawnRegion = NothingDrawn;
+    return plan;
+}
+
+void clearRows(const RasterTarget& target, const ClearPlan& plan) {
+    if (target.rows.single()) {
+        if (plan.fade)
+            fadeTrail(target);
+        else
+            fillPart(target.frame, 0, plan.frame);
+        fillPart(target.depth, plan.depthValue, plan.depth);
+        return;
+    }
+    // Each faded group reads the groups above and left of it as already
+    // faded: a chain through the whole frame, which worker 0 walks alone.
+    if (plan.fade && target.rows.worker == 0) fadeTrail(target);
+    fillOwnedRows(target.frame, 0, plan.frame, target.rows);
+    fillOwnedRows(target.depth, plan.depthValue, plan.depth, target.rows);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/engine_state.h"
 #include "core/raster_target.h"
 #include "flavour.h"
 
@@ -16,5 +17,18 @@ void fadeTrail(const RasterTarget& target);
 // writes into the surfaces from outside the engine calls forgetDrawnRegion()
 // afterwards.
 void clearDrawnFrame(const RasterTarget& target);
+
+// The same clear in two steps, for a frame drawn by several workers:
+// planClear says what to fill and updates the clear's record (once, before
+// the frame), clearRows fills the rows of the target's worker. Every worker's
+// clearRows with the one plan together make the surfaces clearDrawnFrame makes.
+struct ClearPlan {
+    bool fade = false;         // the trail pass instead of blacking the frame buffer
+    DrawnRegion frame{};       // blacked in the frame buffer
+    uint32_t depthValue = 0;   // filled into the depth buffer over `depth`
+    DrawnRegion depth{};
+};
+ClearPlan planClear();
+void clearRows(const RasterTarget& target, const ClearPlan& plan);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

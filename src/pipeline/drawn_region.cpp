@@ -13,18 +13,31 @@ namespace {
 constexpr int Exact16 = 16383;
 }  // namespace
 
-DrawnRegion regionOfVertices(int count, const DrawReach& reach) {
-    if (count <= 0) return NothingDrawn;
+VertexBox boxOfVertices(int first, int end) {
     // Lanes 0 and 1 of each corner are its column and row.
     __m128i low = _mm_set1_epi16(INT16_MAX), high = _mm_set1_epi16(INT16_MIN);
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < end; ++i) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&engine.passes.projectedVertices[i]));
         low = _mm_min_epi16(low, c);
         high = _mm_max_epi16(high, c);
     }
     const uint32_t lows = uint32_t(_mm_cvtsi128_si32(low)), highs = uint32_t(_mm_cvtsi128_si32(high));
-    const int left = int16_t(lows & 0xFFFF), top = int16_t(lows >> 16);
-    const int right = int16_t(highs & 0xFFFF), bottom = int16_t(highs >> 16);
+    return VertexBox{int16_t(lows & 0xFFFF), int16_t(lows >> 16), int16_t(highs & 0xFFFF), int16_t(highs >> 16)};
+}
+
+VertexBox joinBoxes(const VertexBox& a, const VertexBox& b) {
+    return VertexBox{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                     a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+DrawnRegion regionOfVertices(int count, const DrawReach& reach) {
+    if (count <= 0) return NothingDrawn;
+    return regionOfBox(boxOfVertices(0, count), reach);
+}
+
+DrawnRegion regionOfBox(const VertexBox& box, const DrawReach& reach) {
+    if (box.left > box.right) return NothingDrawn;
+    const int left = box.left, top = box.top, right = box.right, bottom = box.bottom;
     if (left < -Exact16 || top < -Exact16 || right > Exact16 || bottom > Exact16)
         return WholeFrame;
     const int rows = bottom - top;
@@ -36,8 +49,9 @@ DrawnRegion regionOfVertices(int count, const DrawReach& reach) {
     return r;
 }
 
-void noteDrawnVertices(int count, const DrawReach& reach) {
-    const DrawnRegion r = regionOfVertices(count, reach);
+void noteDrawnVertices(int count, const DrawReach& reach) { noteDrawnRegion(regionOfVertices(count, reach)); }
+
+void noteDrawnRegion(const DrawnRegion& r) {
     if (r.top > r.bottom) return;
     if (engine.clear.drawnRegion.top > engine.clear.drawnRegion.bottom) {
         engine.clear.drawnRegion = r;

@@ -16,6 +16,15 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // engine.passes.projectedVertices[0 .. count-1].
 DrawnRegion regionOfVertices(int count, const DrawReach& reach);
 
+// The box of engine.passes.projectedVertices[first .. end-1]. Boxes of parts
+// of the vertices join into the box of all.
+VertexBox boxOfVertices(int first, int end);
+VertexBox joinBoxes(const VertexBox& a, const VertexBox& b);
+// regionOfVertices for the vertices of `box`.
+DrawnRegion regionOfBox(const VertexBox& box, const DrawReach& reach);
+// Widens engine.clear.drawnRegion by r.
+void noteDrawnRegion(const DrawnRegion& r);
+
 // Widens engine.clear.drawnRegion, the region the next frame clears, by the
 // region of engine.passes.projectedVertices[0 .. count-1] for a routine of
 // reach `reach`; a frame does this before it draws.

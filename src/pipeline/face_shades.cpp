@@ -72,17 +72,19 @@ uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc) {
     return engine.maps.shading[flatFaceIndex(na, nb, nc)] | 0xFF000000u;
 }
 
-void shadeFaces(int count) {
-    if (count > MaxFaces) count = MaxFaces;
+void shadeFaces(int count) { shadeFaces(0, count); }
+
+void shadeFaces(int first, int end) {
+    if (end > MaxFaces) end = MaxFaces;
     const Float3* n = engine.mesh.transformedNormals;
     // First every face's index into the map, then the lookups alone: a loop
     // that small keeps many of its cache misses in flight at once.
-    int j = 0;
+    int j = first;
 #if VEDRIK_HAS_AVX
-    for (; j + 2 <= count; j += 2) faceIndices(n, engine.mesh.faces[j], engine.mesh.faces[j + 1], engine.passes.faceShades + j);
+    for (; j + 2 <= end; j += 2) faceIndices(n, engine.mesh.faces[j], engine.mesh.faces[j + 1], engine.passes.faceShades + j);
 #endif
-    for (; j < count; ++j) engine.passes.faceShades[j] = faceIndex(n, engine.mesh.faces[j]);
-    for (j = 0; j < count; ++j) engine.passes.faceShades[j] = engine.maps.shading[engine.passes.faceShades[j]] | 0xFF000000u;
+    for (; j < end; ++j) engine.passes.faceShades[j] = faceIndex(n, engine.mesh.faces[j]);
+    for (j = first; j < end; ++j) engine.passes.faceShades[j] = engine.maps.shading[engine.passes.faceShades[j]] | 0xFF000000u;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -21,5 +21,8 @@ uint32_t flatFaceIndex(Float3 na, Float3 nb, Float3 nc);
 // Fills engine.passes.faceShades[j] with flatFaceColour of the rotated normals
 // of face j's corners, for faces 0 .. count-1 (count at most MaxFaces).
 void shadeFaces(int count);
+// The same for faces first .. end-1 alone, each face's colour the same
+// whichever pair it falls in.
+void shadeFaces(int first, int end);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -106,13 +106,15 @@ inline void projectFour(const Float3* t, ScaleLanes sd, int first, ProjectedCorn
 
 ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex) { return project(t, s, vertex); }
 
-void projectVertices(int count, float s) {
-    if (count > MaxVertices) count = MaxVertices;
+void projectVertices(int count, float s) { projectVertices(0, count, s); }
+
+void projectVertices(int first, int end, float s) {
+    if (end > MaxVertices) end = MaxVertices;
     const Float3* t = engine.mesh.transformedVertices;
     const ScaleLanes sd = scaleLanes(s);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) projectFour(t, sd, i, engine.passes.projectedVertices);
-    for (; i < count; ++i) engine.passes.projectedVertices[i] = project(t[i], s, uint16_t(i));
+    int i = first;
+    for (; i + 4 <= end; i += 4) projectFour(t, sd, i, engine.passes.projectedVertices);
+    for (; i < end; ++i) engine.passes.projectedVertices[i] = project(t[i], s, uint16_t(i));
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -20,5 +20,9 @@ ProjectedCorner projectCorner(Float3 t, float s, uint16_t vertex);
 
 // Fills engine.passes.projectedVertices for vertices 0 .. count-1 (count at most MaxVertices).
 void projectVertices(int count, float s);
+// The same for vertices first .. end-1 alone; first a multiple of 4, so the
+// groups' stores stay aligned. Each corner is the same whichever group it
+// falls in.
+void projectVertices(int first, int end, float s);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

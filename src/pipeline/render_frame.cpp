@@ -7,6 +7,8 @@
 #include "multilayer/gouraud_texture.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
+#include "pipeline/drawing_threads.h"
+#include "pipeline/frame_workers.h"
 #include "pipeline/drawn_region.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
@@ -86,12 +88,97 @@ template <bool FaceByFace, class Around>
     }
 }
 
+// A frame on several workers. Every row belongs to one worker (core/
+// row_bands.h); every worker walks all faces in face order and draws its own
+// rows, so every pixel sees the faces, their order and their values as on
+// one thread. Before the faces, the workers share the per-frame passes: the
+// clear by rows, the rotation, shading and projection by vertices (in ranges
+// of 16, so every group of four or eight is the group it is on one thread),
+// the face colours by faces, each pass waiting only where it reads another's
+// output. The dots of mode 0 are few and need the whole vertex set: worker 0
+// draws them alone.
+struct FrameWork {
+    ClearPlan clear;
+    const ModeRoutine* mode;
+    int vertexCount, faceCount;
+    float scale;
+};
+
+struct Range {
+    int first, end;
+};
+
+// Worker w's part of 0 .. count-1 in whole ranges of 16.
+Range share(int count, int worker, int workers) {
+    const int per = ((count + workers - 1) / workers + 15) & ~15;
+    const int first = worker * per < count ? worker * per : count;
+    const int end = first + per < count ? first + per : count;
+    return Range{first, end};
+}
+
+void frameJob(void* context, int worker) {
+    const FrameWork& work = *static_cast<const FrameWork*>(context);
+    const int workers = engine.threads.workers;
+    const RasterTarget target = workerTarget(worker);
+    clearRows(target, work.clear);
+    const Range v = share(work.vertexCount, worker, workers);
+    transformVertices(v.first, v.end);
+    const bool empty = work.vertexCount == 0 || work.faceCount == 0;
+    const FaceStep step = work.mode->step;
+    if (!empty) {
+        if (step == stepGouraud || step == stepGouraudTexture || step == stepGouraudLine)
+            shadeVertices(v.first, v.end);
+        if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(v.first, v.end);
+        projectVertices(v.first, v.end, work.scale);
+        engine.threads.boxes[worker] = boxOfVertices(v.first, v.end);
+    }
+    // The rotated normals of every face's corners, and every row cleared.
+    syncWorkers();
+    if (empty) return;
+    if (step == stepFlat || step == stepFlatFloatDepth) {
+        const Range f = share(work.faceCount, worker, workers);
+        shadeFaces(f.first, f.end);
+        syncWorkers();
+    }
+    if (step == stepDots) {
+        if (worker == 0) drawMeshDots(wholeFrameTarget(), work.vertexCount, work.faceCount);
+        return;
+    }
+    const Face* faces = engine.mesh.faces;
+    const ProjectedCorner* corners = engine.passes.projectedVertices;
+    for (int j = 0; j < work.faceCount; ++j) {
+        const Face face = faces[j];
+        ProjectedFace f;
+        f.a = corners[face.a];
+        f.b = corners[face.b];
+        f.c = corners[face.c];
+        f.face = j;
+        step(target, f);
+    }
+}
+
+void drawFrameOnWorkers() {
+    FrameWork work;
+    work.clear = planClear();
+    work.mode = &Modes[engine.view.renderMode < RenderModeCount ? int(engine.view.renderMode) : FallBackMode];
+    work.vertexCount = engine.mesh.vertexCount;
+    work.faceCount = engine.mesh.faceCount;
+    work.scale = engine.view.projectionScale;
+    runOnWorkers(frameJob, &work);
+    if (work.vertexCount == 0 || work.faceCount == 0) return;
+    VertexBox box = NoVertices;
+    for (int w = 0; w < engine.threads.workers; ++w) box = joinBoxes(box, engine.threads.boxes[w]);
+    noteDrawnRegion(regionOfBox(box, work.mode->reach));
+}
+
 }  // namespace
 
 void renderFrame() {
+    if (engine.threads.workers > 1) return drawFrameOnWorkers();
     drawFrame<false>([](const ProjectedFace&, auto&& draw) { draw(); });
 }
 
+// Always on one thread: the observer sees the faces one after the other.
 void renderFrameObserved(const FaceObserver& observer) {
     drawFrame<true>([&observer](const ProjectedFace& f, auto&& draw) {
         if (observer.before) observer.before(observer.context, f);

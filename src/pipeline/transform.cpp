@@ -117,10 +117,14 @@ void rotateAll(const Float3* src, Float3* dst, int count, const Angles& angles) 
 
 }  // namespace
 
-void transformObject() {
+void transformObject() { transformVertices(0, engine.mesh.vertexCount); }
+
+void transformVertices(int first, int end) {
     const Angles a = frameAngles();
-    rotateAll(engine.mesh.vertices, engine.mesh.transformedVertices, engine.mesh.vertexCount, a);
-    rotateAll(engine.mesh.vertexNormals, engine.mesh.transformedNormals, engine.mesh.vertexCount, a);
+    const int count = end - first;
+    if (count <= 0) return;
+    rotateAll(engine.mesh.vertices + first, engine.mesh.transformedVertices + first, count, a);
+    rotateAll(engine.mesh.vertexNormals + first, engine.mesh.transformedNormals + first, count, a);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

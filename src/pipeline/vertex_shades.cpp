@@ -33,8 +33,10 @@ inline __m128i lowHalves(__m128i v) { return _mm_and_si128(v, _mm_set1_epi32(0xF
 }  // namespace
 
 
-void shadeVertices(int count) {
-    if (count > MaxVertices) count = MaxVertices;
+void shadeVertices(int count) { shadeVertices(0, count); }
+
+void shadeVertices(int first, int end) {
+    if (end > MaxVertices) end = MaxVertices;
     // First every vertex's index into the map (row ey, column ex), four at a
     // time, then the lookups alone: a loop that small keeps many of its cache
     // misses in flight at once. The index is masked so that no normal can
@@ -42,31 +44,33 @@ void shadeVertices(int count) {
     // and are unchanged by it.
     static_assert(MapSize == 1 << 9);
     const Float3* n = engine.mesh.transformedNormals;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
+    int i = first;
+    for (; i + 4 <= end; i += 4) {
         const EnvLanes e = envCoords(n + i);
         const __m128i index = _mm_add_epi32(_mm_slli_epi32(lowHalves(e.ey), 9), lowHalves(e.ex));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(engine.passes.vertexShades + i),
                          _mm_and_si128(index, _mm_set1_epi32(int(MapIndexMask))));
     }
-    for (; i < count; ++i) {
+    for (; i < end; ++i) {
         const EnvCoord e = envCoord(n[i]);
         engine.passes.vertexShades[i] = (uint32_t(uint16_t(e.ey)) * MapSize + uint16_t(e.ex)) & MapIndexMask;
     }
-    for (int i = 0; i < count; ++i) engine.passes.vertexShades[i] = engine.maps.shading[engine.passes.vertexShades[i]];
+    for (int i = first; i < end; ++i) engine.passes.vertexShades[i] = engine.maps.shading[engine.passes.vertexShades[i]];
 }
 
-void coordVertices(int count) {
-    if (count > MaxVertices) count = MaxVertices;
+void coordVertices(int count) { coordVertices(0, count); }
+
+void coordVertices(int first, int end) {
+    if (end > MaxVertices) end = MaxVertices;
     const Float3* n = engine.mesh.transformedNormals;
-    int i = 0;
+    int i = first;
     static_assert(sizeof(EnvCoord) == 4);
-    for (; i + 4 <= count; i += 4) {
+    for (; i + 4 <= end; i += 4) {
         const EnvLanes e = envCoords(n + i);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(engine.passes.vertexEnvCoords + i),
                          _mm_or_si128(lowHalves(e.ex), _mm_slli_epi32(e.ey, 16)));
     }
-    for (; i < count; ++i) engine.passes.vertexEnvCoords[i] = envCoord(n[i]);
+    for (; i < end; ++i) engine.passes.vertexEnvCoords[i] = envCoord(n[i]);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

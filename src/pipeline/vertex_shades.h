@@ -17,6 +17,9 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 // Fills engine.passes.vertexShades for vertices 0 .. count-1 (count at most MaxVertices).
 void shadeVertices(int count);
+// The same for vertices first .. end-1 alone; each vertex's value is the same
+// whichever group it falls in.
+void shadeVertices(int first, int end);
 
 // engine.passes.vertexEnvCoords[i]: the EnvCoord of transformed normal i, worked out once
 // per frame for the modes that map corners by it directly (3, 11), instead of
@@ -24,5 +27,6 @@ void shadeVertices(int count);
 
 // Fills engine.passes.vertexEnvCoords for vertices 0 .. count-1 (count at most MaxVertices).
 void coordVertices(int count);
+void coordVertices(int first, int end);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -19,8 +19,9 @@
 //
 // A masked group reads the depths of all four pixels and, in the flavours
 // that blend, writes all four back; the lanes past the span keep what they
-// held. A group that would reach past the end of the surfaces (the last
-// pixels of the last row) is done one pixel at a time instead.
+// held. A group that would reach past the end of its row (into another
+// worker's row, or past the end of the surfaces) is done one pixel at a time
+// instead (groupInRow).
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -117,7 +118,7 @@ template <Reach R = Reach::Anywhere, class Kernel>
         // Pixels before the last group, which holds one to four.
         const int32_t full = MaskedLastGroup ? (s.count - 1) & ~3 : s.count & ~3;
         for (; i < full; i += 4) kernel.group(uint32_t(s.first + i), _mm_set1_epi32(-1));
-        if (MaskedLastGroup && groupFits<R>(s.first + i)) {
+        if (MaskedLastGroup && groupInRow(s, i)) {
             kernel.group(uint32_t(s.first + i), firstLanes(s.count - i));
             return;
         }

@@ -18,6 +18,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 struct SpanExtent {
     int32_t first;    // index of the first pixel drawn, row * 1200 + clipped left column
+    int32_t left;     // that column
     int32_t count;    // pixels drawn, 1 .. 1200
     int32_t width;    // right column - left column, before clipping
     int32_t skipped;  // columns cut off at the left, 0 when not clipped
@@ -39,6 +40,7 @@ inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
         left = 0;
     }
     if (right > FrameWidth) right = FrameWidth;
+    s.left = left;
     s.first = y * FrameWidth + left;
     s.count = right - left;
     return true;
@@ -65,6 +67,7 @@ template <Reach R>
     const int right = s.swapped ? xA : xB;
     s.width = right - left;
     s.skipped = 0;
+    s.left = left;
     s.first = y * FrameWidth + left;
     s.count = s.width;
     return true;
@@ -77,6 +80,19 @@ template <Reach R>
 template <Reach R, int32_t Width = 4>
 inline bool groupFits(int32_t index) {
     return R == Reach::Inside || index <= FramePixels - Width;
+}
+
+// Whether a masked group of `width` (4 or 8) pixels from pixel `offset` of
+// span s on stays in the span's row. A masked group reads the lanes past the
+// span and, in the flavours that blend, writes them back unchanged; in the
+// span's own row that is harmless, but a lane in the next row would belong to
+// whichever worker draws that row, and writing back its old value there could
+// undo that worker's pixel. A group that would leave the row is done one
+// pixel at a time instead, which gives the same pixels. A group in its row
+// also ends inside the surfaces.
+template <int32_t Width = 4>
+inline bool groupInRow(const SpanExtent& s, int32_t offset) {
+    return s.left + offset <= FrameWidth - Width;
 }
 
 // Walks the triangle as scanTriangle does, for the same rows, and tells the span routine where

@@ -162,8 +162,7 @@ template <Reach R = Reach::Anywhere>
     TexturedKernel kernel(target, map, start, d);
     // One to four pixels, the most common span on small faces: one masked
     // group, with no steps to set up.
-    if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 &&
-        groupFits<R>(s.first)) {
+    if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 && groupInRow(s, 0)) {
         kernel.lastGroup(uint32_t(s.first), firstLanes(s.count));
         return;
     }
@@ -173,7 +172,7 @@ template <Reach R = Reach::Anywhere>
         // Pixels before the last group, which holds one to four.
         const int32_t full = (s.count - 1) & ~3;
         kernel.fullGroups(uint32_t(s.first), full >> 2);
-        if (groupFits<R>(s.first + full)) {
+        if (groupInRow(s, full)) {
             kernel.lastGroup(uint32_t(s.first + full), firstLanes(s.count - full));
             return;
         }

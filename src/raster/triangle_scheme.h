@@ -105,10 +105,13 @@ inline RowOrder<Vertex> sortByRow(const Vertex& a, const Vertex& b, const Vertex
 }
 
 // Always inlined, so that the span routine, inlined into its one call here,
-// keeps the edge values in registers. `rows` are the rows the caller draws;
-// today every walk hands the span routine every row.
+// keeps the edge values in registers. `rows` are the rows the caller draws:
+// the span routine is called only for those, and a face with none of them is
+// left at once. The edges advance over every other row exactly as they do
+// when all rows are drawn (one step per row, the same steps in the same
+// order), so each row drawn gets the accumulators it gets on one thread.
 template <class Edges, class Span>
-[[gnu::always_inline]] inline void scanTriangle([[maybe_unused]] const RowBands& rows,
+[[gnu::always_inline]] inline void scanTriangle(const RowBands& rows,
                                                 const typename Edges::Vertex& a,
                                                 const typename Edges::Vertex& b,
                                                 const typename Edges::Vertex& c, Span&& span) {
@@ -122,6 +125,7 @@ template <class Edges, class Span>
 
     const int32_t y0 = v0.y, y1 = v1.y, y2 = v2.y;
     if (y0 == y2) return;  // one row: nothing is drawn
+    if (!rows.anyRowIn(y0, y2)) return;
     const Edge topBottom = Edges::step(v0, v2, y2 - y0);
 
     // One row loop for both halves, so that the span routine appears once:
@@ -132,10 +136,22 @@ template <class Edges, class Span>
     Edge stepB = y1 != y0 ? Edges::step(v0, v1, y1 - y0) : Edge{};
     int32_t y = y0, end = y1;
     for (;;) {
-        for (; y < end; ++y) {
-            span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
-            Edges::advance(ea, topBottom);
-            Edges::advance(eb, stepB);
+        // Runs of rows of one owner; on one thread the whole half is one run.
+        while (y < end) {
+            const int32_t runEnd = rows.runEnd(y);
+            const int32_t stop = runEnd < end ? runEnd : end;
+            if (rows.owns(y)) {
+                for (; y < stop; ++y) {
+                    span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
+                    Edges::advance(ea, topBottom);
+                    Edges::advance(eb, stepB);
+                }
+            } else {
+                for (; y < stop; ++y) {
+                    Edges::advance(ea, topBottom);
+                    Edges::advance(eb, stepB);
+                }
+            }
         }
         if (end == y2) return;
         eb = Edges::start(v1);

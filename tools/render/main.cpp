@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
     const EngineApi* engine = o.flavour.empty() ? &bestEngine() : engineByOption(o.flavour);
     if (!flavourSupported(engine->flavour))
         return failArguments(std::string("this processor cannot run the ") + engine->name + " engine");
+    if (std::string error; !engine->setThreads(o.threads, error)) {
+        std::fprintf(stderr, "vedrik-render: %s\n", error.c_str());
+        return 1;
+    }
 
     // The bytes stay alive for the whole run: F2 extracts from them again.
     io::ModelBytes model;

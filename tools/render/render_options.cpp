@@ -5,12 +5,14 @@
 #include <sstream>
 #include <string>
 
+#include "flavours/thread_count.h"
+
 namespace vedrik::render {
 
 const char* const RenderHelp =
     "usage: vedrik-render (--model FILE [--simplify] | --builtin) [--mode M]\n"
     "                     [--keys \"K ...\"] [--script \"STEP ...\"] [--frames N]\n"
-    "                     [--seed S] [--flavour sse2|sse3|sse4.1|avx]\n"
+    "                     [--seed S] [--flavour sse2|sse3|sse4.1|avx] [--threads N]\n"
     "                     [--raw OUT] [--depth OUT] [--png OUT]\n"
     "\n"
     "Runs the engine without a window: starts up on a model file (or on the built-in\n"
@@ -41,6 +43,8 @@ const char* const RenderHelp =
     "  --seed S       every tab (in --keys and --script) seeds the random generator with S\n"
     "                 (0 to 65535) instead of the clock\n"
     "  --flavour F    sse2, sse3, sse4.1 or avx (default: the best this processor runs)\n"
+    "  --threads N    draw each frame on N threads, 1 to 256 (default 1), 0 for one per\n"
+    "                 processor this process may run on; the frames are the same at any N\n"
     "  --raw OUT      the frame buffer: 1200 x 675 pixels of 4 bytes (blue, green, red, fourth\n"
     "                 byte), row 0 first, 3240000 bytes\n"
     "  --depth OUT    the depth buffer likewise: 1200 x 675 little-endian 32-bit values\n"
@@ -51,7 +55,7 @@ const char* const RenderHelp =
     "missing, a folder, a device or pipe, empty, over 256 MiB, no 3DS signature and no other\n"
     "format, a file the importer cannot read, no mesh)\n"
     "or an F2 that cannot load the model again, with one line on stderr; 1 an output\n"
-    "that cannot be written.\n";
+    "that cannot be written, or drawing threads the system would not start.\n";
 
 namespace {
 
@@ -89,7 +93,7 @@ ParseResult parseRenderOptions(const std::vector<std::string>& args) {
             continue;
         }
         const bool takesValue = arg == "--model" || arg == "--mode" || arg == "--frames" ||
-                                arg == "--keys" || arg == "--script" || arg == "--seed" || arg == "--flavour" ||
+                                arg == "--keys" || arg == "--script" || arg == "--seed" || arg == "--flavour" || arg == "--threads" ||
                                 arg == "--raw" || arg == "--depth" || arg == "--png";
         if (!takesValue) return fail("unknown argument '" + arg + "' (see --help)");
         if (i + 1 >= args.size()) return fail(arg + " needs a value");
@@ -121,6 +125,9 @@ ParseResult parseRenderOptions(const std::vector<std::string>& args) {
             if (value != "sse2" && value != "sse3" && value != "sse4.1" && value != "avx")
                 return fail("--flavour must be sse2, sse3, sse4.1 or avx, not '" + value + "'");
             o.flavour = value;
+        } else if (arg == "--threads") {
+            std::string error;
+            if (!parseThreadCount(value.c_str(), o.threads, error)) return fail("--threads: " + error);
         } else if (arg == "--raw") {
             o.rawPath = value;
         } else if (arg == "--depth") {
