@@ -100,6 +100,9 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Nothing else of ours reaches the parser: not the display connection,
+    // not a file some library left open without close-on-exec.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     // The helper starts with every signal at its default and none blocked,
     // whatever this process ignores or blocks (a broken pipe must end it).
     posix_spawnattr_t attributes;

@@ -1,6 +1,7 @@
 // A stand-in for the import helper, for the tests of the program's side: it
 // does what the first word of the model file says, as a helper gone wrong
 // would. Called as the helper is: fake-importer --seconds N -- MODEL.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -57,6 +58,16 @@ int main(int argc, char** argv) {
     }
     if (word == "error") {
         send(magic + u32(1) + u32(10) + "bad\nthings");
+        return 0;
+    }
+    if (word == "descriptors") {  // an error naming the first descriptor past stderr it holds
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fcntl(fd, F_GETFD) != -1) {
+                const std::string text = "descriptor " + std::to_string(fd) + " is open";
+                send(magic + u32(1) + u32(uint32_t(text.size())) + text);
+                return 0;
+            }
+        send(magic + u32(1) + u32(4) + "none");
         return 0;
     }
     if (word == "triangle") {  // a good answer

@@ -6,6 +6,9 @@
 // that crashes, hangs or answers nonsense becomes a reason in words.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -330,6 +333,13 @@ TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
         EXPECT_TRUE(found) << c.word << ": " << r.reason;
         EXPECT_EQ(r.reason.find('\n'), std::string::npos) << c.word;
     }
+    // It holds stdin, stdout and stderr, and nothing else of ours, even what
+    // was opened without close-on-exec.
+    const int leaked = open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 3);
+    EXPECT_EQ(io::importForeignModel(write("fds.obj", "descriptors"), options).reason, "none");
+    close(leaked);
+
     const io::ImportResult good = io::importForeignModel(write("triangle.obj", "triangle"), options);
     ASSERT_TRUE(good.ok()) << good.reason;
     EXPECT_EQ(good.mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
