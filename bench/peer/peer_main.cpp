@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "core/surface_layout.h"
-#include "engine_access.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
 #include "io/read_model_file.h"
@@ -258,7 +257,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    bench::writableView(e)->projectionScale = o.scale;
+    e.writable.view->projectionScale = o.scale;
 
     const int attribs[] = {OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 0, OSMESA_PROFILE,
                            OSMESA_CORE_PROFILE, OSMESA_CONTEXT_MAJOR_VERSION, 3,
@@ -335,7 +334,7 @@ int main(int argc, char** argv) {
     for (int f = 0; f < o.warmup + o.frames; ++f) {
         const int frame = f < o.warmup ? f : f - o.warmup;
         const auto t0 = Clock::now();
-        bench::writableView(e)->frameCounter = uint32_t(frame & 255);
+        e.writable.view->frameCounter = uint32_t(frame & 255);
         e.transformObject();
         buildVertices(e, o.variant, vertices);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -359,25 +358,24 @@ int main(int argc, char** argv) {
                 median(times), samplesFrame0, coveredFrame0, rasterizerThreads());
 
     if (o.timeVedrik) {
-        bench::writableView(e)->renderMode = RenderMode(o.variant);
-        bench::writableView(e)->trailEffect = 0;
+        e.writable.view->renderMode = RenderMode(o.variant);
+        e.writable.view->trailEffect = 0;
         std::string error;
-        if (!bench::setEngineThreads(e, o.threads, error)) {
+        if (!e.setThreads(o.threads, error)) {
             std::fprintf(stderr, "vedrik-peer: %s cannot draw on %d threads: %s\n", e.name, o.threads, error.c_str());
             return 1;
         }
         std::vector<double> vt;
         for (int f = 0; f < o.warmup + o.frames; ++f) {
             const int frame = f < o.warmup ? f : f - o.warmup;
-            bench::writableView(e)->frameCounter = uint32_t(frame & 255);
+            e.writable.view->frameCounter = uint32_t(frame & 255);
             const auto t0 = Clock::now();
             e.renderFrame();
             if (f >= o.warmup) vt.push_back(msSince(t0));
         }
-        // Frame 0 again, untimed, each face watched: on one thread, so that
-        // the counter sees each face's whole change of the depth buffer.
-        bench::setEngineThreads(e, 1, error);
-        bench::writableView(e)->frameCounter = 0;
+        // Frame 0 again, untimed, each face watched (renderFrameObserved
+        // draws on one thread).
+        e.writable.view->frameCounter = 0;
         passes::PassCounter counter;
         const long long passed = counter.renderCounting(e);
         const long long covered = passes::coveredPixels(e);

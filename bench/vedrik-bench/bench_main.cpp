@@ -13,7 +13,6 @@
 #include "app/mode_names.h"
 #include "bench_options.h"
 #include "core/surface_layout.h"
-#include "engine_access.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
 #include "io/read_model_file.h"
@@ -74,7 +73,7 @@ long litPixels(const EngineApi& e) {
 
 // Puts the engine at the start-up zoom pressed `zoom` times and in `mode`.
 void prepare(const EngineApi& e, float startScale, int zoom, int mode) {
-    writableView(e)->projectionScale = startScale;
+    e.writable.view->projectionScale = startScale;
     for (int i = 0; i < zoom; ++i) e.zoomIn();
     while (e.view->renderMode != mode) e.nextMode();
     if (e.view->trailEffect) e.toggleTrail();
@@ -83,7 +82,7 @@ void prepare(const EngineApi& e, float startScale, int zoom, int mode) {
 // Sets the engine's drawing threads, or ends the run with the engine's reason.
 void useThreads(const EngineApi& e, int threads) {
     std::string error;
-    if (!setEngineThreads(e, threads, error)) {
+    if (!e.setThreads(threads, error)) {
         std::fprintf(stderr, "vedrik-bench: %s cannot draw on %d threads: %s\n", e.name, threads, error.c_str());
         std::exit(1);
     }
@@ -93,12 +92,12 @@ void useThreads(const EngineApi& e, int threads) {
 // current threads.
 void timeFrames(const EngineApi& e, const BenchOptions& o, Cell& c) {
     for (int i = 0; i < o.warmup; ++i) {
-        writableView(e)->frameCounter = frameAt(i, o.frames);
+        e.writable.view->frameCounter = frameAt(i, o.frames);
         e.renderFrame();
     }
     std::vector<double> times(o.frames);
     for (int i = 0; i < o.frames; ++i) {
-        writableView(e)->frameCounter = frameAt(i, o.frames);
+        e.writable.view->frameCounter = frameAt(i, o.frames);
         times[i] = timeMs(e.renderFrame);
     }
     c.renderMs = median(times);
@@ -106,16 +105,13 @@ void timeFrames(const EngineApi& e, const BenchOptions& o, Cell& c) {
     c.clearMs = median(times);
 }
 
-// Counting pass, untimed: the same frames again, each face watched: on one
-// thread, so that the counter sees each face's whole change of the depth
-// buffer. The engine's thread count is put back afterwards.
+// Counting pass, untimed: the same frames again, each face watched
+// (renderFrameObserved draws on one thread, the faces one after the other).
 void countPasses(const EngineApi& e, int mode, const BenchOptions& o, Cell& c) {
-    const int threads = engineThreads(e);
-    useThreads(e, 1);
     static passes::PassCounter counter;
     double drawn = 0, covered = 0;
     for (int i = 0; i < o.frames; ++i) {
-        writableView(e)->frameCounter = frameAt(i, o.frames);
+        e.writable.view->frameCounter = frameAt(i, o.frames);
         if (mode == DotsMode) {
             e.renderFrame();
             const long lit = litPixels(e);
@@ -128,7 +124,6 @@ void countPasses(const EngineApi& e, int mode, const BenchOptions& o, Cell& c) {
     }
     c.drawnPerFrame = drawn / o.frames;
     c.coveredPerFrame = covered / o.frames;
-    useThreads(e, threads);
 }
 
 Cell measure(const EngineApi& e, int mode, const BenchOptions& o) {
