@@ -132,8 +132,12 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
     // Each step runs on the joined model itself, so errors do not add up
     // from step to step. The simplifier stops at the face target or where the
     // next collapse would exceed the bound, whichever comes first.
+    // The face target never above the faces there are (the faces may fit
+    // while the vertices do not).
+    const size_t faceCount = w.indices.size() / 3;
+    const size_t firstTarget = faceCount < limit ? faceCount : limit;
     for (float bound : ErrorSteps) {
-        size_t target = limit, previous = SIZE_MAX;
+        size_t target = firstTarget, previous = SIZE_MAX;
         while (target > 0) {
             float error = 0;
             const size_t n = meshopt_simplify(out.data(), w.indices.data(), w.indices.size(), w.positions.data(),
@@ -169,7 +173,7 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
     // edges shared by more than two faces), a simplification that merges the
     // vertices of each cell of a grid, without regard to the surface.
     r.topologyKept = false;
-    size_t target = limit;
+    size_t target = firstTarget;
     while (target > 0) {
         float error = 0;
         const size_t n = meshopt_simplifySloppy(out.data(), w.indices.data(), w.indices.size(), w.positions.data(),

@@ -219,6 +219,22 @@ TEST(Simplify, LoosePiecesAndTheVertexCountStillFit) {
     }
 }
 
+TEST(Simplify, FacesThatFitWithTooManyVertices) {
+    // 3000 loose triangles: their 9000 corners do not fit, their faces do.
+    io::TriangleMesh loose;
+    for (uint32_t i = 0; i < 3000; ++i) {
+        const float x = float(i % 60), y = float(i / 60);
+        loose.positions.insert(loose.positions.end(), {x, y, 0, x + 0.5f, y, 0, x, y + 0.5f, 0.2f});
+        loose.indices.insert(loose.indices.end(), {3 * i, 3 * i + 1, 3 * i + 2});
+    }
+    const SimplifyResult r = simplifyToFit(loose);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_LE(r.verticesAfter, StoreLimit);
+    EXPECT_LE(r.facesAfter, 3000u);
+    EXPECT_GT(r.facesAfter, 1000u);
+    expectWellFormed(r.mesh);
+}
+
 TEST(Simplify, UnusableInputIsRefusedInWords) {
     io::TriangleMesh in = torus.mesh();
     io::TriangleMesh badIndex = in;
