@@ -1,15 +1,6 @@
 #include "flavours/thread_count.h"
 
-#include <sched.h>
-
 namespace vedrik {
-
-int processorsAvailable() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    const int n = CPU_COUNT(&set);
-    return n > 0 ? n : 1;
-}
 
 bool parseThreadCount(const char* text, int& count, std::string& error) {
     long value = 0;

@@ -3,12 +3,11 @@
 // or 0 for one per processor this process may run on.
 #include <string>
 
+#include "core/worker_pool.h"
+
 namespace vedrik {
 
 inline constexpr int MaxThreadOption = 256;
-
-// The processors in this process's affinity mask (at least 1).
-int processorsAvailable();
 
 // Parses N: decimal digits only, 0 to 256. On success sets `count` (0 turned
 // into processorsAvailable(), capped at 256); otherwise sets `error` to a

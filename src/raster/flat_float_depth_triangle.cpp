@@ -115,10 +115,10 @@ template <Reach R>
         r = _mm256_cvtss_f32(lanes);
     }
     // The rest start from lane 0 of the group that would follow, each further
-    // pixel adding dz: one or two masked groups of four where they stay
-    // inside the surfaces.
+    // pixel adding dz: one or two masked groups of four where they stay in
+    // the span's row.
     const int32_t rest = s.count - groups * 8;
-    if (rest > 0 && groupFits<R, 8>(int32_t(index))) {
+    if (rest > 0 && groupInRow<8>(s, groups * 8)) {
         const __m128i colours4 = _mm_set1_epi32(int32_t(colour));
         const float r1 = r + dz, r2 = r1 + dz, r3 = r2 + dz;
         storeMaskedGroup(target, index, _mm_setr_ps(r, r1, r2, r3), colours4, firstLanes(rest < 4 ? rest : 4));
@@ -142,10 +142,10 @@ template <Reach R>
         lanes = _mm_add_ps(lanes, step);
     }
     // The rest take lanes 0, 1, 2 of the group that would follow: in SSE4.1
-    // one masked group where it stays inside the surfaces.
+    // one masked group where it stays in the span's row.
 #if VEDRIK_HAS_SSE41
     const int32_t left = s.count - groups * 4;
-    if (left > 0 && groupFits<R>(int32_t(index))) {
+    if (left > 0 && groupInRow(s, groups * 4)) {
         storeMaskedGroup(target, index, lanes, colours, firstLanes(left));
         return;
     }

@@ -49,9 +49,8 @@ inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
 // Where the pixels of a triangle's rows may lie: anywhere, or (all three
 // corners in columns 0 to 1200 and rows 0 to 674, see cornerInside) inside
 // the frame, above its last row. The rows and ends of the edges lie between
-// the corners', so an inside triangle's rows need no rejection or clipping,
-// and a group of four from any of its pixels ends before the end of the
-// surfaces. On small faces the tests skipped are a good part of a row's cost.
+// the corners', so an inside triangle's rows need no rejection or clipping.
+// On small faces the tests skipped are a good part of a row's cost.
 enum class Reach { Anywhere, Inside };
 
 inline bool cornerInside(PackedXY p) {
@@ -71,15 +70,6 @@ template <Reach R>
     s.first = y * FrameWidth + left;
     s.count = s.width;
     return true;
-}
-
-// Whether a group of `width` (4 or 8) pixels from `index` on ends inside the
-// surfaces. Always so on an inside triangle: its rows end one short of its
-// bottom corner, at row 673 at most, so a group from any of its pixels ends
-// by pixel 674 * 1200 + 6, before the last row's end.
-template <Reach R, int32_t Width = 4>
-inline bool groupFits(int32_t index) {
-    return R == Reach::Inside || index <= FramePixels - Width;
 }
 
 // Whether a masked group of `width` (4 or 8) pixels from pixel `offset` of

@@ -1,0 +1,163 @@
+#include "core/worker_pool.h"
+
+#include <emmintrin.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace vedrik {
+
+struct WorkerPool {
+    int count = 1;
+    // Rounds a waiting worker spins before it sleeps: a frame's passes follow
+    // each other within microseconds, a sleep and wake-up costs tens of them.
+    // None when there are more workers than processors to run them.
+    int spinRounds = 0;
+
+    std::vector<std::thread> threads;
+    // Advanced by the caller to start a job (or to stop); the job and its
+    // context are written before it and read after it.
+    std::atomic<uint32_t> generation{0};
+    bool stopping = false;
+    WorkerJob job = nullptr;
+    void* context = nullptr;
+    // Workers other than 0 still inside the current job.
+    std::atomic<int> running{0};
+
+    // syncWorkers: arrivals at the current barrier, and the barrier's round.
+    std::atomic<int> arrived{0};
+    std::atomic<uint32_t> round{0};
+};
+
+namespace {
+
+// Waits until `value` no longer holds `seen`: spinning first, then asleep.
+template <class T>
+void awaitChange(const std::atomic<T>& value, T seen, int spinRounds) {
+    for (int i = 0; i < spinRounds; ++i) {
+        if (value.load(std::memory_order_acquire) != seen) return;
+        _mm_pause();
+    }
+    while (value.load(std::memory_order_acquire) == seen) value.wait(seen, std::memory_order_acquire);
+}
+
+// The engine's jobs do not throw; should one ever, the process ends with a
+// word rather than going on with a frame some rows of which were not drawn,
+// or with workers waiting at a barrier the failed one never reaches.
+void runJob(WorkerPool& p, int worker) noexcept {
+    try {
+        p.job(p.context, worker);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vedrik: drawing thread %d failed: %s\n", worker, e.what());
+        std::abort();
+    } catch (...) {
+        std::fprintf(stderr, "vedrik: drawing thread %d failed\n", worker);
+        std::abort();
+    }
+}
+
+void workerLoop(WorkerPool* p, int worker) {
+    uint32_t seen = 0;
+    for (;;) {
+        awaitChange(p->generation, seen, p->spinRounds);
+        seen = p->generation.load(std::memory_order_acquire);
+        if (p->stopping) return;
+        runJob(*p, worker);
+        if (p->running.fetch_sub(1, std::memory_order_acq_rel) == 1) p->running.notify_one();
+    }
+}
+
+void stopPool(WorkerPool*& pool) {
+    if (!pool) return;
+    pool->stopping = true;
+    pool->generation.fetch_add(1, std::memory_order_release);
+    pool->generation.notify_all();
+    for (std::thread& t : pool->threads) t.join();
+    delete pool;
+    pool = nullptr;
+}
+
+
+}  // namespace
+
+int processorsAvailable() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int n = CPU_COUNT(&set);
+    return n > 0 ? n : 1;
+}
+
+bool setPoolWorkers(WorkerPool*& pool, int count, std::string& error) {
+    if (count < 1 || count > MaxPoolWorkers) {
+        error = "the thread count must be 1 to " + std::to_string(MaxPoolWorkers);
+        return false;
+    }
+    if (poolWorkers(pool) == count) return true;
+    stopPool(pool);
+    if (count == 1) return true;
+
+    WorkerPool* p = new WorkerPool;
+    p->count = count;
+    p->spinRounds = count <= processorsAvailable() ? 4096 : 0;
+    p->threads.reserve(size_t(count - 1));
+    // The workers block every signal they can, so that the program's
+    // handlers run on the thread that owns the window.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    try {
+        for (int w = 1; w < count; ++w) p->threads.emplace_back(workerLoop, p, w);
+    } catch (const std::system_error& e) {
+        error = "cannot start " + std::to_string(count - 1) + " drawing threads: " + e.what();
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    pool = p;
+    if (!error.empty()) {
+        stopPool(pool);
+        return false;
+    }
+    return true;
+}
+
+int poolWorkers(const WorkerPool* pool) { return pool ? pool->count : 1; }
+
+void runOnPool(WorkerPool* pool, WorkerJob job, void* context) {
+    if (!pool) {
+        job(context, 0);
+        return;
+    }
+    WorkerPool& p = *pool;
+    p.job = job;
+    p.context = context;
+    p.running.store(p.count - 1, std::memory_order_relaxed);
+    p.generation.fetch_add(1, std::memory_order_release);
+    p.generation.notify_all();
+    runJob(p, 0);
+    for (int left; (left = p.running.load(std::memory_order_acquire)) != 0;)
+        awaitChange(p.running, left, p.spinRounds);
+}
+
+void syncPool(WorkerPool* pool) {
+    if (!pool) return;
+    WorkerPool& p = *pool;
+    // The round cannot move on before this worker has arrived.
+    const uint32_t round = p.round.load(std::memory_order_acquire);
+    if (p.arrived.fetch_add(1, std::memory_order_acq_rel) == p.count - 1) {
+        p.arrived.store(0, std::memory_order_relaxed);
+        p.round.fetch_add(1, std::memory_order_release);
+        p.round.notify_all();
+        return;
+    }
+    awaitChange(p.round, round, p.spinRounds);
+}
+
+}  // namespace vedrik
