@@ -2,6 +2,7 @@
 # runs the tests. Both install the Debian packages they need first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 BENCH_ARGS ?=
@@ -39,7 +40,7 @@ run: deps-run $(BUILD)/CMakeCache.txt
 	@scripts/run.sh $(BUILD) "$(MODEL)"
 
 test: deps-test
-	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(FUZZ_BUILD)
+	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(FUZZ_BUILD) 60 $(TSAN_BUILD)
 
 # `make fuzz FUZZ_SECONDS=60`: the model-file fuzzer, built with clang.
 fuzz: deps-test
@@ -76,4 +77,4 @@ bench-peers: deps-bench
 	scripts/bench-peers.sh $(BENCH_BUILD) $(PEER_FRAMES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

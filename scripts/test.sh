@@ -3,14 +3,14 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzz run
 # of the model loading. Every stage runs even when an earlier one fails; the
 # script ends with the summary of each and exits non-zero on any failure.
-# Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds]
+# Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds] [tsan-build]
 # The real 3DS files some tests read are those of VEDRIK_MODELS_DIR when it is
 # set (given to CMake as -DVEDRIK_MODELS_DIR), else the folder the build was
 # configured with, by default ../shared/models beside the checkout; without
 # them those tests are skipped and say why.
 set -uo pipefail
 build=${1:-build}; asan=${2:-build-asan}; jobs=${3:-$(nproc)}
-fuzz=${4:-build-fuzz}; fuzz_seconds=${5:-60}
+fuzz=${4:-build-fuzz}; fuzz_seconds=${5:-60}; tsan=${6:-build-tsan}
 models_arg=()
 if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRIK_MODELS_DIR"); fi
 
@@ -20,7 +20,7 @@ if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRI
 # second ctest pass with leak detection off; everything else runs with it on.
 e2e_label=e2e
 
-rm -f "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log"
+rm -f "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log" "$tsan/ctest.log"
 summaries=()
 failed=0
 stage() {  # stage <name> <command...>: runs a stage, remembers its result
@@ -64,10 +64,23 @@ sanitized() {
     }
 }
 
+# The threaded frames under ThreadSanitizer: the drawing-thread pool's tests
+# and every mode of every flavour drawn on four threads after a short key
+# script, against one thread. Only the programs that hold those tests are
+# built; a race reported makes the program, and so its test, fail.
+threaded() {
+  cmake -S . -B "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
+    cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" VEDRIK_THREAD_COUNTS=4 \
+      VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*20 1" \
+      run_ctest "$tsan" "$tsan/ctest.log" -R 'ThreadedFrames|FrameWorkers'
+}
+
 fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }
 
 stage "normal build and tests ($build)" normal
 stage "ASan+UBSan build and tests ($asan; label $e2e_label without leak detection)" sanitized
+stage "ThreadSanitizer build and threaded-frame tests ($tsan)" threaded
 stage "fuzz run, ${fuzz_seconds} s ($fuzz)" fuzzing
 
 echo
@@ -79,7 +92,7 @@ for s in "${summaries[@]}"; do echo "$s"; done
 # the skips, listed as "(Skipped)", are taken out of the passes. Disabled
 # tests are listed too but are not in CTest's N.
 passed_total=0; failed_total=0; skipped_total=0
-for log in "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log"; do
+for log in "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log" "$tsan/ctest.log"; do
   if [ -f "$log" ]; then
     echo "$log:"
     sed -n -E '/[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+/,$p' "$log" |

@@ -5,8 +5,9 @@
 // runs at 2, 3, 7 and 16 threads (and, on the built-in object, with bands of
 // 1 and 32 rows) must record what the run on one thread recorded.
 //
-// VEDRIK_THREAD_COUNTS (say "1,3") narrows the counts, for the slower
-// sanitizer builds.
+// For the slower ThreadSanitizer build, VEDRIK_THREAD_COUNTS (say "4")
+// narrows the counts compared with one thread, and VEDRIK_THREAD_SCRIPT
+// replaces the key script with a shorter one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,14 +68,18 @@ uint64_t surfacesHash(const EngineApi& e) {
 // The script, one word per step: a number draws that many frames, a key name
 // presses it ("F3*9" nine times); "tab" reseeds the lights with a fixed seed.
 const char* const Script =
-    "2 F3*9 2 F1 3 F2 2 space 2 F2 F3*12 2 F1 2 F4*25 2 tab 1 space 1 F1 F3*4 2";
+    "2 F3*9 2 F1 3 F2 2 space 2 F2 F3*12 2 F1 2 F4*25 2 "
+    "tab 1 space 1 F1 F3*4 2";
 
 struct Run {
     std::vector<uint64_t> hashes;
+    std::vector<int> modes;  // the mode each frame was drawn in
     std::string failure;
 };
 
-Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, int mode, const Split& split) {
+// One start-up, then the script once in each mode in turn, each picking up
+// the state the last one left (zoom, trail, model, lights).
+Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, const Split& split) {
     Run run;
     std::string error;
     if (!e.setThreadsBanded(split.threads, split.bandShift, error)) {
@@ -85,33 +90,37 @@ Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, int mode, c
         e.startEngine(model->data(), uint32_t(model->size()));
     else
         e.startEngineBuiltIn();
-    for (int m = 0; m < mode; ++m) e.nextMode();
-    std::stringstream steps(Script);
+    const char* script = std::getenv("VEDRIK_THREAD_SCRIPT");
     uint16_t seed = 7;
-    for (std::string step; steps >> step;) {
-        int times = 1;
-        if (const size_t star = step.find('*'); star != std::string::npos) {
-            times = std::atoi(step.c_str() + star + 1);
-            step.resize(star);
-        }
-        for (int k = 0; k < times; ++k) {
-            if (step[0] >= '0' && step[0] <= '9') {
-                for (int f = std::atoi(step.c_str()); f > 0; --f) {
-                    e.renderAndAdvance();
-                    run.hashes.push_back(surfacesHash(e));
+    for (int mode = 0; mode < RenderModeCount; ++mode) {
+        e.writable.view->renderMode = RenderMode(mode);
+        std::stringstream steps(script && *script ? script : Script);
+        for (std::string step; steps >> step;) {
+            int times = 1;
+            if (const size_t star = step.find('*'); star != std::string::npos) {
+                times = std::atoi(step.c_str() + star + 1);
+                step.resize(star);
+            }
+            for (int k = 0; k < times; ++k) {
+                if (step[0] >= '0' && step[0] <= '9') {
+                    for (int f = std::atoi(step.c_str()); f > 0; --f) {
+                        e.renderAndAdvance();
+                        run.hashes.push_back(surfacesHash(e));
+                        run.modes.push_back(e.view->renderMode);
+                    }
+                } else if (step == "F1") {
+                    e.toggleTrail();
+                } else if (step == "F2") {
+                    e.toggleBuiltInModel();
+                } else if (step == "F3") {
+                    e.zoomIn();
+                } else if (step == "F4") {
+                    e.zoomOut();
+                } else if (step == "space") {
+                    e.nextMode();
+                } else if (step == "tab") {
+                    e.newRandomLightsSeeded(seed++);
                 }
-            } else if (step == "F1") {
-                e.toggleTrail();
-            } else if (step == "F2") {
-                e.toggleBuiltInModel();
-            } else if (step == "F3") {
-                e.zoomIn();
-            } else if (step == "F4") {
-                e.zoomOut();
-            } else if (step == "space") {
-                e.nextMode();
-            } else if (step == "tab") {
-                e.newRandomLightsSeeded(seed++);
             }
         }
     }
@@ -121,20 +130,18 @@ Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, int mode, c
 
 void expectSameFramesAtEveryCount(const std::vector<uint8_t>* model, const std::string& label, bool bands = false) {
     for (const EngineApi* e : supportedEngines()) {
-        for (int mode = 0; mode < RenderModeCount; ++mode) {
-            const std::vector<Split> all = splits(bands);
-            const Run one = runScript(*e, model, mode, all[0]);
-            ASSERT_TRUE(one.failure.empty()) << one.failure;
-            for (size_t s = 1; s < all.size(); ++s) {
-                const Run many = runScript(*e, model, mode, all[s]);
-                ASSERT_TRUE(many.failure.empty()) << many.failure;
-                ASSERT_EQ(many.hashes.size(), one.hashes.size());
-                for (size_t f = 0; f < one.hashes.size(); ++f)
-                    ASSERT_EQ(many.hashes[f], one.hashes[f])
-                        << e->name << ", " << label << ", mode " << mode << ": frame " << f << " of the script on "
-                        << all[s].threads << " threads (bands of " << (1 << all[s].bandShift)
-                        << " rows) differs from one thread";
-            }
+        const std::vector<Split> all = splits(bands);
+        const Run one = runScript(*e, model, all[0]);
+        ASSERT_TRUE(one.failure.empty()) << one.failure;
+        for (size_t s = 1; s < all.size(); ++s) {
+            const Run many = runScript(*e, model, all[s]);
+            ASSERT_TRUE(many.failure.empty()) << many.failure;
+            ASSERT_EQ(many.hashes.size(), one.hashes.size());
+            for (size_t f = 0; f < one.hashes.size(); ++f)
+                ASSERT_EQ(many.hashes[f], one.hashes[f])
+                    << e->name << ", " << label << ", mode " << one.modes[f] << ": frame " << f << " of the run on "
+                    << all[s].threads << " threads (bands of " << (1 << all[s].bandShift)
+                    << " rows) differs from one thread";
         }
     }
 }

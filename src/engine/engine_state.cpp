@@ -4,6 +4,17 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-constinit EngineState engine{.lightSet = initialLightSet()};
+// Every part named, so that the compiler can tell none was forgotten.
+constinit EngineState engine{.modelBuffer = {},
+                             .mesh = {},
+                             .faceUseCount = {},
+                             .view = {},
+                             .lightSet = initialLightSet(),
+                             .rng = {},
+                             .maps = {},
+                             .passes = {},
+                             .clear = {},
+                             .threads = {},
+                             .surfaces = {}};
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
