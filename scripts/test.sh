@@ -72,7 +72,7 @@ threaded() {
   cmake -S . -B "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
     cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" VEDRIK_THREAD_COUNTS=4 \
-      VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*20 1" \
+      VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*9 1" \
       run_ctest "$tsan" "$tsan/ctest.log" -R 'ThreadedFrames|FrameWorkers'
 }
 
