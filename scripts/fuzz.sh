@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the two fuzzers with clang (libFuzzer, ASan, UBSan) and runs them
+# Builds the three fuzzers with clang (libFuzzer, ASan, UBSan) and runs them
 # for a given time in all: the model-file fuzzer on a corpus seeded with
 # writer-made files and the real 3DS files of the build's VEDRIK_MODELS_DIR
 # (the environment variable of that name when set, else ../shared/models
 # beside the checkout), where there are any; the foreign-format fuzzer on
-# writer-made answers of the import helper. Exits non-zero when a fuzzer
+# writer-made answers of the import helper; the whole-mesh 3DS reader and the
+# simplifier on the model fuzzer's seeds. Exits non-zero when a fuzzer
 # finds a crash, a leak or an input that takes too long.
 # Usage: scripts/fuzz.sh [build-dir] [seconds] [jobs]
 set -euo pipefail
@@ -14,18 +15,22 @@ if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRI
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVEDRIK_FUZZ=ON "${models_arg[@]}" >/dev/null
 models=$(sed -n 's/^VEDRIK_MODELS_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-cmake --build "$build" -j "$jobs" --target vedrik-fuzz-model vedrik-fuzz-seeds vedrik-fuzz-foreign vedrik-fuzz-foreign-seeds
+cmake --build "$build" -j "$jobs" --target vedrik-fuzz-model vedrik-fuzz-seeds vedrik-fuzz-foreign vedrik-fuzz-foreign-seeds \
+  vedrik-fuzz-whole-mesh
 
-# Two targets share the time: the 3DS model load two thirds, the foreign-format
-# path after the import helper (its answer read, written as 3DS and loaded)
-# one third.
-foreign_seconds=$((seconds / 3)); [ "$foreign_seconds" -ge 1 ] || foreign_seconds=1
-model_seconds=$((seconds - foreign_seconds)); [ "$model_seconds" -ge 1 ] || model_seconds=1
+# Three targets share the time: the 3DS model load half, the foreign-format
+# path after the import helper (its answer read, written as 3DS and loaded) a
+# quarter, the whole-mesh reader of models too large for the store and the
+# simplifier a quarter.
+foreign_seconds=$((seconds / 4)); [ "$foreign_seconds" -ge 1 ] || foreign_seconds=1
+whole_seconds=$((seconds / 4)); [ "$whole_seconds" -ge 1 ] || whole_seconds=1
+model_seconds=$((seconds - foreign_seconds - whole_seconds)); [ "$model_seconds" -ge 1 ] || model_seconds=1
 
 # run_fuzzer NAME SECONDS SEED-FOLDER...: fuzzes into $build/fuzz/NAME/corpus.
 run_fuzzer() {
   local name=$1 time=$2; shift 2
   local fuzzer="$build/tests/fuzz/vedrik-fuzz-$name" dir="$build/fuzz/$name"
+  [ "$name" = whole-mesh ] && fuzzer="$build/tests/simplify/vedrik-fuzz-whole-mesh"
   [ "$name" = model ] && dir="$build/fuzz"  # the model fuzzer's corpus stays where it was
   local corpus="$dir/corpus" artifacts="$dir/artifacts" log="$dir/last-run.log"
   mkdir -p "$corpus" "$artifacts"
@@ -59,3 +64,4 @@ else
 fi
 run_fuzzer model "$model_seconds" "${seed_dirs[@]}"
 run_fuzzer foreign "$foreign_seconds" "$foreign_seeds"
+run_fuzzer whole-mesh "$whole_seconds" "$seeds"
