@@ -1,7 +1,8 @@
 // Nothing is allocated per frame: in every flavour, on each model file given
 // and on the built-in object ("builtin"), 300 frames that cycle through all
 // thirteen modes (the second half with the trail effect on) must not allocate
-// a single heap block.
+// a single heap block, drawn on one thread and on four (the threads are
+// started before the count begins, as a program starts them once).
 //   vedrik-alloc-count builtin|MODEL.3ds ...
 // A model file that is missing is skipped, with the reason; when one was and
 // nothing failed the exit code is 77, which CTest reports as skipped.
@@ -134,19 +135,27 @@ int main(int argc, char** argv) {
             ++skipped;
             continue;
         }
-        for (const EngineApi* e : test::supportedEngines()) {
-            if (builtIn) {
-                e->startEngineBuiltIn();
-            } else if (!e->startEngine(bytes.data(), uint32_t(bytes.size())).ok()) {
-                std::printf("FAIL %s: cannot start on %s\n", e->name, what.c_str());
-                ++failed;
-                continue;
+        for (const EngineApi* e : test::supportedEngines())
+            for (int threads : {1, 4}) {
+                std::string error;
+                if (!e->setThreads(threads, error)) {
+                    std::printf("FAIL %s: cannot start %d threads: %s\n", e->name, threads, error.c_str());
+                    ++failed;
+                    continue;
+                }
+                if (builtIn) {
+                    e->startEngineBuiltIn();
+                } else if (!e->startEngine(bytes.data(), uint32_t(bytes.size())).ok()) {
+                    std::printf("FAIL %s: cannot start on %s\n", e->name, what.c_str());
+                    ++failed;
+                    continue;
+                }
+                const unsigned long n = countWhileRendering(*e);
+                std::printf("%s %s, %s, %d thread%s: %lu heap blocks in %d frames\n", n ? "FAIL" : "ok  ", e->name,
+                            builtIn ? "built-in object" : what.c_str(), threads, threads > 1 ? "s" : "", n, Frames);
+                (n ? failed : passed) += 1;
+                e->setThreads(1, error);
             }
-            const unsigned long n = countWhileRendering(*e);
-            std::printf("%s %s, %s: %lu heap blocks in %d frames\n", n ? "FAIL" : "ok  ", e->name,
-                        builtIn ? "built-in object" : what.c_str(), n, Frames);
-            (n ? failed : passed) += 1;
-        }
     }
     std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
     if (failed) return 1;
