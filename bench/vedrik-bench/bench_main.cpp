@@ -88,9 +88,9 @@ void useThreads(const EngineApi& e, int threads) {
     }
 }
 
-// The median frame and clear times over the run's frames, on the engine's
-// current threads.
-void timeFrames(const EngineApi& e, const BenchOptions& o, Cell& c) {
+// The median frame time over the run's frames after the warm-up, on the
+// engine's current threads.
+double timeRenders(const EngineApi& e, const BenchOptions& o) {
     for (int i = 0; i < o.warmup; ++i) {
         e.writable.view->frameCounter = frameAt(i, o.frames);
         e.renderFrame();
@@ -100,7 +100,13 @@ void timeFrames(const EngineApi& e, const BenchOptions& o, Cell& c) {
         e.writable.view->frameCounter = frameAt(i, o.frames);
         times[i] = timeMs(e.renderFrame);
     }
-    c.renderMs = median(times);
+    return median(times);
+}
+
+// The same, then the median time of the clear alone.
+void timeFrames(const EngineApi& e, const BenchOptions& o, Cell& c) {
+    c.renderMs = timeRenders(e, o);
+    std::vector<double> times(o.frames);
     for (int i = 0; i < o.frames; ++i) times[i] = timeMs(e.clearFrame);
     c.clearMs = median(times);
 }
@@ -312,38 +318,16 @@ void printScaling(const std::string& title, const std::vector<int>& counts, cons
     std::fflush(stdout);
 }
 
-// Chunks each thread count's frames are timed in, taken in turn.
-constexpr int ScalingRounds = 8;
-constexpr int ChunkWarmup = 2;  // untimed frames after each change of count
-
-// The frames of every thread count in rounds: in each round every count in
-// turn (starting one further each round) draws a chunk of its frames, every
-// ScalingRounds-th of the turn, after a short warm-up, and measures its floor.
-// On a machine shared with other work a slow spell then falls on all counts
-// alike instead of on the one being timed, which would skew the speed-ups.
-void timeInterleaved(const EngineApi& e, const std::vector<int>& counts, const BenchOptions& o, ScalingRow& row) {
-    const size_t n = counts.size();
-    const int rounds = std::min(ScalingRounds, o.frames);
-    const int floorRepeats = std::max(1, 51 / rounds);
-    std::vector<std::vector<double>> times(n), floors(n);
-    for (int r = 0; r < rounds; ++r) {
-        for (size_t step = 0; step < n; ++step) {
-            const size_t k = (step + size_t(r)) % n;
-            useThreads(e, counts[k]);
-            for (int i = 0; i < ChunkWarmup; ++i) {
-                e.writable.view->frameCounter = frameAt(r, o.frames);
-                e.renderFrame();
-            }
-            for (int i = r; i < o.frames; i += rounds) {
-                e.writable.view->frameCounter = frameAt(i, o.frames);
-                times[k].push_back(timeMs(e.renderFrame));
-            }
-            floors[k].push_back(machineFloorMs(std::llround(row.passes), counts[k], floorRepeats));
-        }
-    }
-    for (size_t k = 0; k < n; ++k) {
-        row.renderMs.push_back(median(times[k]));
-        row.floorMs.push_back(median(floors[k]));
+// Every thread count in one run of consecutive frames after the warm-up,
+// then its floor. Taking the counts in turn in short chunks instead would
+// spread a slow spell of a shared machine over all of them, but each change
+// of count starts new threads, and the frames right after it measure their
+// placement more than the frame.
+void timeEachCount(const EngineApi& e, const std::vector<int>& counts, const BenchOptions& o, ScalingRow& row) {
+    for (int n : counts) {
+        useThreads(e, n);
+        row.renderMs.push_back(timeRenders(e, o));
+        row.floorMs.push_back(machineFloorMs(std::llround(row.passes), n));
     }
 }
 
@@ -352,10 +336,9 @@ void scalingTable(const EngineApi& e, const BenchOptions& o) {
     std::FILE* csv = openCsv(o.scalingCsv, "model,zoom,scale,mode,name,flavour,threads,frames,render_ms,speed_up,"
                                            "passes_per_frame,floor_ms,floor_speed_up\n");
     const std::vector<int>& counts = o.scalingThreads;
-    std::printf("\nvedrik-bench scaling: %s, %d frames per mode and thread count, the counts taken in turn in %d\n"
-                "rounds; medians. x is the speed-up over one thread, floor the machine's floor in ms on as many\n"
-                "threads (%d processors available)\n",
-                e.name, o.frames, std::min(ScalingRounds, o.frames), processorsAvailable());
+    std::printf("\nvedrik-bench scaling: %s, %d frames per mode and thread count, medians; x is the speed-up over\n"
+                "one thread, floor the machine's floor in ms on as many threads (%d processors available)\n",
+                e.name, o.frames, processorsAvailable());
     for (const BenchModel& model : o.models) {
         if (!startModel(model, {&e})) continue;
         useThreads(e, 1);
@@ -371,7 +354,7 @@ void scalingTable(const EngineApi& e, const BenchOptions& o) {
                 Cell counted;
                 countPasses(e, mode, o, counted);
                 row.passes = counted.drawnPerFrame;
-                timeInterleaved(e, counts, o, row);
+                timeEachCount(e, counts, o, row);
                 useThreads(e, 1);
                 for (size_t k = 0; csv && k < counts.size(); ++k) {
                     std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%d,%.6f,%.4f,%.1f,%.6f,%.4f\n", model.name.c_str(),
