@@ -51,7 +51,14 @@ inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
 // the frame, above its last row. The rows and ends of the edges lie between
 // the corners', so an inside triangle's rows need no rejection or clipping.
 // On small faces the tests skipped are a good part of a row's cost.
-enum class Reach { Anywhere, Inside };
+//
+// With several drawing threads (Shared), the rows are the same, but a row's
+// neighbours belong to other threads, which changes what a group of pixels
+// may touch (groupInRow).
+enum class Reach { Anywhere, Inside, AnywhereShared, InsideShared };
+
+constexpr bool rowsInside(Reach r) { return r == Reach::Inside || r == Reach::InsideShared; }
+constexpr bool rowsShared(Reach r) { return r == Reach::AnywhereShared || r == Reach::InsideShared; }
 
 inline bool cornerInside(PackedXY p) {
     return uint32_t(packedX(p)) <= uint32_t(FrameWidth) && uint32_t(packedY(p)) <= uint32_t(FrameHeight - 1);
@@ -59,7 +66,7 @@ inline bool cornerInside(PackedXY p) {
 
 template <Reach R>
 [[gnu::always_inline]] inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
-    if (R == Reach::Anywhere) return spanExtent(y, xA, xB, s);
+    if (!rowsInside(R)) return spanExtent(y, xA, xB, s);
     if (xA == xB) return false;
     s.swapped = xA > xB;
     const int left = s.swapped ? xB : xA;
@@ -85,8 +92,21 @@ inline bool groupInRow(const SpanExtent& s, int32_t offset) {
     return s.left + offset <= FrameWidth - Width;
 }
 
+// The same test where the walk's reach allows less: on one thread the lanes
+// past the row are the next row's and are written back unchanged with no
+// one else writing, so a group need only end inside the surfaces, which it
+// always does on an inside triangle (its rows end one short of its bottom
+// corner, at row 673 at most, so a group from any of its pixels ends by
+// pixel 674 * 1200 + 6, before the last row's end).
+template <Reach R, int32_t Width = 4>
+inline bool groupInRow(const SpanExtent& s, int32_t offset) {
+    if (rowsShared(R)) return groupInRow<Width>(s, offset);
+    return R == Reach::Inside || s.first + offset <= FramePixels - Width;
+}
+
 // Walks the triangle as scanTriangle does, for the same rows, and tells the span routine where
-// its rows may lie: Reach::Inside when `inside` holds, else Reach::Anywhere.
+// its rows may lie: Reach::Inside when `inside` holds, else Reach::Anywhere
+// (their Shared forms when the rows are shared among threads).
 // The span is called as span(reach, y, xA, xB, a, b), reach being a
 // std::integral_constant<Reach, R>, so that each case compiles a walk of
 // its own.
@@ -95,15 +115,17 @@ template <class Edges, class Span>
                                                         const typename Edges::Vertex& v1,
                                                         const typename Edges::Vertex& v2, Span&& span) {
     using Edge = typename Edges::Edge;
-    if (inside) {
-        scanTriangle<Edges>(rows, v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
-            span(std::integral_constant<Reach, Reach::Inside>{}, y, xA, xB, a, b);
+    auto walk = [&]<bool Banded, Reach R>() {
+        walkTriangle<Edges, Banded>(rows, v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
+            span(std::integral_constant<Reach, R>{}, y, xA, xB, a, b);
         });
-        return;
+    };
+    if (rows.single()) {
+        if (inside) return walk.template operator()<false, Reach::Inside>();
+        return walk.template operator()<false, Reach::Anywhere>();
     }
-    scanTriangle<Edges>(rows, v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
-        span(std::integral_constant<Reach, Reach::Anywhere>{}, y, xA, xB, a, b);
-    });
+    if (inside) return walk.template operator()<true, Reach::InsideShared>();
+    walk.template operator()<true, Reach::AnywhereShared>();
 }
 
 // Per-pixel step of an integer attribute across the span: (right - left) / w,

@@ -162,7 +162,7 @@ template <Reach R = Reach::Anywhere>
     TexturedKernel kernel(target, map, start, d);
     // One to four pixels, the most common span on small faces: one masked
     // group, with no steps to set up.
-    if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 && groupInRow(s, 0)) {
+    if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 && groupInRow<R>(s, 0)) {
         kernel.lastGroup(uint32_t(s.first), firstLanes(s.count));
         return;
     }
@@ -172,7 +172,7 @@ template <Reach R = Reach::Anywhere>
         // Pixels before the last group, which holds one to four.
         const int32_t full = (s.count - 1) & ~3;
         kernel.fullGroups(uint32_t(s.first), full >> 2);
-        if (groupInRow(s, full)) {
+        if (groupInRow<R>(s, full)) {
             kernel.lastGroup(uint32_t(s.first + full), firstLanes(s.count - full));
             return;
         }

@@ -110,8 +110,10 @@ inline RowOrder<Vertex> sortByRow(const Vertex& a, const Vertex& b, const Vertex
 // left at once. The edges advance over every other row exactly as they do
 // when all rows are drawn (one step per row, the same steps in the same
 // order), so each row drawn gets the accumulators it gets on one thread.
-template <class Edges, class Span>
-[[gnu::always_inline]] inline void scanTriangle(const RowBands& rows,
+// Banded false: every row is the caller's (rows.single()), and the walk is
+// the plain one, with no test of ownership at all.
+template <class Edges, bool Banded, class Span>
+[[gnu::always_inline]] inline void walkTriangle(const RowBands& rows,
                                                 const typename Edges::Vertex& a,
                                                 const typename Edges::Vertex& b,
                                                 const typename Edges::Vertex& c, Span&& span) {
@@ -125,7 +127,7 @@ template <class Edges, class Span>
 
     const int32_t y0 = v0.y, y1 = v1.y, y2 = v2.y;
     if (y0 == y2) return;  // one row: nothing is drawn
-    if (!rows.anyRowIn(y0, y2)) return;
+    if (Banded && !rows.anyRowIn(y0, y2)) return;
     const Edge topBottom = Edges::step(v0, v2, y2 - y0);
 
     // One row loop for both halves, so that the span routine appears once:
@@ -136,7 +138,14 @@ template <class Edges, class Span>
     Edge stepB = y1 != y0 ? Edges::step(v0, v1, y1 - y0) : Edge{};
     int32_t y = y0, end = y1;
     for (;;) {
-        // Runs of rows of one owner; on one thread the whole half is one run.
+        if (!Banded) {
+            for (; y < end; ++y) {
+                span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
+                Edges::advance(ea, topBottom);
+                Edges::advance(eb, stepB);
+            }
+        }
+        // Runs of rows of one owner.
         while (y < end) {
             const int32_t runEnd = rows.runEnd(y);
             const int32_t stop = runEnd < end ? runEnd : end;
@@ -158,6 +167,14 @@ template <class Edges, class Span>
         stepB = Edges::step(v1, v2, y2 - y1);
         end = y2;
     }
+}
+
+template <class Edges, class Span>
+[[gnu::always_inline]] inline void scanTriangle(const RowBands& rows, const typename Edges::Vertex& a,
+                                                const typename Edges::Vertex& b, const typename Edges::Vertex& c,
+                                                Span&& span) {
+    if (rows.single()) return walkTriangle<Edges, false>(rows, a, b, c, span);
+    walkTriangle<Edges, true>(rows, a, b, c, span);
 }
 
 // The reach of a walk whose edges step x by fixedEdgeStep (every mode but 8):
