@@ -4,14 +4,13 @@
 
 #include <bit>
 #include <emmintrin.h>
-#if VEDRIK_HAS_AVX
-#include <immintrin.h>
-#endif
 
+#include "raster/eight_lane_depths.h"
 #include "raster/span_groups.h"
 #include "raster/triangle_scheme.h"
 #include "simd/depth_lanes.h"
 #include "simd/masked_store.h"
+#include "simd/select_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -54,128 +53,111 @@ inline void storeFloats(uint32_t* p, __m128 v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_castps_si128(v));
 }
 
-#if VEDRIK_HAS_AVX
-constexpr int32_t GroupWidth = 8;
-#else
-constexpr int32_t GroupWidth = 4;
-#endif
-
 // Lane k of a group starts at z + k * dz, product and sum each in float.
 inline float laneStart(float z, float dz, int k) { return z + float(k) * dz; }
 
-// The same for four lanes at once: the vector product and sum round each
-// lane as the scalar ones do.
-inline __m128 laneStarts(float z, float dz) {
-    return _mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), _mm_set1_ps(dz)));
-}
-#if VEDRIK_HAS_AVX
-inline __m256 laneStarts8(float z, float dz) {
-    return _mm256_add_ps(_mm256_set1_ps(z), _mm256_mul_ps(_mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f),
-                                                          _mm256_set1_ps(dz)));
-}
-#endif
+// Full groups of four: the depth test, and the stores of the groups where a
+// lane passed. What follows them takes the lanes of the group that would
+// follow as they are.
+struct FourLaneDepths {
+    static constexpr int32_t Width = 4;
 
-#if VEDRIK_HAS_SSE41
+    struct Rest {
+        __m128 lanes;
+
+        __m128 firstFour() const { return lanes; }
+        __m128 nextFour() const { return lanes; }  // unused: at most three pixels follow
+        // plot(k, depth) for the pixels k = 0 .. count-1.
+        template <class Plot>
+        [[gnu::always_inline]] void each(int32_t count, Plot&& plot) const {
+            alignas(16) float rest[4];
+            _mm_store_ps(rest, lanes);
+            for (int32_t k = 0; k < count; ++k) plot(k, rest[k]);
+        }
+    };
+
+    // Draws `groups` full groups from pixel `index` on; the vector product
+    // and sum of the lane starts round each lane as laneStart does.
+    [[gnu::always_inline]] static Rest drawGroups(const RasterTarget& target, uint32_t index, int32_t groups, float z,
+                                                  float dz, uint32_t colour) {
+        __m128 lanes = _mm_add_ps(_mm_set1_ps(z), _mm_mul_ps(_mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), _mm_set1_ps(dz)));
+        const __m128 step = _mm_set1_ps(4.0f * dz);
+        const __m128i colours = _mm_set1_epi32(int32_t(colour));
+        for (int32_t g = 0; g < groups; ++g, index += 4) {
+            const __m128 pass = _mm_cmplt_ps(lanes, loadFloats(&target.depth[index]));
+            if (anyLane(pass)) {
+                storeMasked(&target.depth[index], lanes, pass);
+                storeMasked(&target.frame[index], colours, _mm_castps_si128(pass));
+            }
+            lanes = _mm_add_ps(lanes, step);
+        }
+        return Rest{lanes};
+    }
+
+    // The rest as the pixel-by-pixel path leaves it: its Width scalar lanes.
+    static Rest restOf(const float* lanes, float) { return Rest{_mm_loadu_ps(lanes)}; }
+};
+
+// AVX draws groups of eight whose rest is a chain from lane 0.
+#if VEDRIK_HAS_AVX
+using DepthLanes = EightLaneDepths;
+#else
+using DepthLanes = FourLaneDepths;
+#endif
+constexpr int32_t GroupWidth = DepthLanes::Width;
+
 // Depth test and stores of four pixels of which only the lanes in `lanes`
 // take part: the old values of both surfaces are read, the passing lanes
 // blended in and all four written back, with no branch on the test.
-inline void storeMaskedGroup(const RasterTarget& target, uint32_t index, __m128 depths, __m128i colours, __m128i lanes) {
+inline void storeMaskedGroup(const RasterTarget& target, uint32_t index, __m128 depths, __m128i colours,
+                             __m128i lanes) {
     uint32_t* depth = &target.depth[index];
     uint32_t* frame = &target.frame[index];
     const __m128 stored = loadFloats(depth);
-    const __m128 pass = _mm_and_ps(_mm_cmplt_ps(depths, stored), _mm_castsi128_ps(lanes));
-    storeFloats(depth, _mm_blendv_ps(stored, depths, pass));
-    storeFloats(frame, _mm_blendv_ps(loadFloats(frame), _mm_castsi128_ps(colours), pass));
+    const __m128i pass = _mm_and_si128(_mm_castps_si128(_mm_cmplt_ps(depths, stored)), lanes);
+    storeFloats(depth, _mm_castsi128_ps(selectLanes(pass, _mm_castps_si128(depths), _mm_castps_si128(stored))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(frame),
+                     selectLanes(pass, colours, _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame))));
 }
-#endif
 
+// Full groups, then the rest: where masked groups are drawn (SSE4.1 and AVX)
+// one masked group of four, or two in AVX, when they stay in the span's row;
+// else pixel by pixel.
 template <Reach R>
-[[gnu::always_inline]] inline void fillGroups(const RasterTarget& target, const SpanExtent& s, float z, float dz, uint32_t colour) {
+[[gnu::always_inline]] inline void fillGroups(const RasterTarget& target, const SpanExtent& s, float z, float dz,
+                                              uint32_t colour) {
     const int32_t groups = s.count / GroupWidth;
-    uint32_t index = uint32_t(s.first);
-#if VEDRIK_HAS_AVX
-    // Lane 0 of the group after the last full one: where the rest start.
-    float r = laneStart(z, dz, 0);
-    if (groups > 0) {
-        // Spans of fewer than eight pixels, most of them on small faces,
-        // have no full group and need no eight lanes.
-        __m256 lanes = laneStarts8(z, dz);
-        const __m256 step = _mm256_set1_ps(8.0f * dz);
-        const __m256i colours = _mm256_set1_epi32(int32_t(colour));
-        for (int32_t g = 0; g < groups; ++g, index += 8) {
-            const __m256 stored =
-                _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(&target.depth[index])));
-            const __m256 pass = _mm256_cmp_ps(lanes, stored, _CMP_LT_OQ);
-            if (_mm256_movemask_ps(pass) != 0) {
-                storeMasked8(&target.depth[index], lanes, pass);
-                storeMasked8(&target.frame[index], colours, pass);
-            }
-            lanes = _mm256_add_ps(lanes, step);
-        }
-        r = _mm256_cvtss_f32(lanes);
-    }
-    // The rest start from lane 0 of the group that would follow, each further
-    // pixel adding dz: one or two masked groups of four where they stay in
-    // the span's row.
-    const int32_t rest = s.count - groups * 8;
-    if (rest > 0 && groupInRow<8>(s, groups * 8)) {
-        const __m128i colours4 = _mm_set1_epi32(int32_t(colour));
-        const float r1 = r + dz, r2 = r1 + dz, r3 = r2 + dz;
-        storeMaskedGroup(target, index, _mm_setr_ps(r, r1, r2, r3), colours4, firstLanes(rest < 4 ? rest : 4));
-        if (rest > 4) {
-            const float r4 = r3 + dz, r5 = r4 + dz, r6 = r5 + dz;
-            storeMaskedGroup(target, index + 4, _mm_setr_ps(r4, r5, r6, r6 + dz), colours4, firstLanes(rest - 4));
+    const DepthLanes::Rest rest = DepthLanes::drawGroups(target, uint32_t(s.first), groups, z, dz, colour);
+    const uint32_t index = uint32_t(s.first + groups * GroupWidth);
+    const int32_t left = s.count - groups * GroupWidth;
+    if (MaskedLastGroup && left > 0 && groupInRow<GroupWidth>(s, groups * GroupWidth)) {
+        const __m128i colours = _mm_set1_epi32(int32_t(colour));
+        storeMaskedGroup(target, index, rest.firstFour(), colours, firstLanes(left < 4 ? left : 4));
+        if constexpr (GroupWidth > 4) {
+            if (left > 4) storeMaskedGroup(target, index + 4, rest.nextFour(), colours, firstLanes(left - 4));
         }
         return;
     }
-    for (int32_t i = 0; i < rest; ++i, ++index, r = r + dz) plotFloat(target, index, r, colour);
-#else
-    __m128 lanes = laneStarts(z, dz);
-    const __m128 step = _mm_set1_ps(4.0f * dz);
-    const __m128i colours = _mm_set1_epi32(int32_t(colour));
-    for (int32_t g = 0; g < groups; ++g, index += 4) {
-        const __m128 pass = _mm_cmplt_ps(lanes, loadFloats(&target.depth[index]));
-        if (anyLane(pass)) {
-            storeMasked(&target.depth[index], lanes, pass);
-            storeMasked(&target.frame[index], colours, _mm_castps_si128(pass));
-        }
-        lanes = _mm_add_ps(lanes, step);
-    }
-    // The rest take lanes 0, 1, 2 of the group that would follow: in SSE4.1
-    // one masked group where it stays in the span's row.
-#if VEDRIK_HAS_SSE41
-    const int32_t left = s.count - groups * 4;
-    if (left > 0 && groupInRow(s, groups * 4)) {
-        storeMaskedGroup(target, index, lanes, colours, firstLanes(left));
-        return;
-    }
-#endif
-    alignas(16) float rest[4];
-    _mm_store_ps(rest, lanes);
-    for (int32_t i = groups * 4, k = 0; i < s.count; ++i, ++index, ++k) plotFloat(target, index, rest[k], colour);
-#endif
+    rest.each(left,
+              [&target, index, colour](int32_t k, float d) { plotFloat(target, index + uint32_t(k), d, colour); });
 }
 
 // The same depths pixel by pixel: GroupWidth scalar lanes advanced like the
-// vector ones, then the rest as above.
+// vector ones, then the rest as the groups leave it.
 void fillSingles(RasterTarget target, const SpanExtent& s, float z, float dz, uint32_t colour) {
     float lanes[GroupWidth];
     for (int k = 0; k < GroupWidth; ++k) lanes[k] = laneStart(z, dz, k);
     const float step = float(GroupWidth) * dz;
     const int32_t grouped = s.count / GroupWidth * GroupWidth;
     uint32_t index = uint32_t(s.first);
-    int32_t i = 0;
-    for (; i < grouped; ++i, ++index) {
+    for (int32_t i = 0; i < grouped; ++i, ++index) {
         const int k = i % GroupWidth;
         plotFloat(target, index, lanes[k], colour);
         lanes[k] = lanes[k] + step;
     }
-#if VEDRIK_HAS_AVX
-    for (float rest = lanes[0]; i < s.count; ++i, ++index, rest = rest + dz)
-        plotFloat(target, index, rest, colour);
-#else
-    for (int k = 0; i < s.count; ++i, ++index, ++k) plotFloat(target, index, lanes[k], colour);
-#endif
+    DepthLanes::restOf(lanes, dz).each(s.count - grouped, [&target, index, colour](int32_t k, float d) {
+        plotFloat(target, index + uint32_t(k), d, colour);
+    });
 }
 
 // The span routine's body, inlined into the triangle walk.
