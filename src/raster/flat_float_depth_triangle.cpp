@@ -130,7 +130,7 @@ template <Reach R>
     const DepthLanes::Rest rest = DepthLanes::drawGroups(target, uint32_t(s.first), groups, z, dz, colour);
     const uint32_t index = uint32_t(s.first + groups * GroupWidth);
     const int32_t left = s.count - groups * GroupWidth;
-    if (MaskedLastGroup && left > 0 && groupInRow<GroupWidth>(s, groups * GroupWidth)) {
+    if (MaskedLastGroup && left > 0 && groupInRow<R, GroupWidth>(s, groups * GroupWidth)) {
         const __m128i colours = _mm_set1_epi32(int32_t(colour));
         storeMaskedGroup(target, index, rest.firstFour(), colours, firstLanes(left < 4 ? left : 4));
         if constexpr (GroupWidth > 4) {
