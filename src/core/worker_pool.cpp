@@ -20,7 +20,11 @@ struct WorkerPool {
     int count = 1;
     // Rounds a waiting worker spins before it sleeps: a frame's passes follow
     // each other within microseconds, a sleep and wake-up costs tens of them.
-    // None when there are more workers than processors to run them.
+    // A pause takes 10 to 40 ns (more on recent processors), so 128 rounds
+    // are a few microseconds: longer spins cost a whole spin per barrier
+    // whenever another program holds some of the cores, since a worker that
+    // lost its core runs only once a spinning one gives its core up. None
+    // when there are more workers than processors to run them.
     int spinRounds = 0;
 
     std::vector<std::thread> threads;
@@ -107,7 +111,7 @@ bool setPoolWorkers(WorkerPool*& pool, int count, std::string& error) {
 
     WorkerPool* p = new WorkerPool;
     p->count = count;
-    p->spinRounds = count <= processorsAvailable() ? 4096 : 0;
+    p->spinRounds = count <= processorsAvailable() ? 128 : 0;
     p->threads.reserve(size_t(count - 1));
     // The workers block every signal they can, so that the program's
     // handlers run on the thread that owns the window.

@@ -31,26 +31,33 @@ using FaceStep = void (*)(const RasterTarget&, const ProjectedFace&);
 
 // A mode's face step and the reach of the routine it draws with, which widens
 // the box of the vertices to what the next frame clears.
+// `shared`: whether its face loop is shared among the drawing threads.
 struct ModeRoutine {
     FaceStep step;
     DrawReach reach;
+    bool shared;
 };
 
 // In the order of RenderMode.
+// The dots and the lines are drawn on one thread. A dot is one pixel per
+// vertex: the frame is its clear. A line's cost is its walk, pixel by pixel,
+// and every thread would walk every line to draw its own rows' share, so a
+// split only adds the threads' start and wait (measured: 0.15 ms on one
+// thread, 0.6 ms on two, for fels.3ds zoomed in).
 constexpr ModeRoutine Modes[RenderModeCount] = {
-    {stepDots, DotsReach},
-    {stepFlat, FlatTriangleReach},
-    {stepGouraud, GouraudTriangleReach},
-    {stepEnvironment, TexturedTriangleReach},
-    {stepBump, BumpTriangleReach},
-    {stepTexture, TexturedTriangleReach},
-    {stepGouraudTexture, GouraudTextureTriangleReach},
-    {stepDoubleTexture, DoubleTextureTriangleReach},
-    {stepBumpTexture, BumpTextureReach},
-    {stepGouraudLine, GouraudLineReach},
-    {stepFlatFloatDepth, FlatFloatDepthTriangleReach},
-    {stepEnvironmentLine, TexturedLineReach},
-    {stepTextureLine, TexturedLineReach},
+    {stepDots, DotsReach, false},
+    {stepFlat, FlatTriangleReach, true},
+    {stepGouraud, GouraudTriangleReach, true},
+    {stepEnvironment, TexturedTriangleReach, true},
+    {stepBump, BumpTriangleReach, true},
+    {stepTexture, TexturedTriangleReach, true},
+    {stepGouraudTexture, GouraudTextureTriangleReach, true},
+    {stepDoubleTexture, DoubleTextureTriangleReach, true},
+    {stepBumpTexture, BumpTextureReach, true},
+    {stepGouraudLine, GouraudLineReach, false},
+    {stepFlatFloatDepth, FlatFloatDepthTriangleReach, true},
+    {stepEnvironmentLine, TexturedLineReach, false},
+    {stepTextureLine, TexturedLineReach, false},
 };
 constexpr int FallBackMode = 2;
 
@@ -95,8 +102,8 @@ template <bool FaceByFace, class Around>
 // clear by rows, the rotation, shading and projection by vertices (in ranges
 // of 16, so every group of four or eight is the group it is on one thread),
 // the face colours by faces, each pass waiting only where it reads another's
-// output. The dots of mode 0 are few and need the whole vertex set: worker 0
-// draws them alone.
+// output. Only the modes whose face loop is shared (ModeRoutine::shared) come
+// here.
 struct FrameWork {
     ClearPlan clear;
     const ModeRoutine* mode;
@@ -126,9 +133,8 @@ void frameJob(void* context, int worker) {
     const bool empty = work.vertexCount == 0 || work.faceCount == 0;
     const FaceStep step = work.mode->step;
     if (!empty) {
-        if (step == stepGouraud || step == stepGouraudTexture || step == stepGouraudLine)
-            shadeVertices(v.first, v.end);
-        if (step == stepEnvironment || step == stepEnvironmentLine) coordVertices(v.first, v.end);
+        if (step == stepGouraud || step == stepGouraudTexture) shadeVertices(v.first, v.end);
+        if (step == stepEnvironment) coordVertices(v.first, v.end);
         projectVertices(v.first, v.end, work.scale);
         engine.threads.boxes[worker] = boxOfVertices(v.first, v.end);
     }
@@ -139,10 +145,6 @@ void frameJob(void* context, int worker) {
         const Range f = share(work.faceCount, worker, workers);
         shadeFaces(f.first, f.end);
         syncWorkers();
-    }
-    if (step == stepDots) {
-        if (worker == 0) drawMeshDots(wholeFrameTarget(), work.vertexCount, work.faceCount);
-        return;
     }
     const Face* faces = engine.mesh.faces;
     const ProjectedCorner* corners = engine.passes.projectedVertices;
@@ -157,10 +159,14 @@ void frameJob(void* context, int worker) {
     }
 }
 
+const ModeRoutine& currentMode() {
+    return Modes[engine.view.renderMode < RenderModeCount ? int(engine.view.renderMode) : FallBackMode];
+}
+
 void drawFrameOnWorkers() {
     FrameWork work;
     work.clear = planClear();
-    work.mode = &Modes[engine.view.renderMode < RenderModeCount ? int(engine.view.renderMode) : FallBackMode];
+    work.mode = &currentMode();
     work.vertexCount = engine.mesh.vertexCount;
     work.faceCount = engine.mesh.faceCount;
     work.scale = engine.view.projectionScale;
@@ -174,7 +180,7 @@ void drawFrameOnWorkers() {
 }  // namespace
 
 void renderFrame() {
-    if (engine.threads.workers > 1) return drawFrameOnWorkers();
+    if (engine.threads.workers > 1 && currentMode().shared) return drawFrameOnWorkers();
     drawFrame<false>([](const ProjectedFace&, auto&& draw) { draw(); });
 }
 

@@ -31,12 +31,11 @@ public:
 
     // The three channel lanes' integer parts are the pixel's blue, green and
     // red bytes; its alpha byte is 0.
-    template <bool Banded>
     void plot(const RasterTarget& target, ptrdiff_t majorIndex) {
         // The minor coordinate's integer part, 0 to 1199, is lane 0's high
         // word, so one multiply-add of word pairs gives its pixel-index offset.
         const uint32_t minorOffset = uint32_t(_mm_cvtsi128_si32(_mm_madd_epi16(lanes_.acc, weights_)));
-        writeLinePixel<Banded>(target, majorIndex + minorOffset, depth_.value(), wholeBytesOfUpperLanes(lanes_.acc));
+        writeLinePixel(target, majorIndex + minorOffset, depth_.value(), wholeBytesOfUpperLanes(lanes_.acc));
     }
     void advance() {
         lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc);

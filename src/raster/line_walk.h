@@ -4,8 +4,7 @@
 // carried along the line and how a pixel is made belong to a kernel:
 //   Kernel(p, q, setup, extra...)  accumulators start at endpoint A, B is
 //                          the other one (see LineSetup)
-//   template <bool Banded> void plot(const RasterTarget&, ptrdiff_t majorIndex)
-//                          depth test and write of the pixel whose
+//   void plot(ptrdiff_t majorIndex)  depth test and write of the pixel whose
 //                          index is majorIndex plus the minor coordinate's
 //                          integer part times setup.minorStride
 //   void advance()         every accumulator grows by its increment
@@ -106,10 +105,8 @@ private:
 // direction, so a branch on the test would be mispredicted. A pixel that
 // fails writes back the depth and colour it read. One compare sets the flags
 // for both selections; written in C++, they come out as a branch or as two
-// compares. Banded: only on the rows the target's worker draws.
-template <bool Banded>
+// compares.
 inline void writeLinePixel(const RasterTarget& target, ptrdiff_t index, int32_t depth, uint32_t colour) {
-    if (Banded && !target.rows.owns(int32_t(index / FrameWidth))) return;
     int32_t kept = int32_t(target.depth[index]);
     asm("cmpl %[kept], %[depth]\n\t"
         "cmovll %[depth], %[kept]\n\t"
@@ -129,9 +126,8 @@ inline void writeLinePixel(const RasterTarget& target, ptrdiff_t index, int32_t 
 inline constexpr DrawReach LineWalkReach{};
 
 // Always inlined, so that a face step builds its endpoints in registers.
-// The pixels go to `target`, on the rows its worker draws: with several
-// workers each pixel's row is tested, and a line with no row of the worker's
-// is left at once; the walk itself is the same on every worker.
+// The pixels go to `target`, on every row: the line modes are drawn on one
+// thread (pipeline/render_frame.cpp says why).
 template <class Kernel, class Endpoint, class... Extra>
 [[gnu::always_inline]] inline void walkLine(const RasterTarget& target, const Endpoint& p, const Endpoint& q, const Extra&... extra) {
     // A line is never clipped: it is drawn whole or not at all.
@@ -165,17 +161,8 @@ template <class Kernel, class Endpoint, class... Extra>
     // minor coordinate's offset.
     ptrdiff_t index = ptrdiff_t(lineRow(PackedXY(linePick(fromP, int32_t(pm), int32_t(qm))))) * majorStride;
     const ptrdiff_t end = index + n * majorStride;
-    if (target.rows.single()) {
-        for (; index != end; index += majorStride) {
-            kernel.template plot<false>(target, index);
-            kernel.advance();
-        }
-        return;
-    }
-    const int rowP = lineRow(pp), rowQ = lineRow(qq);
-    if (!target.rows.anyRowIn(rowP < rowQ ? rowP : rowQ, (rowP < rowQ ? rowQ : rowP) + 1)) return;
     for (; index != end; index += majorStride) {
-        kernel.template plot<true>(target, index);
+        kernel.plot(target, index);
         kernel.advance();
     }
 }

@@ -31,7 +31,6 @@ public:
 
     // The texel is read for every pixel, passing or not (u and v stay within
     // the map), so that the depth test takes no branch.
-    template <bool Banded>
     void plot(const RasterTarget& target, ptrdiff_t majorIndex) {
         // The integer parts of the minor coordinate, u and v lie in 0 to 1199
         // and 0 to 511, so narrowed to 16 bits they stay as they are, and one
@@ -42,7 +41,7 @@ public:
         const __m128i sums = _mm_madd_epi16(_mm_packs_epi32(whole, whole), weights_);
         const uint32_t minorOffset = uint32_t(_mm_cvtsi128_si32(sums));
         const uint32_t texel = uint32_t(laneValue<1>(sums));
-        writeLinePixel<Banded>(target, majorIndex + minorOffset, _mm_cvtsi128_si32(lanes_.acc), map_[texel]);
+        writeLinePixel(target, majorIndex + minorOffset, _mm_cvtsi128_si32(lanes_.acc), map_[texel]);
     }
     void advance() { lanes_.acc = _mm_add_epi32(lanes_.acc, lanes_.inc); }
 
