@@ -146,10 +146,17 @@ void frameJob(void* context, int worker) {
         shadeFaces(f.first, f.end);
         syncWorkers();
     }
+    // A face draws rows from its top corner's to one short of its bottom
+    // corner's (every routine here does); one with none of this worker's
+    // rows among them is passed over before its step gathers its corners.
     const Face* faces = engine.mesh.faces;
     const ProjectedCorner* corners = engine.passes.projectedVertices;
     for (int j = 0; j < work.faceCount; ++j) {
         const Face face = faces[j];
+        const int ya = corners[face.a].y, yb = corners[face.b].y, yc = corners[face.c].y;
+        const int top = ya < yb ? (ya < yc ? ya : yc) : (yb < yc ? yb : yc);
+        const int bottom = ya > yb ? (ya > yc ? ya : yc) : (yb > yc ? yb : yc);
+        if (!target.rows.anyRowIn(top, bottom)) continue;
         ProjectedFace f;
         f.a = corners[face.a];
         f.b = corners[face.b];
