@@ -20,11 +20,12 @@ struct WorkerPool {
     int count = 1;
     // Rounds a waiting worker spins before it sleeps: a frame's passes follow
     // each other within microseconds, a sleep and wake-up costs tens of them.
-    // A pause takes 10 to 40 ns (more on recent processors), so 128 rounds
-    // are a few microseconds: longer spins cost a whole spin per barrier
-    // whenever another program holds some of the cores, since a worker that
-    // lost its core runs only once a spinning one gives its core up. None
-    // when there are more workers than processors to run them.
+    // A pause takes 10 to 40 ns, so 2048 rounds are tens of microseconds,
+    // more than a frame's passes take and far less than a frame. A spinning
+    // worker yields its core every 64 rounds: when another program holds
+    // some of the cores, a worker that lost its core would otherwise run
+    // only once a spinning one had given up. None when there are more
+    // workers than processors to run them.
     int spinRounds = 0;
 
     std::vector<std::thread> threads;
@@ -50,6 +51,9 @@ void awaitChange(const std::atomic<T>& value, T seen, int spinRounds) {
     for (int i = 0; i < spinRounds; ++i) {
         if (value.load(std::memory_order_acquire) != seen) return;
         _mm_pause();
+        // Now and then the core is offered to a thread that lost it, such
+        // as the worker this one waits for when other work holds cores.
+        if ((i & 63) == 63) sched_yield();
     }
     while (value.load(std::memory_order_acquire) == seen) value.wait(seen, std::memory_order_acquire);
 }
@@ -111,7 +115,7 @@ bool setPoolWorkers(WorkerPool*& pool, int count, std::string& error) {
 
     WorkerPool* p = new WorkerPool;
     p->count = count;
-    p->spinRounds = count <= processorsAvailable() ? 128 : 0;
+    p->spinRounds = count <= processorsAvailable() ? 2048 : 0;
     p->threads.reserve(size_t(count - 1));
     // The workers block every signal they can, so that the program's
     // handlers run on the thread that owns the window.
