@@ -4,17 +4,19 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/chunks_3ds.h"
+
 namespace vedrik::io {
 
 namespace {
 
-constexpr uint16_t MainChunk = 0x4D4D;
-constexpr uint16_t EditorChunk = 0x3D3D;
-constexpr uint16_t ObjectChunk = 0x4000;
-constexpr uint16_t TriangleMeshChunk = 0x4100;
-constexpr uint16_t VertexListChunk = 0x4110;
-constexpr uint16_t FaceListChunk = 0x4120;
-constexpr uint64_t HeaderSize = 6;
+using chunks3ds::EditorChunk;
+using chunks3ds::FaceListChunk;
+using chunks3ds::MainChunk;
+using chunks3ds::ObjectChunk;
+using chunks3ds::TriangleMeshChunk;
+using chunks3ds::VertexListChunk;
+constexpr uint64_t HeaderSize = chunks3ds::HeaderSize;
 constexpr char ObjectName[] = "model";  // written with its zero byte
 
 class Writer {

@@ -3,23 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/chunks_3ds.h"
 #include "core/engine_state.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-constexpr uint16_t MainChunk = 0x4D4D;
-constexpr uint16_t EditorChunk = 0x3D3D;
-constexpr uint16_t ObjectChunk = 0x4000;
-constexpr uint16_t TriangleMeshChunk = 0x4100;
-constexpr uint16_t VertexListChunk = 0x4110;
-constexpr uint16_t FaceListChunk = 0x4120;
-
-constexpr uint32_t HeaderSize = 6;
-constexpr uint32_t ListHeaderSize = 8;  // chunk header and the 16-bit record count
-constexpr uint32_t VertexRecordSize = 12;
-constexpr uint32_t FaceRecordSize = 8;
+using namespace chunks3ds;
 
 // Offsets are relative to the start of the buffer; every read below is at an
 // offset already checked against a bound that never exceeds the buffer size.

@@ -3,21 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/chunks_3ds.h"
+
 namespace vedrik::simplify {
 
 namespace {
 
-constexpr uint16_t MainChunk = 0x4D4D;
-constexpr uint16_t EditorChunk = 0x3D3D;
-constexpr uint16_t ObjectChunk = 0x4000;
-constexpr uint16_t TriangleMeshChunk = 0x4100;
-constexpr uint16_t VertexListChunk = 0x4110;
-constexpr uint16_t FaceListChunk = 0x4120;
-
-constexpr uint32_t HeaderSize = 6;
-constexpr uint32_t ListHeaderSize = 8;  // chunk header and the 16-bit record count
-constexpr uint32_t VertexRecordSize = 12;
-constexpr uint32_t FaceRecordSize = 8;
+using namespace chunks3ds;
 
 struct Chunk {
     uint16_t id;
