@@ -20,7 +20,7 @@ ifneq ($(VEDRIK_MODELS_DIR),)
   export VEDRIK_MODELS_DIR
 endif
 
-.PHONY: all build run test test-unit test-asan fuzz soak bench bench-peers deps-build deps-run deps-test deps-bench clean
+.PHONY: all build run test test-unit test-asan fuzz soak golden bench bench-peers deps-build deps-run deps-test deps-bench clean
 
 all: build
 
@@ -45,6 +45,12 @@ test: deps-test
 # `make fuzz FUZZ_SECONDS=60`: the model-file fuzzer, built with clang.
 fuzz: deps-test
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# `make golden`: writes the stored frame hashes (tests/golden/hashes) anew from
+# this build. A changed hash is a changed picture: commit it with the reason.
+golden: deps-build $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vedrik-golden golden_fixtures sample_model
+	scripts/update-golden.sh $(BUILD)
 
 # `make soak SOAK_FRAMES=3000` or `make soak SOAK_SECONDS=600`.
 soak: deps-build $(BUILD)/CMakeCache.txt

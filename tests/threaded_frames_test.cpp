@@ -160,29 +160,12 @@ TEST(ThreadedFrames, SampleModel) {
     expectSameFramesAtEveryCount(&sampleBytes(), "sample.3ds");
 }
 
-// A square facing the viewer, cut at x = 0.13 into two halves of two
-// triangles each (both windings), zoomed in until it covers the frame. Every
-// row then has a span of the right half running from the cut to the frame's
-// right edge, and one of the left half starting at the left edge: a masked
-// group at the end of the first that ran on into the next row would read and
-// write back pixels that the next row's worker is drawing (a race the
-// ThreadSanitizer build sees).
+// Spans that meet at the row ends (writer3ds::splitSquare): a masked group at
+// the end of one that ran on into the next row would read and write back
+// pixels that the next row's worker is drawing (a race the ThreadSanitizer
+// build sees).
 const std::vector<uint8_t>& splitSquare() {
-    static const std::vector<uint8_t> bytes = [] {
-        writer3ds::MeshData m;
-        m.name = "split square";
-        // The file holds (X, Y, Z) = (z, x, y) of the mesh.
-        for (float x : {-1.0f, 0.13f, 1.0f})
-            for (float y : {-1.0f, 1.0f}) m.vertices.push_back({0.0f, x, y});
-        for (uint16_t half : {0, 2}) {
-            const uint16_t a = half, b = uint16_t(half + 1), c = uint16_t(half + 2), d = uint16_t(half + 3);
-            for (std::array<uint16_t, 3> f : {std::array<uint16_t, 3>{a, b, c}, {b, d, c}}) {
-                m.faces.push_back(f);
-                m.faces.push_back({f[2], f[1], f[0]});
-            }
-        }
-        return writer3ds::modelBytes({m});
-    }();
+    static const std::vector<uint8_t> bytes = writer3ds::modelBytes({writer3ds::splitSquare()});
     return bytes;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 const char* const helpText =
     "usage: vedrik-golden [--frames N] [--flavour sse2|sse3|sse4.1|avx] [--no-builtin]\n"
-    "                     [--no-scripts | --scripts-only] [MODEL.3ds ...]\n"
+    "                     [--no-scripts | --scripts-only] [--frame-hashes] [MODEL.3ds ...]\n"
     "\n"
     "Prints one line per run with a hash of both surfaces (frame and depth buffer) after\n"
     "every frame, for every flavour this processor runs and every model (the built-in\n"
@@ -43,6 +43,9 @@ const char* const helpText =
     "  --no-builtin     leave out the built-in object\n"
     "  --no-scripts     only the mode runs\n"
     "  --scripts-only   only the scripted runs\n"
+    "  --frame-hashes   after each line's hash, the low 32 bits of the running hash\n"
+    "                   after every frame of the run, so that two outputs also show\n"
+    "                   the first frame at which a run differs\n"
     "  --help           this text\n"
     "\n"
     "Exit codes: 0 done; 2 bad arguments or a model file that cannot be used (one line\n"
@@ -112,6 +115,7 @@ struct Options {
     bool builtIn = true;
     bool modeRuns = true;
     bool scriptRuns = true;
+    bool frameHashes = false;
     bool help = false;
     std::vector<std::string> models;
 };
@@ -136,6 +140,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             o.scriptRuns = false;
         } else if (arg == "--scripts-only") {
             o.modeRuns = false;
+        } else if (arg == "--frame-hashes") {
+            o.frameHashes = true;
         } else if (arg == "--frames" || arg == "--flavour") {
             if (i + 1 >= argc) return arg + " needs a value";
             const std::string value = argv[++i];
@@ -172,6 +178,21 @@ bool start(const EngineApi& engine, size_t m, const std::vector<io::ModelBytes>&
     }
     return engine.startEngine(bytes[m - 1].bytes.get(), bytes[m - 1].size).ok();
 }
+
+// The hash of one run, and with --frame-hashes its value after every frame.
+struct RunHash {
+    bool keepFrames;
+    uint64_t h = HashStart;
+    std::string frames;
+
+    void addFrame(const EngineApi& engine) {
+        h = hashSurfaces(h, engine);
+        if (!keepFrames) return;
+        char word[10];
+        std::snprintf(word, sizeof word, " %08x", unsigned(h & 0xFFFFFFFFu));
+        frames += word;
+    }
+};
 
 }  // namespace
 
@@ -213,13 +234,13 @@ int main(int argc, char** argv) {
                     for (int z = 0; z < s.zoomIns; ++z) engine->zoomIn();
                     for (int z = 0; z < -s.zoomIns; ++z) engine->zoomOut();
                     if (s.trail) engine->toggleTrail();
-                    uint64_t h = HashStart;
+                    RunHash run{o.frameHashes, HashStart, {}};
                     for (uint32_t f = 0; f < o.frames; ++f) {
                         engine->renderAndAdvance();
-                        h = hashSurfaces(h, *engine);
+                        run.addFrame(*engine);
                     }
-                    std::printf("%s %s mode %2d %-9s %016llx\n", engine->name, modelName(m).c_str(), mode, s.name,
-                                (unsigned long long)h);
+                    std::printf("%s %s mode %2d %-9s %016llx%s\n", engine->name, modelName(m).c_str(), mode, s.name,
+                                (unsigned long long)run.h, run.frames.c_str());
                 }
             }
         }
@@ -231,14 +252,14 @@ int main(int argc, char** argv) {
         for (size_t m = firstModel; m <= o.models.size(); ++m) {
             for (size_t s = 0; s < std::size(scripts); ++s) {
                 if (!start(*engine, m, bytes)) return fail(modelName(m) + " does not load");
-                uint64_t h = HashStart;
+                RunHash run{o.frameHashes, HashStart, {}};
                 uint16_t seed = ScriptSeedBase;
-                const ExtractResult run = render::runScript(
+                const ExtractResult result = render::runScript(
                     *engine, scriptSteps[s], [&seed]() { return std::optional<uint16_t>(seed++); },
-                    [&h, engine]() { h = hashSurfaces(h, *engine); });
-                if (!run.ok()) return fail(modelName(m) + ": " + run.message);
-                std::printf("%s %s script %-9s %016llx\n", engine->name, modelName(m).c_str(), scripts[s].name,
-                            (unsigned long long)h);
+                    [&run, engine]() { run.addFrame(*engine); });
+                if (!result.ok()) return fail(modelName(m) + ": " + result.message);
+                std::printf("%s %s script %-9s %016llx%s\n", engine->name, modelName(m).c_str(), scripts[s].name,
+                            (unsigned long long)run.h, run.frames.c_str());
             }
         }
         std::fflush(stdout);

@@ -233,6 +233,22 @@ Bytes modelBytes(const std::vector<MeshData>& meshes, const FileOptions& options
     return w.bytes();
 }
 
+MeshData splitSquare() {
+    MeshData m;
+    m.name = "split square";
+    // The file holds (X, Y, Z) = (z, x, y) of the mesh.
+    for (float x : {-1.0f, 0.13f, 1.0f})
+        for (float y : {-1.0f, 1.0f}) m.vertices.push_back({0.0f, x, y});
+    for (uint16_t half : {0, 2}) {
+        const uint16_t a = half, b = uint16_t(half + 1), c = uint16_t(half + 2), d = uint16_t(half + 3);
+        for (std::array<uint16_t, 3> f : {std::array<uint16_t, 3>{a, b, c}, {b, d, c}}) {
+            m.faces.push_back(f);
+            m.faces.push_back({f[2], f[1], f[0]});
+        }
+    }
+    return m;
+}
+
 MeshData cube(const std::string& name) {
     MeshData m;
     m.name = name;

@@ -119,6 +119,13 @@ Bytes modelBytes(const std::vector<MeshData>& meshes, const FileOptions& options
 // outward-facing by the right-hand rule.
 MeshData cube(const std::string& name = "cube");
 
+// A square facing the viewer, cut at x = 0.13 into two halves of two
+// triangles each, every triangle written in both windings (8 faces). Zoomed in
+// until it covers the frame, every row holds a span of the right half that
+// ends at the frame's right edge and one of the left half that starts at the
+// left edge, where grouped spans meet the next row's first pixels.
+MeshData splitSquare();
+
 // A (p, q) torus knot swept by a circular tube: segments x sides vertices and
 // twice as many faces, outward-facing by the right-hand rule.
 MeshData torusKnot(int segments = 200, int sides = 20, int p = 2, int q = 3);
