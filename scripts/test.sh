@@ -48,12 +48,12 @@ models_note() {  # models_note <build-dir>
 }
 
 normal() {
-  cmake -S . -B "$build" "${models_arg[@]}" >/dev/null && models_note "$build" &&
+  scripts/configure.sh "$build" "${models_arg[@]}" >/dev/null && models_note "$build" &&
     cmake --build "$build" -j "$jobs" && run_ctest "$build" "$build/ctest.log"
 }
 
 sanitized() {
-  cmake -S . -B "$asan" -DVEDRIK_SANITIZE=ON "${models_arg[@]}" >/dev/null && cmake --build "$asan" -j "$jobs" &&
+  scripts/configure.sh "$asan" -DVEDRIK_SANITIZE=ON "${models_arg[@]}" >/dev/null && cmake --build "$asan" -j "$jobs" &&
     {
       local status=0
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -69,7 +69,7 @@ sanitized() {
 # script, against one thread. Only the programs that hold those tests are
 # built; a race reported makes the program, and so its test, fail.
 threaded() {
-  cmake -S . -B "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
+  scripts/configure.sh "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
     cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" VEDRIK_THREAD_COUNTS=4 \
       VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*9 1" \
