@@ -1,5 +1,6 @@
-# Front door: `make run` builds and starts the program, `make test` builds and
-# runs the tests. Both install the Debian packages they need first.
+# Front door: `make run` builds the programs and starts the window, `make test`
+# builds and runs the tests. Both install the Debian packages they need first,
+# and only then configure the build folder.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
@@ -20,7 +21,7 @@ ifneq ($(VEDRIK_MODELS_DIR),)
   export VEDRIK_MODELS_DIR
 endif
 
-.PHONY: all build run test test-unit test-asan fuzz soak golden bench bench-peers deps-build deps-run deps-test deps-bench clean
+.PHONY: all build run test fuzz soak golden bench bench-peers deps-build deps-run deps-test deps-bench clean
 
 all: build
 
@@ -29,31 +30,43 @@ deps-run:   ; @scripts/install-deps.sh run
 deps-test:  ; @scripts/install-deps.sh test
 deps-bench: ; @scripts/install-deps.sh bench
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+# Configures a build folder; a failed configure leaves nothing a rerun trips
+# on. Each target runs it in its recipe, after its packages (its only
+# prerequisite) are in, so that `make -j` never configures beside the package
+# install.
+CONFIGURE = scripts/configure.sh
 
-build: deps-build $(BUILD)/CMakeCache.txt
+# What `make run` needs: the window programs, the import helper they start for
+# models other than 3DS, and the sample model; not the tests.
+RUN_TARGETS = vedrik vedrik-sse2 vedrik-sse3 vedrik-sse4.1 vedrik-avx vedrik-import sample_model
+
+build: deps-build
+	$(CONFIGURE) $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps-run $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+run: deps-run
+	$(CONFIGURE) $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@scripts/run.sh $(BUILD) "$(MODEL)"
 
 test: deps-test
 	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(FUZZ_BUILD) 60 $(TSAN_BUILD)
 
-# `make fuzz FUZZ_SECONDS=60`: the model-file fuzzer, built with clang.
+# `make fuzz FUZZ_SECONDS=60`: the three fuzzers (model file, foreign format,
+# whole-mesh reader with the simplifier), built with clang.
 fuzz: deps-test
 	@scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # `make golden`: writes the stored frame hashes (tests/golden/hashes) anew from
 # this build. A changed hash is a changed picture: commit it with the reason.
-golden: deps-build $(BUILD)/CMakeCache.txt
+golden: deps-build
+	$(CONFIGURE) $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vedrik-golden golden_fixtures sample_model
 	scripts/update-golden.sh $(BUILD)
 
 # `make soak SOAK_FRAMES=3000` or `make soak SOAK_SECONDS=600`.
-soak: deps-build $(BUILD)/CMakeCache.txt
+soak: deps-build
+	$(CONFIGURE) $(BUILD) $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vedrik-soak sample_model
 	$(BUILD)/tests/soak/vedrik-soak --model "$(MODEL)" $(if $(SOAK_SECONDS),--seconds $(SOAK_SECONDS),--frames $(SOAK_FRAMES))
 
@@ -65,7 +78,7 @@ soak: deps-build $(BUILD)/CMakeCache.txt
 # (`make bench VEDRIK_BENCH_ARGS="--modes 9-12 --frames 50"` for a quick run).
 VEDRIK_BENCH_ARGS ?=
 bench: deps-bench
-	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
+	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench vedrik-span-bench sample_model
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
 	$(BENCH_BUILD)/bench/spans/vedrik-span-bench --benchmark_filter='/64$$' --benchmark_repetitions=9 \
@@ -78,7 +91,7 @@ bench: deps-bench
 # one thread and on all.
 PEER_FRAMES ?= 300
 bench-peers: deps-bench
-	cmake -S . -B $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
+	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-peer sample_model
 	scripts/bench-peers.sh $(BENCH_BUILD) $(PEER_FRAMES)
 

@@ -13,7 +13,7 @@ build=${1:-build-fuzz}; seconds=${2:-600}; jobs=${3:-$(nproc)}
 models_arg=()
 if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRIK_MODELS_DIR"); fi
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DVEDRIK_FUZZ=ON "${models_arg[@]}" >/dev/null
+scripts/configure.sh "$build" -DCMAKE_CXX_COMPILER=clang++ -DVEDRIK_FUZZ=ON "${models_arg[@]}" >/dev/null
 models=$(sed -n 's/^VEDRIK_MODELS_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 cmake --build "$build" -j "$jobs" --target vedrik-fuzz-model vedrik-fuzz-seeds vedrik-fuzz-foreign vedrik-fuzz-foreign-seeds \
   vedrik-fuzz-whole-mesh

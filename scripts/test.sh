@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the normal build, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzz run
-# of the model loading. Every stage runs even when an earlier one fails; the
-# script ends with the summary of each and exits non-zero on any failure.
+# Builds and runs the whole test suite in four stages: the normal build and
+# its tests; the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the threaded-frame tests under ThreadSanitizer;
+# a short run of the three fuzzers. Every stage runs even when an earlier one
+# fails; the script ends with the result of each, CTest's closing lines of
+# each run with the reason of every skipped test (scripts/test-summary.sh),
+# one totals line, and exits non-zero on any failure.
 # Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds] [tsan-build]
 # The real 3DS files some tests read are those of VEDRIK_MODELS_DIR when it is
 # set (given to CMake as -DVEDRIK_MODELS_DIR), else the folder the build was
@@ -20,7 +23,8 @@ if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRI
 # second ctest pass with leak detection off; everything else runs with it on.
 e2e_label=e2e
 
-rm -f "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log" "$tsan/ctest.log"
+logs=("$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log" "$tsan/ctest.log")
+for log in "${logs[@]}"; do rm -f "$log" "${log%.log}.xml"; done
 summaries=()
 failed=0
 stage() {  # stage <name> <command...>: runs a stage, remembers its result
@@ -30,9 +34,13 @@ stage() {  # stage <name> <command...>: runs a stage, remembers its result
   summaries[-1]+=" in $((SECONDS - start)) s"
 }
 
+# Beside the log, CTest's JUnit file (LOG with .xml for .log) keeps the output
+# of the skipped tests, from which the summary takes their reasons.
 run_ctest() {  # run_ctest <build-dir> <log> [ctest args...]
   local dir=$1 log=$2; shift 2
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
+  local junit
+  junit="$(cd "$(dirname "$log")" && pwd)/$(basename "${log%.log}").xml"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --output-junit "$junit" "$@") 2>&1 | tee "$log"
   return "${PIPESTATUS[0]}"
 }
 
@@ -48,12 +56,12 @@ models_note() {  # models_note <build-dir>
 }
 
 normal() {
-  cmake -S . -B "$build" "${models_arg[@]}" >/dev/null && models_note "$build" &&
+  scripts/configure.sh "$build" "${models_arg[@]}" >/dev/null && models_note "$build" &&
     cmake --build "$build" -j "$jobs" && run_ctest "$build" "$build/ctest.log"
 }
 
 sanitized() {
-  cmake -S . -B "$asan" -DVEDRIK_SANITIZE=ON "${models_arg[@]}" >/dev/null && cmake --build "$asan" -j "$jobs" &&
+  scripts/configure.sh "$asan" -DVEDRIK_SANITIZE=ON "${models_arg[@]}" >/dev/null && cmake --build "$asan" -j "$jobs" &&
     {
       local status=0
       ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -69,7 +77,7 @@ sanitized() {
 # script, against one thread. Only the programs that hold those tests are
 # built; a race reported makes the program, and so its test, fail.
 threaded() {
-  cmake -S . -B "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
+  scripts/configure.sh "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
     cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" VEDRIK_THREAD_COUNTS=4 \
       VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*9 1" \
@@ -86,29 +94,7 @@ stage "fuzz run, ${fuzz_seconds} s ($fuzz)" fuzzing
 echo
 echo "=== summary"
 for s in "${summaries[@]}"; do echo "$s"; done
-# CTest's closing lines of each run, with its list of the tests that did not
-# run and of those that failed, then one line with the totals. CTest counts a
-# skipped test among the passed ones ("100% tests passed ... out of N"); here
-# the skips, listed as "(Skipped)", are taken out of the passes. Disabled
-# tests are listed too but are not in CTest's N.
-passed_total=0; failed_total=0; skipped_total=0
-for log in "$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log" "$tsan/ctest.log"; do
-  if [ -f "$log" ]; then
-    echo "$log:"
-    sed -n -E '/[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+/,$p' "$log" |
-      grep -v -E '^(Errors while running CTest|Output from these tests are in|Use "--rerun-failed)' |
-      grep -v -E '^\s*$' | grep -v -E '^(Label Time Summary:|[a-z0-9_]+ += .*sec\*proc)'
-    line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-    if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-      skipped=$(sed -n '/^The following tests did not run:/,/^[^[:space:]]/p' "$log" | grep -c -E ' \(Skipped\)$')
-      failed_total=$((failed_total + BASH_REMATCH[1]))
-      skipped_total=$((skipped_total + skipped))
-      passed_total=$((passed_total + BASH_REMATCH[2] - BASH_REMATCH[1] - skipped))
-    fi
-  fi
-done
-# A stage that failed before its tests ran counts as one failure.
-if [ "$failed" -ne 0 ] && [ "$failed_total" -eq 0 ]; then failed_total=1; fi
-# In the order a reader of plain closing lines expects: passed, failed, skipped.
-echo "$passed_total passed, $failed_total failed, $skipped_total skipped"
+summary_args=()
+if [ "$failed" -ne 0 ]; then summary_args=(--stage-failed); fi
+scripts/test-summary.sh "${summary_args[@]}" "${logs[@]}"
 exit "$failed"

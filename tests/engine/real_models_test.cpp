@@ -43,8 +43,6 @@ const RealModel realModels[] = {
     {"CameraRollAnimWithChildObject.3ds", 2, 52, 24},
 };
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 TEST(FLAVOURED(RealModels), CountsFollowTheExtractionRules) {
     vedrik::test::MissingModels missing;
     for (const RealModel& model : realModels) {
@@ -72,6 +70,8 @@ TEST(FLAVOURED(RealModels), SampleModelIsOneTorusKnotWithinCapacity) {
 }
 
 #if VEDRIK_HAVE_LIB3DS
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Extracts the file and reads it with lib3ds, which keeps the mesh objects
 // in a list; meshes without faces contribute nothing to the extraction and
 // are left out here too.
