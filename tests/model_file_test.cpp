@@ -1,6 +1,6 @@
 // Reading the model file: the whole file in one block, accepted only when it
 // starts with the 3DS signature, whatever its name; a refusal says which file
-// and why, under the message's first line.
+// and why, under the message's first line, and on one line for the tools.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -61,6 +61,45 @@ TEST_F(ModelFileTest, UnusableFilesGiveThePathAndTheReason) {
         EXPECT_NE(f.reason.find(c.reason), std::string::npos) << c.what << ": " << f.reason;
         EXPECT_EQ(f.reason.find('\n'), std::string::npos) << c.what << ": the reason is one line";
     }
+}
+
+// What a program without a window prints: the window's reason; the tools
+// that read 3DS files alone keep their one line for a file without the
+// signature, and never pass such a file to the importer.
+TEST_F(ModelFileTest, TheToolsGetTheRefusalOnOneLine) {
+    struct Case {
+        const char* what;
+        std::string path;
+        ModelFormats formats;
+        std::string reason, line;  // after "<path>: "
+    };
+    const std::string empty = write("empty.3ds", ""), one = write("one.3ds", "M"),
+                      other = write("other.3ds", "MX is not it\n");
+    const std::string folder = dir_.string();
+    const std::string noSignature = "not a 3DS file (it does not begin with 4D 4D, the id of the main chunk)";
+    const Case cases[] = {
+        {"empty file", empty, ModelFormats::Any, "an empty file, not a 3DS file", "an empty file, not a 3DS file"},
+        {"empty file, 3DS only", empty, ModelFormats::Only3ds, "an empty file, not a 3DS file",
+         "Not an 3ds file or read error."},
+        {"one byte", one, ModelFormats::Any, "only 1 byte long, not a 3DS file", "only 1 byte long, not a 3DS file"},
+        {"one byte, 3DS only", one, ModelFormats::Only3ds, "only 1 byte long, not a 3DS file",
+         "Not an 3ds file or read error."},
+        {"no signature, 3DS only", other, ModelFormats::Only3ds, noSignature, "Not an 3ds file or read error."},
+        {"a folder", folder, ModelFormats::Any, "a folder, not a file", "a folder, not a file"},
+        {"a folder, 3DS only", folder, ModelFormats::Only3ds, "a folder, not a file", "a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        const ModelFile f = readModelFile(c.path, c.formats);
+        EXPECT_FALSE(f.ok()) << c.what;
+        EXPECT_FALSE(f.imported) << c.what;
+        EXPECT_STREQ(f.refusal, ModelFileError) << c.what;
+        EXPECT_EQ(f.reason, c.path + ": " + c.reason) << c.what;
+        EXPECT_EQ(f.line, c.path + ": " + c.line) << c.what;
+    }
+    const ModelFile accepted = readModelFile(write("signature.3ds", "MM.."), ModelFormats::Only3ds);
+    ASSERT_TRUE(accepted.ok()) << accepted.reason;
+    EXPECT_EQ(text(accepted), "MM..");
+    EXPECT_TRUE(accepted.line.empty());
 }
 
 TEST_F(ModelFileTest, TheMessageKeepsItsFirstLineAndGainsTheReason) {

@@ -179,20 +179,6 @@ TEST_F(ReadModelFileTest, AFileThatHoldsLessThanItsSizeIsAShortRead) {
     EXPECT_NE(m.error.find(" of " + std::to_string(info.st_size) + " bytes"), std::string::npos) << m.error;
 }
 
-// The tools' reader: a file without the signature is refused in their words,
-// one with it is read whole, and a refusal of the reader itself stands.
-TEST_F(ReadModelFileTest, The3dsReaderRefusesAFileWithoutTheSignature) {
-    for (const std::string& bytes : {std::string(), std::string("M"), std::string("MX..")}) {
-        const std::string path = write("no-signature.3ds", bytes);
-        expectRefused(io::read3dsModelFile(path), path, "Not an 3ds file or read error.", "no signature");
-    }
-    const std::string path = write("signature.3ds", "MM..");
-    io::ModelBytes m = io::read3dsModelFile(path);
-    ASSERT_TRUE(m.ok()) << m.error;
-    EXPECT_EQ(m.size, 4u);
-    expectRefused(io::read3dsModelFile(dir_.string()), dir_.string(), "a folder, not a file", "folder");
-}
-
 TEST(ReadModelFile, AnEmptyNameIsRefused) {
     io::ModelBytes m = io::readModelFile("");
     EXPECT_FALSE(m.ok());

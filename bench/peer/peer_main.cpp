@@ -23,7 +23,7 @@
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
-#include "io/read_model_file.h"
+#include "import/model_loader.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
 
@@ -242,13 +242,13 @@ double msSince(Clock::time_point t0) {
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
     const EngineApi& e = bestEngine();
-    io::ModelBytes bytes;
+    ModelFile bytes;
     if (o.builtIn) {
         e.startEngineBuiltIn();
     } else {
-        bytes = io::read3dsModelFile(o.model);
+        bytes = readModelFile(o.model, ModelFormats::Only3ds);
         if (!bytes.ok()) {
-            std::fprintf(stderr, "vedrik-peer: %s\n", bytes.error.c_str());
+            std::fprintf(stderr, "vedrik-peer: %s\n", bytes.line.c_str());
             return 2;
         }
         ExtractResult r = e.startEngine(bytes.bytes.get(), bytes.size);

@@ -14,7 +14,7 @@
 
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
-#include "io/read_model_file.h"
+#include "import/model_loader.h"
 #include "startup_benchmarks.h"
 
 using namespace vedrik;
@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     std::string path = argc > 1 ? argv[1] : std::string(VEDRIK_BINARY_DIR) + "/models/sample.3ds";
-    const io::ModelBytes model = io::read3dsModelFile(path);
+    const ModelFile model = readModelFile(path, ModelFormats::Only3ds);
     if (!model.ok()) {
-        std::fprintf(stderr, "vedrik-startup-bench: %s\n", model.error.c_str());
+        std::fprintf(stderr, "vedrik-startup-bench: %s\n", model.line.c_str());
         return 2;
     }
     std::printf("Model: %s (%u bytes)\n", path.c_str(), model.size);

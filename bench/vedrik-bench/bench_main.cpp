@@ -15,7 +15,7 @@
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
-#include "io/read_model_file.h"
+#include "import/model_loader.h"
 #include "machine_floor.h"
 #include "pass_counter.h"
 
@@ -211,11 +211,11 @@ const EngineApi& bestOf(const std::vector<const EngineApi*>& engines) {
 // cannot be read or the engines refuse it.
 bool startModel(const BenchModel& model, const std::vector<const EngineApi*>& engines) {
     // The engines read the model bytes again on F2, so they stay alive to the end.
-    static std::vector<io::ModelBytes> kept;
+    static std::vector<ModelFile> kept;
     if (!model.path.empty()) {
-        kept.push_back(io::read3dsModelFile(model.path));
+        kept.push_back(readModelFile(model.path, ModelFormats::Only3ds));
         if (!kept.back().ok()) {
-            std::fprintf(stderr, "vedrik-bench: %s (skipped)\n", kept.back().error.c_str());
+            std::fprintf(stderr, "vedrik-bench: %s (skipped)\n", kept.back().line.c_str());
             return false;
         }
     }

@@ -12,10 +12,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "import/triangle_wire.h"
-#include "io/encode_3ds.h"
 
 extern char** environ;
 
@@ -172,31 +170,6 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
     } else {
         result.mesh = std::move(answer.mesh);
     }
-    return result;
-}
-
-ModelBytes readAnyModelFile(const std::string& path, TriangleMesh* mesh) {
-    ModelBytes read = readModelFile(path);
-    const bool foreign = read.ok() ? read.size >= 2 && !has3dsSignature(read.bytes.get(), read.size)
-                                   : read.overLimit && !fileHas3dsSignature(path);
-    if (!foreign) return read3dsModelFile(path);
-
-    ModelBytes result;
-    ImportResult imported = importForeignModel(path);
-    if (!imported.ok()) {
-        result.error = imported.unknownFormat ? path + ": not a 3DS file, nor in a format the importer knows"
-                                              : path + ": could not read the model: " + imported.reason;
-        return result;
-    }
-    const Bytes encoded = encode3ds(imported.mesh);
-    result.bytes.reset(new (std::nothrow) uint8_t[encoded.size()]);
-    if (!result.bytes) {
-        result.error = path + ": not enough memory for the model";
-        return result;
-    }
-    std::memcpy(result.bytes.get(), encoded.data(), encoded.size());
-    result.size = uint32_t(encoded.size());
-    if (mesh) *mesh = std::move(imported.mesh);
     return result;
 }
 

@@ -4,9 +4,9 @@
 // hands the triangles back through a pipe. A crash, a hang or a runaway
 // allocation of the parser becomes a reason in words, never a dead program.
 // This side links no parser at all.
+#include <cstdint>
 #include <string>
 
-#include "io/read_model_file.h"
 #include "io/triangle_mesh.h"
 
 namespace vedrik::io {
@@ -56,12 +56,5 @@ std::string importerPath();
 // /dev/null, stderr silenced, and reads its answer. The
 // counts are held to ImportFaceCeiling and ImportByteCeiling.
 ImportResult importForeignModel(const std::string& path, const ImportOptions& options = {});
-
-// For the tools: a model file of any format, as the bytes of a 3DS file. A
-// file that begins with the 3DS signature, or is too short for any format,
-// is read by read3dsModelFile, refusals and all; any other goes to the
-// importer, and a failure reads "PATH: could not read the model: REASON".
-// `mesh`, when given, receives the imported mesh (left empty for 3DS).
-ModelBytes readAnyModelFile(const std::string& path, TriangleMesh* mesh = nullptr);
 
 }  // namespace vedrik::io

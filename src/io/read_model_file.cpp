@@ -87,13 +87,6 @@ ModelBytes readModelFile(const std::string& path, uint64_t limit) {
     return result;
 }
 
-ModelBytes read3dsModelFile(const std::string& path, uint64_t limit) {
-    ModelBytes read = readModelFile(path, limit);
-    if (read.ok() && !has3dsSignature(read.bytes.get(), read.size))
-        return failure(path, "Not an 3ds file or read error.");
-    return read;
-}
-
 bool fileHas3dsSignature(const std::string& path) {
     FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info;

@@ -1,7 +1,8 @@
 #pragma once
-// The one way the program, the tools and the benchmarks read a model file.
-// It never blocks on what is not a regular file, never reads more than the
-// size it found, and says in words why a file cannot be used.
+// The bytes of a model file, for the model loader (import/model_loader.h)
+// that every program uses. It never blocks on what is not a regular file,
+// never reads more than the size it found, and says in words why a file
+// cannot be used.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,9 +37,5 @@ bool has3dsSignature(const uint8_t* bytes, size_t size);
 // The same for the first two bytes of a regular file, opened as readModelFile
 // opens it; false when they cannot be read.
 bool fileHas3dsSignature(const std::string& path);
-
-// readModelFile, then the signature: bytes that lack it are refused with
-// "PATH: Not an 3ds file or read error.", as the tools report it.
-ModelBytes read3dsModelFile(const std::string& path, uint64_t limit = ModelFileLimit);
 
 }  // namespace vedrik::io

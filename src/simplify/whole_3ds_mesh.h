@@ -1,7 +1,7 @@
 #pragma once
 // The whole mesh of a 3DS file, of any size up to a ceiling, read into memory
-// of its own for the simplifier: the same forward chunk walk, bounds and
-// words as the engine's extraction, but into lists that grow, so a model past
+// of its own for the simplifier: the engine's extraction's walk
+// (mesh/walk_3ds.h) and its words, but into lists that grow, so a model past
 // the store's capacity is read whole. The engine's store is not touched.
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "core/engine_state.h"
 #include "engine/engine.h"
+#include "io/read_model_file.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
 
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The loader accepts a file only if it starts with the main chunk's id.
-    if (size < 2 || data[0] != 0x4D || data[1] != 0x4D || size > UINT32_MAX) return 0;
+    // The loader passes on a file only if it starts with the main chunk's id.
+    if (!io::has3dsSignature(data, size) || size > UINT32_MAX) return 0;
 
     // F2 back from the built-in object runs the same load as start-up:
     // extraction, the coordinate check, then the completing steps.

@@ -96,7 +96,7 @@ for f in "$work"/repaired/*; do loaded "$f"; done
 
 # No format at all, and a helper that crashes or hangs.
 w notes.txt 'a shopping list, not a model\n'
-refused "$work/notes.txt" "not a 3DS file, nor in a format the importer knows"
+refused "$work/notes.txt" "not a 3DS file (it does not begin with 4D 4D, the id of the main chunk), nor in a format the importer knows"
 w segv.obj 'segv'
 VEDRIK_IMPORTER=$fake refused "$work/segv.obj" "could not read the model: the importer stopped (signal 11)"
 w sleep.obj 'sleep'

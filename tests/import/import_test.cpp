@@ -294,6 +294,7 @@ TEST_F(ImportTest, TheProgramReadsAnyFormatAndRefusesWhatNoReaderKnows) {
     EXPECT_FALSE(refused.ok());
     EXPECT_STREQ(refused.refusal, ModelFileError);
     EXPECT_EQ(refused.reason.rfind(text + ": not a 3DS file", 0), 0u) << refused.reason;
+    EXPECT_EQ(refused.line, refused.reason);
 
     const std::string broken = write("broken.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
     ModelFile damaged = readModelFile(broken.c_str());
@@ -301,6 +302,14 @@ TEST_F(ImportTest, TheProgramReadsAnyFormatAndRefusesWhatNoReaderKnows) {
     EXPECT_STREQ(damaged.refusal, ImportedModelError);
     EXPECT_EQ(damaged.reason.rfind(broken + ": ", 0), 0u) << damaged.reason;
     EXPECT_EQ(damaged.reason.find('\n'), std::string::npos) << damaged.reason;
+    // On one line, the first line's words go before the reason.
+    EXPECT_EQ(damaged.line, broken + ": could not read the model: " + damaged.reason.substr(broken.size() + 2));
+
+    // A tool that reads 3DS files alone does not start the importer.
+    const ModelFile only3ds = readModelFile(obj, ModelFormats::Only3ds);
+    EXPECT_FALSE(only3ds.ok());
+    EXPECT_FALSE(only3ds.imported);
+    EXPECT_EQ(only3ds.line, obj + ": Not an 3ds file or read error.");
 }
 
 TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {

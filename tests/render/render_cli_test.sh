@@ -148,6 +148,7 @@ if ! (ulimit -v $limit_kb; "$render" --builtin --raw "$work/limit.raw") 2>/dev/n
 fi
 mkdir "$work/folder"
 : >"$work/empty.3ds"
+printf 'M' >"$work/one.3ds"
 # A 3DS file by its signature (a file of another format goes to the importer,
 # whose limits are its own).
 printf 'MM' >"$work/sparse.3ds"
@@ -173,7 +174,8 @@ cases=(
   "/dev/zero|a device"
   "$work/fifo.3ds|a pipe"
   "$work/sparse.3ds|larger than the limit"
-  "$work/empty.3ds|Not an 3ds file or read error."
+  "$work/empty.3ds|an empty file, not a 3DS file"
+  "$work/one.3ds|only 1 byte long, not a 3DS file"
   "$work/missing.3ds|No such file or directory"
 )
 [ "$have_socket" -eq 1 ] && cases+=("$work/socket.3ds|a socket")

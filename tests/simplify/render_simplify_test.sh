@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: render_simplify_test.sh VEDRIK_RENDER VEDRIK_3DS_WRITER
-# vedrik-render on models too large for the store: refused as today without
-# --simplify (exit 2, the engine's line), drawn with it (exit 0, the counts
+# vedrik-render on models too large for the store: refused without
+# --simplify (exit 2, the engine's line and the option), drawn with it (exit 0, the counts
 # before and after on stdout), the same frames on every run, F2 back to the
 # simplified model; a model that fits draws the same frames with the option
 # as without it.
@@ -41,11 +41,11 @@ for model in large.3ds large.obj; do
     *.3ds) counts="20000 vertices and 40000 faces" ;;
     *.obj) counts="20000 vertices and 40000 faces" ;;
   esac
-  # Without the option: today's refusal, one line.
+  # Without the option: the engine's refusal and the option that draws it, one line.
   "$render" --model "$path" --mode 2 --raw "$work/none.raw" >"$work/out" 2>"$work/err"
   rc=$?
   if [ "$rc" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
-    grep -qxF "vedrik-render: $path: Model too large: $counts; at most 8333 of each." "$work/err" &&
+    grep -qxF "vedrik-render: $path: Model too large: $counts; at most 8333 of each. Add --simplify to draw it simplified." "$work/err" &&
     [ ! -e "$work/none.raw" ]; then ok
   else bad "$model without --simplify: exit $rc: $(cat "$work/err")"; fi
 

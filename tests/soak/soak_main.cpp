@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "flavours/flavours.h"
-#include "io/read_model_file.h"
+#include "import/model_loader.h"
 
 using namespace vedrik;
 
@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const io::ModelBytes model = io::read3dsModelFile(modelPath);
+    const ModelFile model = readModelFile(modelPath, ModelFormats::Only3ds);
     if (!model.ok()) {
-        std::fprintf(stderr, "vedrik-soak: %s\n", model.error.c_str());
+        std::fprintf(stderr, "vedrik-soak: %s\n", model.line.c_str());
         return 2;
     }
     ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);

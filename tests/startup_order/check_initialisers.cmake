@@ -18,11 +18,13 @@
 # initialisers, but none of a set priority (which could come before the gate)
 # and none in .preinit_array.
 #
-# Engine objects also may define no symbol that the linker merges across
-# objects (weak or unique, as inline functions and templates get) unless its
-# name holds the flavour's namespace: such a copy compiled for AVX could be
-# the one the linker keeps for the SSE2 engine or the shell, which share a
-# program with it.
+# Engine objects also may define no function whose name lacks the flavour's
+# namespace, whether the linker merges its copies (weak, as inline functions
+# and templates get) or takes it from the first library that defines it (a
+# plain function of code shared by the engines): such a copy compiled for
+# AVX could be the one the linker keeps for the SSE2 engine or the shell,
+# which share a program with it. Shared code is built once, without any
+# flavour's instruction set.
 cmake_minimum_required(VERSION 3.25)
 
 function(initialiser_sections object out)
@@ -52,10 +54,10 @@ function(merged_symbols object out)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${NM} failed on ${object}")
   endif()
-  string(REGEX MATCHALL "[0-9a-f]+ W [^\n]+" found "${listing}")
+  string(REGEX MATCHALL "[0-9a-f]+ [TW] [^\n]+" found "${listing}")
   set(symbols "")
   foreach(line IN LISTS found)
-    string(REGEX REPLACE "^[0-9a-f]+ W " "" name "${line}")
+    string(REGEX REPLACE "^[0-9a-f]+ [TW] " "" name "${line}")
     string(FIND "${name}" "${own_namespace}" at)
     if(at EQUAL -1)
       list(APPEND symbols "${name}")

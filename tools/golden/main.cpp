@@ -16,7 +16,7 @@
 
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
-#include "io/read_model_file.h"
+#include "import/model_loader.h"
 #include "key_script.h"
 
 using namespace vedrik;
@@ -170,7 +170,7 @@ int fail(const std::string& message) {
 }
 
 // Starts the engine on model m (0: the built-in object); false when it does not load.
-bool start(const EngineApi& engine, size_t m, const std::vector<io::ModelBytes>& bytes) {
+bool start(const EngineApi& engine, size_t m, const std::vector<ModelFile>& bytes) {
     engine.resetEngine();
     if (m == 0) {
         engine.startEngineBuiltIn();
@@ -212,10 +212,10 @@ int main(int argc, char** argv) {
     }
 
     // The bytes stay alive while an engine may extract from them again (F2).
-    std::vector<io::ModelBytes> bytes;
+    std::vector<ModelFile> bytes;
     for (const std::string& path : o.models) {
-        bytes.push_back(io::read3dsModelFile(path));
-        if (!bytes.back().ok()) return fail(bytes.back().error);
+        bytes.push_back(readModelFile(path, ModelFormats::Only3ds));
+        if (!bytes.back().ok()) return fail(bytes.back().line);
     }
     const size_t firstModel = o.builtIn ? 0 : 1;
     auto modelName = [&o](size_t m) { return m == 0 ? std::string("builtin") : o.models[m - 1]; };

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "flavours/flavours.h"
-#include "import/import_foreign.h"
-#include "key_script.h"
 #include "core/surface_layout.h"
+#include "import/model_loader.h"
+#include "key_script.h"
 #include "png_output.h"
 #include "render_options.h"
 #include "simplify/fit_model.h"
@@ -19,6 +19,10 @@ using namespace vedrik;
 using namespace vedrik::render;
 
 namespace {
+
+// Added to the refusal of a model too large for the store: the window asks
+// whether to simplify it instead.
+constexpr const char* SimplifyHint = "Add --simplify to draw it simplified.";
 
 int failArguments(const std::string& message) {
     std::fprintf(stderr, "vedrik-render: %s\n", message.c_str());
@@ -60,23 +64,24 @@ int main(int argc, char** argv) {
     }
 
     // The bytes stay alive for the whole run: F2 extracts from them again.
-    io::ModelBytes model;
+    ModelFile model;
     // With --simplify, a model too large for the store: the 3DS file of its
     // simplified mesh, read in place of the model's bytes.
     simplify::FittedModel simplified;
     if (o.builtIn) {
         engine->startEngineBuiltIn();
     } else {
-        io::TriangleMesh imported;
-        model = io::readAnyModelFile(o.modelPath, &imported);
-        if (!model.ok()) return failArguments(model.error);
+        model = readModelFile(o.modelPath);
+        if (!model.ok()) return failArguments(model.line);
         ExtractResult loaded = engine->startEngine(model.bytes.get(), model.size);
-        if (loaded.error == MeshError::TooLarge && o.simplify) {
-            simplified = simplify::fitModel(model.bytes.get(), model.size, &imported);
+        if (loaded.error == MeshError::TooLarge && !o.simplify)
+            return failArguments(o.modelPath + ": " + loaded.message + " " + SimplifyHint);
+        if (loaded.error == MeshError::TooLarge) {
+            simplified =
+                simplify::fitModel(model.bytes.get(), model.size, model.imported ? &model.importedMesh : nullptr);
             if (!simplified.ok()) return failArguments(o.modelPath + ": " + simplified.error);
             std::printf("%s: %s\n", o.modelPath.c_str(), simplify::describe(simplified.report).c_str());
-            model = io::ModelBytes{};
-            imported = io::TriangleMesh{};
+            model = ModelFile{};
             loaded = engine->startEngine(simplified.bytes.data(), uint32_t(simplified.bytes.size()));
         }
         if (!loaded.ok()) return failArguments(o.modelPath + ": " + loaded.message);
