@@ -4,6 +4,7 @@
 // hands the triangles back through a pipe. A crash, a hang or a runaway
 // allocation of the parser becomes a reason in words, never a dead program.
 // This side links no parser at all.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -53,8 +54,19 @@ std::string importerPath();
 
 // Runs the helper on `path` (posix_spawn, no shell: the path is one argument
 // of its own, after "--"; `vedrik-import --seconds N -- PATH`), stdin
-// /dev/null, stderr silenced, and reads its answer. The
+// /dev/null, and reads its answer. Its stderr is read alongside, keeping the
+// last bytes: when the helper dies of a signal or fails without an answer,
+// the reason gives them, "the import library failed on this file: free():
+// invalid pointer (signal 6)". The
 // counts are held to ImportFaceCeiling and ImportByteCeiling.
+// The most of the helper's stderr a reason quotes, in bytes.
+inline constexpr size_t ImporterWordsLimit = 300;
+
+// The last lines of `bytes` that fit in ImporterWordsLimit, joined by "; ",
+// control characters made blanks; when `firstLineCut`, the first line (only a
+// part of it was kept) is left out. Empty when nothing readable is left.
+std::string importerWords(const std::string& bytes, bool firstLineCut);
+
 ImportResult importForeignModel(const std::string& path, const ImportOptions& options = {});
 
 }  // namespace vedrik::io

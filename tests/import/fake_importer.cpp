@@ -23,6 +23,15 @@ void send(const std::string& bytes) {
     }
 }
 
+void say(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(2, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += size_t(n);
+    }
+}
+
 std::string u32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
 }  // namespace
@@ -48,6 +57,29 @@ int main(int argc, char** argv) {
         for (;;) k = uint64_t(k) + 1;
     }
     if (word == "exit3") return 3;
+    // The library's own words on stderr before it dies, as a failed free()
+    // or assertion leaves them.
+    if (word == "crashwords") {
+        say("free(): invalid pointer\n");
+        std::abort();
+    }
+    if (word == "assertwords") {  // several lines, with control characters
+        say("reading the file\n\n\x1b[31mAssertion failed:\tindex < count\x1b[0m\r\n  at code/Reader.cpp:120\n");
+        std::raise(SIGSEGV);
+    }
+    if (word == "stderrflood") {  // 20 MB of noise, then the last words
+        const std::string noise = std::string(99, 'n') + "\n";
+        std::string block;
+        for (int i = 0; i < 100; ++i) block += noise;
+        for (int i = 0; i < 2000; ++i) say(block);
+        say("free(): corrupted unsorted chunks\n");
+        std::abort();
+    }
+    if (word == "closeout") {  // no answer, and running on with stderr open
+        close(1);
+        say("waiting\n");
+        sleep(1000);
+    }
     if (word == "short") {  // a mesh of 3 vertices and 1 face, cut off in its vertices
         send(magic + u32(0) + u32(3) + u32(1) + std::string(10, '\0'));
         return 0;

@@ -328,6 +328,12 @@ TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
         {"short", "ends early, in its vertices"},
         {"flood", "not a mesh stream"},
         {"error", "bad things"},  // the helper's own words, on one line
+        // The library's last words on stderr, whole lines, control characters as blanks.
+        {"crashwords", "the import library failed on this file: free(): invalid pointer (signal 6)"},
+        {"assertwords", "the import library failed on this file: reading the file; [31mAssertion failed: index < "
+                        "count [0m; at code/Reader.cpp:120 (signal 11)"},
+        // Stopped at the deadline, though its stdout was closed at once.
+        {"closeout", "the importer took longer than 6 s and was stopped"},
     };
     io::ImportOptions options;
     options.importerPath = VEDRIK_FAKE_IMPORTER;
@@ -342,6 +348,16 @@ TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
         EXPECT_TRUE(found) << c.word << ": " << r.reason;
         EXPECT_EQ(r.reason.find('\n'), std::string::npos) << c.word;
     }
+    // A flood on stderr neither blocks the helper nor grows the reason: its
+    // last line is kept, and no more than the limit before it.
+    const io::ImportResult flood = io::importForeignModel(write("stderrflood.obj", "stderrflood"), options);
+    const std::string head = "the import library failed on this file: ", tail = "free(): corrupted unsorted chunks (signal 6)";
+    EXPECT_EQ(flood.reason.rfind(head, 0), 0u) << flood.reason.substr(0, 200);
+    EXPECT_TRUE(flood.reason.size() >= tail.size() &&
+                flood.reason.compare(flood.reason.size() - tail.size(), tail.size(), tail) == 0)
+        << flood.reason.substr(0, 200);
+    EXPECT_LE(flood.reason.size(), head.size() + io::ImporterWordsLimit + std::string(" (signal 6)").size());
+
     // It holds stdin, stdout and stderr, and nothing else of ours, even what
     // was opened without close-on-exec.
     const int leaked = open("/dev/null", O_RDONLY);
@@ -355,6 +371,30 @@ TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
 
     options.importerPath = (dir_ / "no-such-importer").string();
     EXPECT_NE(io::importForeignModel(write("any.obj", "v"), options).reason.find("not installed"), std::string::npos);
+}
+
+TEST(ImporterWords, TheLastWholeLinesThatFit) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool firstLineCut;
+        std::string words;
+    };
+    const std::string long400(400, 'w');
+    const Case cases[] = {
+        {"nothing", "", false, ""},
+        {"blank lines and controls alone", "\n\t\r\n\x1b\n", false, ""},
+        {"one line", "free(): invalid pointer\n", false, "free(): invalid pointer"},
+        {"no newline at the end", "abc", false, "abc"},
+        {"lines joined", "one\ntwo\n\nthree\n", false, "one; two; three"},
+        {"controls as one blank", "a\t\tb\x7f\x01" "c  \r\n", false, "a b c"},
+        {"a cut first line left out", "tail of a line\nwhole\n", true, "whole"},
+        {"only a cut line", "tail of a line", true, ""},
+        {"older lines dropped to fit", std::string(200, 'a') + "\n" + std::string(150, 'b') + "\n" +
+             std::string(100, 'c') + "\n", false, std::string(150, 'b') + "; " + std::string(100, 'c')},
+        {"one line too long keeps its end", long400 + "END\n", false, "..." + std::string(294, 'w') + "END"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(io::importerWords(c.bytes, c.firstLineCut), c.words) << c.what;
 }
 
 TEST_F(ImportTest, AModelPathIsOnlyEverAFileName) {
