@@ -7,8 +7,9 @@
 // so a corner given at column x, row y and depth d projects to exactly those;
 // its normal is the one whose EnvCoord is the corner's (ex, ey). Every face
 // has three vertices of its own. Each map is filled with a background of its
-// own and then with the scene's texels. Everything the fixture changes is put
-// back after each test.
+// own and then with the scene's texels, and the per-frame arrays with stale
+// values, so a frame that misses a pass it needs shows. Everything the
+// fixture changes is put back after each test.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -81,6 +82,8 @@ protected:
         savedMaps_.insert(savedMaps_.end(), engine.maps.environment.begin(), engine.maps.environment.end());
         savedMaps_.insert(savedMaps_.end(), engine.maps.stripes.begin(), engine.maps.stripes.end());
         savedHeights_.assign(engine.maps.height, engine.maps.height + MapTexels);
+        savedPasses_ = std::make_unique<FramePasses>();
+        std::memcpy(savedPasses_.get(), &engine.passes, sizeof(FramePasses));
         // Whatever earlier tests wrote, the first frame clears it all.
         forgetDrawnRegion();
     }
@@ -92,6 +95,7 @@ protected:
         std::memcpy(engine.maps.environment, savedMaps_.data() + MapTexels, MapTexels * sizeof(uint32_t));
         std::memcpy(engine.maps.stripes, savedMaps_.data() + 2 * MapTexels, MapTexels * sizeof(uint32_t));
         std::memcpy(engine.maps.height, savedHeights_.data(), MapTexels);
+        std::memcpy(&engine.passes, savedPasses_.get(), sizeof(FramePasses));
     }
 
     static void paintMaps(std::span<const SceneTexel> texels) {
@@ -138,6 +142,10 @@ protected:
         engine.view = ViewState{};
         engine.view.projectionScale = 1.0f;
         engine.view.renderMode = RenderMode(mode);
+        // The per-frame arrays hold nothing a face step could use unless the
+        // frame's own passes fill them: EnvCoords (257, 257), which address
+        // a background texel, and colours of 1 in every byte.
+        std::memset(&engine.passes, 0x01, sizeof engine.passes);
         renderFrame();
     }
 
@@ -149,6 +157,7 @@ private:
     std::unique_ptr<MeshStore> savedMesh_;
     std::vector<uint32_t> savedMaps_;
     std::vector<uint8_t> savedHeights_;
+    std::unique_ptr<FramePasses> savedPasses_;
 };
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
