@@ -85,6 +85,40 @@ std::vector<SceneFace> steppedFace(int ex0, int ex1, int ey, int u0, int u1, int
     return {SceneFace{{100, 100, 1000, ex0, ey, u0, v}, {140, 100, 1000, ex0, ey, u0, v}, {100, 110, 1000, ex1, ey, u1, v}}};
 }
 
+// Corners a (100, 100), b (140, 100), c (100, 104), the coordinate k 100 at
+// a and c and 140 at b, the other coordinates as given. Row 100 runs from
+// column 100 to 139 with k stepping (35840 - 25600) / 40 = 256 a pixel, so
+// pixel x has k = x. On row 101 the edge b-c has come down one row (x by
+// -40 x 256 / 4 to 130; k to 140 x 256 - 2550 in the map-coordinate modes,
+// - 2560 in mode 6), and the span of width 30 again steps k by 256 (rounded
+// from 256.33, or truncated): pixel x has k = x for columns 100 to 129.
+// Row 100 is ten groups of four, row 101 seven and two pixels after them.
+enum class Varying { Ex, U };
+std::vector<SceneFace> rampFace(Varying k, int ex, int ey, int u, int v) {
+    auto corner = [&](int x, int y, int value) {
+        return k == Varying::Ex ? SceneCorner{x, y, 1000, value, ey, u, v} : SceneCorner{x, y, 1000, ex, ey, value, v};
+    };
+    return {SceneFace{corner(100, 100, 100), corner(140, 100, 140), corner(100, 104, 100)}};
+}
+// The probes of every pixel of rows 100 and 101, each showing its own
+// column in its blue byte, the other bytes 0.
+std::vector<Probe> columnsShowThemselves() {
+    std::vector<Probe> p;
+    for (int x = 100; x < 140; ++x) p.push_back({x, 100, uint32_t(x), Depth1000});
+    for (int x = 100; x < 130; ++x) p.push_back({x, 101, uint32_t(x), Depth1000});
+    return p;
+}
+// In column (alongRow) or row c from 100 to 139, at the other coordinate
+// `at`, a texel of blue c + plus and no other byte: plus 1 times white gives
+// blue c.
+std::vector<SceneTexel> rampTexels(SceneMap map, bool alongRow, int at, int plus, std::vector<SceneTexel> more) {
+    for (int c = 100; c < 140; ++c) {
+        const uint32_t blue = uint32_t(c + plus);
+        more.push_back(alongRow ? SceneTexel{map, c, at, blue} : SceneTexel{map, at, c, blue});
+    }
+    return more;
+}
+
 class ModePixels : public ModeScene {
 protected:
     static void check(std::span<const Case> cases) {
@@ -135,6 +169,26 @@ TEST_F(FLAVOURED(ModePixels), EachMapIsReadWhereItsCoordinatesPointAndTheBytesMu
          {{Shading, 100, 300, 0x00C86432u}, {Stripes, 37, 401, 0xFFFFFFFFu}, {Stripes, 38, 401, 0xFFFF0000u}},
          {face(100, 300, 37, 401), evenFace(200, 100, 20, 10, 1000, 100, 300, 38, 401)},
          {{100, 100, 0x00C76331u, Depth1000}, {200, 100, 0x00C70000u, Depth1000}}},
+    };
+    check(cases);
+}
+
+// Every pixel of a group of four, and of the pixels after the last group,
+// takes its own coordinates' texel, in its own place.
+TEST_F(FLAVOURED(ModePixels), EveryPixelOfASpanTakesItsOwnTexel) {
+    const Case cases[] = {
+        // Mode 4: ex is the light row, EY 300 the column; light bytes as stored.
+        {"mode 4: ex across the span", 4, rampTexels(Environment, false, 300, 0, {}),
+         rampFace(Varying::Ex, 0, 300, 50, 50), columnsShowThemselves()},
+        // Mode 6: u is the texture column; the corner colour is white.
+        {"mode 6: u across the span", 6, rampTexels(Stripes, true, 50, 1, {{Shading, 100, 300, 0xFFFFFFFFu}}),
+         rampFace(Varying::U, 100, 300, 0, 50), columnsShowThemselves()},
+        {"mode 7: u across the span", 7, rampTexels(Stripes, true, 50, 1, {{Environment, 100, 300, 0xFFFFFFFFu}}),
+         rampFace(Varying::U, 100, 300, 0, 50), columnsShowThemselves()},
+        // Mode 8: u for the flat heights and the texture; white light at row
+        // EX 100, column EY 300.
+        {"mode 8: u across the span", 8, rampTexels(Stripes, true, 50, 1, {{Environment, 300, 100, 0xFFFFFFFFu}}),
+         rampFace(Varying::U, 100, 300, 0, 50), columnsShowThemselves()},
     };
     check(cases);
 }
