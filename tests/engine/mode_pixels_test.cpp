@@ -93,10 +93,11 @@ std::vector<SceneFace> steppedFace(int ex0, int ex1, int ey, int u0, int u1, int
 // - 2560 in mode 6), and the span of width 30 again steps k by 256 (rounded
 // from 256.33, or truncated): pixel x has k = x for columns 100 to 129.
 // Row 100 is ten groups of four, row 101 seven and two pixels after them.
-enum class Varying { Ex, U };
+enum class Varying { Ex, Ey, U };
 std::vector<SceneFace> rampFace(Varying k, int ex, int ey, int u, int v) {
     auto corner = [&](int x, int y, int value) {
-        return k == Varying::Ex ? SceneCorner{x, y, 1000, value, ey, u, v} : SceneCorner{x, y, 1000, ex, ey, value, v};
+        return SceneCorner{x, y, 1000, k == Varying::Ex ? value : ex, k == Varying::Ey ? value : ey,
+                           k == Varying::U ? value : u, v};
     };
     return {SceneFace{corner(100, 100, 100), corner(140, 100, 140), corner(100, 104, 100)}};
 }
@@ -177,18 +178,27 @@ TEST_F(FLAVOURED(ModePixels), EachMapIsReadWhereItsCoordinatesPointAndTheBytesMu
 // takes its own coordinates' texel, in its own place.
 TEST_F(FLAVOURED(ModePixels), EveryPixelOfASpanTakesItsOwnTexel) {
     const Case cases[] = {
-        // Mode 4: ex is the light row, EY 300 the column; light bytes as stored.
+        // Mode 4: ex is the light row, EY 300 the column, or ey the column
+        // and EX 300 the row; light bytes as stored.
         {"mode 4: ex across the span", 4, rampTexels(Environment, false, 300, 0, {}),
          rampFace(Varying::Ex, 0, 300, 50, 50), columnsShowThemselves()},
+        {"mode 4: ey across the span", 4, rampTexels(Environment, true, 300, 0, {}),
+         rampFace(Varying::Ey, 300, 0, 50, 50), columnsShowThemselves()},
         // Mode 6: u is the texture column; the corner colour is white.
         {"mode 6: u across the span", 6, rampTexels(Stripes, true, 50, 1, {{Shading, 100, 300, 0xFFFFFFFFu}}),
          rampFace(Varying::U, 100, 300, 0, 50), columnsShowThemselves()},
         {"mode 7: u across the span", 7, rampTexels(Stripes, true, 50, 1, {{Environment, 100, 300, 0xFFFFFFFFu}}),
          rampFace(Varying::U, 100, 300, 0, 50), columnsShowThemselves()},
+        // Mode 7: ex is the light column (EY 300 the row), under a white texel.
+        {"mode 7: ex across the span", 7, rampTexels(Environment, true, 300, 1, {{Stripes, 50, 50, 0xFFFFFFFFu}}),
+         rampFace(Varying::Ex, 0, 300, 50, 50), columnsShowThemselves()},
         // Mode 8: u for the flat heights and the texture; white light at row
         // EX 100, column EY 300.
         {"mode 8: u across the span", 8, rampTexels(Stripes, true, 50, 1, {{Environment, 300, 100, 0xFFFFFFFFu}}),
          rampFace(Varying::U, 100, 300, 0, 50), columnsShowThemselves()},
+        // Mode 8: ey is the light column (EX 300 the row), over a white texel.
+        {"mode 8: ey across the span", 8, rampTexels(Environment, true, 300, 1, {{Stripes, 50, 50, 0xFFFFFFFFu}}),
+         rampFace(Varying::Ey, 300, 0, 50, 50), columnsShowThemselves()},
     };
     check(cases);
 }
