@@ -67,8 +67,8 @@ std::vector<SceneTexel> slopeAt50_60(int dh, int dv, std::vector<SceneTexel> mor
     if (dv < 0) more.push_back({Height, 50, 61, uint32_t(-dv)});
     // Under the black: a texel that shows if the texture were read.
     more.push_back({Stripes, 50, 60, 0x00FF00FFu});
-    // The face behind, drawn first: light at row 100, column 100 (mode 7 and
-    // 6 order alike), texture at column 300, row 300.
+    // The face behind, drawn first: light at row 100, column 100 (read alike
+    // in either order), texture at column 300, row 300.
     more.push_back({Environment, 100, 100, 0x00FFFFFFu});
     return more;
 }
