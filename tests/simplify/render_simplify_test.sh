@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Usage: render_simplify_test.sh VEDRIK_RENDER VEDRIK_3DS_WRITER
-# vedrik-render on models too large for the store: refused as today without
+# vedrik-render on models too large for the store: refused without
 # --simplify (exit 2, the engine's line), drawn with it (exit 0, the counts
 # before and after on stdout), the same frames on every run, F2 back to the
 # simplified model; a model that fits draws the same frames with the option
@@ -41,7 +41,7 @@ for model in large.3ds large.obj; do
     *.3ds) counts="20000 vertices and 40000 faces" ;;
     *.obj) counts="20000 vertices and 40000 faces" ;;
   esac
-  # Without the option: today's refusal, one line.
+  # Without the option: the refusal, one line.
   "$render" --model "$path" --mode 2 --raw "$work/none.raw" >"$work/out" 2>"$work/err"
   rc=$?
   if [ "$rc" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
