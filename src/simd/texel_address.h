@@ -2,7 +2,8 @@
 // The texel a pair of 24.8 map coordinates addresses: the integer parts of
 // the column u and the row v (arithmetic shifts), row * MapSize + column,
 // wrapped over the whole map. One pixel at a time or four in lanes, with the
-// same arithmetic.
+// same arithmetic; always inlined, so that every span loop compiles as with
+// the expression written in place.
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -20,17 +21,17 @@ static_assert(MapSize == 1 << MapRowShift);
 
 // row * MapSize + column before the wrap: exact in its low 18 bits, which are
 // all the wrap keeps.
-inline uint32_t unwrappedTexelAddress(int32_t u, int32_t v) {
+[[gnu::always_inline]] inline uint32_t unwrappedTexelAddress(int32_t u, int32_t v) {
     return (uint32_t(v >> TexelFractionBits) << MapRowShift) + uint32_t(u >> TexelFractionBits);
 }
-inline uint32_t texelAddress(int32_t u, int32_t v) { return unwrappedTexelAddress(u, v) & MapIndexMask; }
+[[gnu::always_inline]] inline uint32_t texelAddress(int32_t u, int32_t v) { return unwrappedTexelAddress(u, v) & MapIndexMask; }
 
 // The same for four pixels, lane k from lane k of u and v.
-inline __m128i unwrappedTexelAddresses(__m128i u, __m128i v) {
+[[gnu::always_inline]] inline __m128i unwrappedTexelAddresses(__m128i u, __m128i v) {
     return _mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(v, TexelFractionBits), MapRowShift),
                          _mm_srai_epi32(u, TexelFractionBits));
 }
-inline __m128i texelAddresses(__m128i u, __m128i v) {
+[[gnu::always_inline]] inline __m128i texelAddresses(__m128i u, __m128i v) {
     return _mm_and_si128(unwrappedTexelAddresses(u, v), _mm_set1_epi32(int32_t(MapIndexMask)));
 }
 
