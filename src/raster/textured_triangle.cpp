@@ -107,10 +107,12 @@ private:
     // the four texels one by one: inserted straight into a vector (SSE4.1,
     // AVX) or put together by unpacking. A lane that failed the depth test
     // (its texel is not stored) reads texel 0 instead of its own, so that
-    // hidden pixels bring no map lines into the cache.
+    // hidden pixels bring no map lines into the cache: the wrap's mask and
+    // the passing lanes make one mask.
     __m128i texels(__m128i pass) const { return fetch(uLanes_, vLanes_, pass); }
     __m128i fetch(__m128i u, __m128i v, __m128i pass) const {
-        const __m128i index = _mm_and_si128(unwrappedTexelAddresses(u, v), _mm_and_si128(pass, _mm_set1_epi32(int32_t(MapIndexMask))));
+        const __m128i index = _mm_and_si128(unwrappedTexelAddresses(u, v),
+                                            _mm_and_si128(pass, _mm_set1_epi32(int32_t(MapIndexMask))));
         const uint64_t low = uint64_t(_mm_cvtsi128_si64(index));
 #if VEDRIK_HAS_SSE41
         const uint64_t high = uint64_t(_mm_extract_epi64(index, 1));

@@ -19,8 +19,9 @@ inline constexpr int TexelFractionBits = 8;
 inline constexpr int MapRowShift = 9;
 static_assert(MapSize == 1 << MapRowShift);
 
-// row * MapSize + column before the wrap: exact in its low 18 bits, which are
-// all the wrap keeps.
+// row * MapSize + column before the wrap. Its low 18 bits, all that a wrap
+// keeps, are the same whether the integer parts are taken by arithmetic or by
+// unsigned shifts.
 [[gnu::always_inline]] inline uint32_t unwrappedTexelAddress(int32_t u, int32_t v) {
     return (uint32_t(v >> TexelFractionBits) << MapRowShift) + uint32_t(u >> TexelFractionBits);
 }
