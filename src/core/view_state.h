@@ -8,8 +8,8 @@ namespace vedrik {
 using RenderMode = uint8_t;  // 0 to 12
 inline constexpr int RenderModeCount = 13;
 
-// The projection scale at start-up and after every start of the engine: the
-// zoom that F3 and F4 change by factors.
+// The projection scale of a new view, set again by every start of the engine;
+// F3 and F4 multiply it by 1.2 and 0.8.
 inline constexpr float StartProjectionScale = 337.0f;
 
 struct ViewState {
