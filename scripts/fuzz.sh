@@ -31,7 +31,7 @@ run_fuzzer() {
   local name=$1 time=$2; shift 2
   local fuzzer="$build/tests/fuzz/vedrik-fuzz-$name" dir="$build/fuzz/$name"
   [ "$name" = whole-mesh ] && fuzzer="$build/tests/simplify/vedrik-fuzz-whole-mesh"
-  [ "$name" = model ] && dir="$build/fuzz"  # the model fuzzer's corpus stays where it was
+  [ "$name" = model ] && dir="$build/fuzz"  # the model fuzzer's corpus: $build/fuzz/corpus
   local corpus="$dir/corpus" artifacts="$dir/artifacts" log="$dir/last-run.log"
   mkdir -p "$corpus" "$artifacts"
   echo "Fuzzing $name for ${time} s (log: $log)"

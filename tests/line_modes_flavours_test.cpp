@@ -20,7 +20,7 @@ namespace {
 
 // Back to the start-up scale, then zoom > 0 presses F3, < 0 presses F4.
 Frame render(const EngineApi& e, int mode, int zoom, uint32_t frame) {
-    e.writable.view->projectionScale = 337.0f;
+    e.writable.view->projectionScale = StartProjectionScale;
     pressZoomKeys(e, zoom);
     while (e.view->renderMode != mode) e.nextMode();
     e.writable.view->frameCounter = frame;

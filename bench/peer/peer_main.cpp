@@ -37,7 +37,7 @@ struct Options {
     std::string model;
     bool builtIn = false;
     Variant variant = Variant::Gouraud;
-    float scale = 337.0f;
+    float scale = StartProjectionScale;
     int frames = 300;
     int warmup = 20;
     bool timeVedrik = false;

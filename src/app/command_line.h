@@ -9,9 +9,23 @@ namespace vedrik {
 // The program name of each flavour: vedrik-sse2, vedrik-sse3, vedrik-sse4.1, vedrik-avx.
 const char* programName(SimdFlavour flavour);
 
-// Parses `[--fps] [MODEL]`, `--help` and `--version`. Returns -1 when the
-// program should go on with `options` set, else the exit code after the
-// text it printed.
+// Parses `[--fps] [--simplify] [--threads N] [MODEL]`, `--help` (or `-h`) and
+// `--version`:
+//   --fps          options.showFps: the frame rate every five seconds, and
+//                  what was simplified
+//   --simplify     options.simplify: a model too large for the store is
+//                  simplified without asking
+//   --threads N    options.threads: drawing threads, 1 to 256, 0 for one per
+//                  processor this process may run on (parseThreadCount);
+//                  also written --threads=N
+//   --help, -h     prints the usage text, returns 0
+//   --version      prints the program name and version, returns 0
+//   --             ends the options: what follows is the model path
+//   MODEL          options.modelPath, at most one; "-" alone is a path
+// Options and the model path may come in any order. Returns -1 when the
+// program should go on with `options` set, else the exit code after the text
+// it printed: 0 for --help and --version, 2 for an unknown option, a bad or
+// missing thread count or a second model path (a line on stderr).
 int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& options);
 
 // The line a flavour program prints when this processor lacks its

@@ -7,7 +7,8 @@
 
 namespace vedrik {
 
-// Start-up step 2: the path from the command line, or else the file chooser.
+// The model file of the start-up: the path from the command line, or else the
+// file chooser.
 // A cancelled chooser ends the process silently with exit code 0; a missing
 // chooser or an unusable file ends it with exit code 1 after a message box.
 // The bytes must be kept for the whole run: the engine reads them in place.

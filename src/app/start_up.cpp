@@ -73,12 +73,13 @@ void startUp(const ShellOptions& options) {
         std::exit(1);
     }
 
-    // Step 1 (startEngine sets the view up again with the same value), then
-    // step 2: the model file, kept for the whole run.
-    viewState().projectionScale = 337.0f;
+    // The start-up scale (startEngine sets it again), then the model file,
+    // kept for the whole run.
+    viewState().projectionScale = StartProjectionScale;
     model = loadModelFile(options.modelPath);
 
-    // Steps 3 to 12. A model the engine cannot use ends the run like an
+    // The engine extracts the mesh from the file's bytes, completes it and
+    // builds its maps. A model the engine cannot use ends the run like an
     // unusable file, with the engine's own words on the first line; one too
     // large for the store may be simplified instead.
     ExtractResult result = engine().startEngine(model.bytes.get(), model.size);

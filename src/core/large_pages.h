@@ -8,7 +8,7 @@
 //
 // The boundary is found at run time: a static object aligned to 2 MiB would
 // give the program a load segment of that alignment, and profilers such as
-// valgrind then no longer find the program's symbols.
+// valgrind then cannot find the program's symbols.
 //
 // Only whole large pages that the program fills anyway are marked: the kernel
 // makes a marked page large by filling all of it, so a partly used one would

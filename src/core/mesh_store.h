@@ -7,21 +7,23 @@
 
 namespace vedrik {
 
-// Every face needs a 12-byte face normal in a 100000-byte array, so faces are
-// bounded by the face-normal array, not by the face array.
+// The store's limits: 8333 twelve-byte elements (a vertex, a normal) fit in
+// 100000 bytes. A face has a face normal, so faces are bounded like vertices.
 inline constexpr int MaxVertices = 8333;
 inline constexpr int MaxFaces = 8333;
 
+// Element i of the per-vertex arrays belongs to vertex i, element j of the
+// per-face ones to face j; elements past the counts are never read.
 struct MeshStore {
     uint16_t vertexCount;
     uint16_t faceCount;
-    Float3 vertices[8333];
-    Face faces[16666];
-    Float3 faceNormals[8333];
-    Float3 vertexNormals[8333];
-    TexCoord texCoords[25000];
-    Float3 transformedVertices[8333];
-    Float3 transformedNormals[8333];
+    Float3 vertices[MaxVertices];
+    Face faces[MaxFaces];
+    Float3 faceNormals[MaxFaces];
+    Float3 vertexNormals[MaxVertices];
+    TexCoord texCoords[MaxVertices];
+    Float3 transformedVertices[MaxVertices];
+    Float3 transformedNormals[MaxVertices];
 };
 
 // The model file as read: never changed, read in place by the extraction.

@@ -6,9 +6,9 @@
 // sees the same faces in the same order, with the same values, as on one
 // thread.
 //
-// One worker (the default) owns every row, off-frame ones included, so a
-// single-threaded walk is today's walk: ownership changes nowhere and the
-// span routines reject off-frame rows as before.
+// One worker (the default) owns every row, off-frame ones included, so on a
+// single thread ownership skips nothing and the span routines alone reject
+// off-frame rows.
 #include <cstdint>
 
 #include "core/surface_layout.h"

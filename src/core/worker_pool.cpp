@@ -45,13 +45,13 @@ struct WorkerPool {
 
 namespace {
 
-// Waits until `value` no longer holds `seen`: spinning first, then asleep.
+// Waits until `value` differs from `seen`: spinning first, then asleep.
 template <class T>
 void awaitChange(const std::atomic<T>& value, T seen, int spinRounds) {
     for (int i = 0; i < spinRounds; ++i) {
         if (value.load(std::memory_order_acquire) != seen) return;
         _mm_pause();
-        // Now and then the core is offered to a thread that lost it, such
+        // Every 64 pauses the core is offered to a thread that lost it, such
         // as the worker this one waits for when other work holds cores.
         if ((i & 63) == 63) sched_yield();
     }

@@ -38,7 +38,9 @@ ExtractResult loadFileModel() {
     return result;
 }
 
-// Start-up steps 7 to 12, less the texture coordinates that completeModel made.
+// The lights normalised, then the maps: the environment and shading maps lit
+// by them, the height map and the stripe texture. (completeModel makes the
+// texture coordinates.)
 void buildTables() {
     normaliseLights();
     buildEnvironmentMap();
@@ -63,7 +65,7 @@ void resetEngine() {
 
 ExtractResult startEngine(const uint8_t* bytes, uint32_t size) {
     resetEngine();
-    engine.view.projectionScale = 337.0f;
+    engine.view.projectionScale = StartProjectionScale;
     engine.modelBuffer = ModelBuffer{bytes, size};
     ExtractResult result = loadFileModel();
     buildTables();
@@ -72,7 +74,7 @@ ExtractResult startEngine(const uint8_t* bytes, uint32_t size) {
 
 void startEngineBuiltIn() {
     resetEngine();
-    engine.view.projectionScale = 337.0f;
+    engine.view.projectionScale = StartProjectionScale;
     engine.view.builtInModel = 0xFF;
     loadBuiltInModel();
     completeModel();

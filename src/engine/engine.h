@@ -20,10 +20,12 @@ void setUpEngine();
 // maps are left as they are: the start-up functions rebuild them all.
 void resetEngine();
 
-// Start-up steps 1 and 3 to 12 on the model file's bytes, which must stay
-// alive for the whole run (F2 extracts from them again). The bytes must start
-// with the 3DS signature; an unusable model is reported and the engine is left
-// with an empty mesh that draws nothing.
+// The start-up on the model file's bytes, which must stay alive for the whole
+// run (F2 extracts from them again): resetEngine, the start-up projection
+// scale, the mesh extracted from the bytes, checked and completed
+// (completeModel), then the lights normalised and the maps built. The bytes
+// must start with the 3DS signature; an unusable model is reported and the
+// engine is left with an empty mesh that draws nothing.
 ExtractResult startEngine(const uint8_t* bytes, uint32_t size);
 // The same start-up with the built-in object shown (builtInModel on).
 void startEngineBuiltIn();

@@ -45,7 +45,7 @@ const std::set<std::string> YUpExtensions = {
 
 // A virtual name with the extension of the format the content shows maps to
 // the real file, so the library picks its reader by content; files the
-// format refers to (a glTF's buffers) resolve beside it as before.
+// format refers to (a glTF's buffers) resolve beside the real file.
 class RenamingIO : public Assimp::DefaultIOSystem {
 public:
     RenamingIO(std::string virtualName, std::string realName)

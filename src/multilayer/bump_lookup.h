@@ -8,6 +8,7 @@
 
 #include "core/surface_layout.h"
 #include "flavour.h"
+#include "simd/texel_address.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -37,16 +38,15 @@ inline HeightNeighbours heightNeighboursFourLane(uint32_t i) {
 }
 
 // Light-map index for the 24.8 coordinates u, v (height map) and ex, ey (light
-// map), or OutsideLightMap. The integer parts are unsigned shifts, so a
-// negative coordinate becomes huge: the height index wraps by the mask, and a
-// light position falls outside the range test.
+// map), or OutsideLightMap. The height-map position is the texel address of u
+// and v, its neighbours wrapped over the whole map; the integer parts of ex and
+// ey are unsigned shifts, so a negative one becomes huge and falls outside the
+// range test.
 template <bool FourLaneNeighbours>
 inline int32_t bumpLightIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint8_t* heightMap) {
-    const uint32_t U = uint32_t(u) >> 8;
-    const uint32_t V = uint32_t(v) >> 8;
-    const uint32_t EX = uint32_t(ex) >> 8;
-    const uint32_t EY = uint32_t(ey) >> 8;
-    const uint32_t i = V * MapSize + U;
+    const uint32_t EX = uint32_t(ex) >> TexelFractionBits;
+    const uint32_t EY = uint32_t(ey) >> TexelFractionBits;
+    const uint32_t i = unwrappedTexelAddress(u, v);
     const HeightNeighbours n = FourLaneNeighbours ? heightNeighboursFourLane(i) : heightNeighboursOneByOne(i);
     const int32_t dh = int32_t(heightMap[n.left]) - int32_t(heightMap[n.right]);
     const int32_t dv = int32_t(heightMap[n.above]) - int32_t(heightMap[n.below]);
@@ -67,13 +67,13 @@ struct alignas(16) BumpAddresses {
     // From the 24.8 values of the four pixels.
     void set(__m128i u, __m128i v, __m128i ex4, __m128i ey4) {
         const __m128i mask = _mm_set1_epi32(int32_t(MapIndexMask));
-        const __m128i i = _mm_add_epi32(_mm_slli_epi32(_mm_srli_epi32(v, 8), 9), _mm_srli_epi32(u, 8));
+        const __m128i i = unwrappedTexelAddresses(u, v);
         store(left, _mm_and_si128(_mm_sub_epi32(i, _mm_set1_epi32(1)), mask));
         store(right, _mm_and_si128(_mm_add_epi32(i, _mm_set1_epi32(1)), mask));
         store(above, _mm_and_si128(_mm_sub_epi32(i, _mm_set1_epi32(MapSize)), mask));
         store(below, _mm_and_si128(_mm_add_epi32(i, _mm_set1_epi32(MapSize)), mask));
-        store(ex, _mm_srli_epi32(ex4, 8));
-        store(ey, _mm_srli_epi32(ey4, 8));
+        store(ex, _mm_srli_epi32(ex4, TexelFractionBits));
+        store(ey, _mm_srli_epi32(ey4, TexelFractionBits));
     }
 
     // bumpLightIndex of pixel k.

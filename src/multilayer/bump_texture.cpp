@@ -10,6 +10,7 @@
 #include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
 #include "simd/lane_setup.h"
+#include "simd/texel_address.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -66,12 +67,6 @@ bool scaledCornerInside(PackedXY p) {
            uint32_t(packedY(p)) <= uint32_t(FrameHeight - 1);
 }
 
-// Texture indices of four adjacent pixels, lane k for pixel k, wrapped.
-inline __m128i texelIndices(__m128i tu, __m128i tv) {
-    return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(tv, 8), 9), _mm_srai_epi32(tu, 8)),
-                         _mm_set1_epi32(int32_t(MapIndexMask)));
-}
-
 // The span between the ends (aLow, aHigh) and (bLow, bHigh), each as the edge
 // holds them, on row y. One pixel at a time, the depth test first; the map
 // addresses of each four pixels are worked out together beforehand, which
@@ -105,7 +100,7 @@ template <Reach R = Reach::Anywhere>
     alignas(16) uint32_t texel[4];
     for (int32_t remaining = s.count; remaining > 0; remaining -= 4) {
         at.set(u, v, ex, ey);
-        _mm_store_si128(reinterpret_cast<__m128i*>(texel), texelIndices(tu, tv));
+        _mm_store_si128(reinterpret_cast<__m128i*>(texel), texelAddresses(tu, tv));
         u = _mm_add_epi32(u, du), v = _mm_add_epi32(v, dv), ex = _mm_add_epi32(ex, dex), ey = _mm_add_epi32(ey, dey);
         tu = _mm_add_epi32(tu, dtu), tv = _mm_add_epi32(tv, dtv);
         const int n = remaining < 4 ? int(remaining) : 4;

@@ -15,20 +15,11 @@
 #include "simd/exact_divide.h"
 #include "simd/lane_setup.h"
 #include "simd/masked_store.h"
+#include "simd/texel_address.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
-
-// Map index of a 24.8 column and row, wrapped over the whole map.
-inline uint32_t mapIndex(int32_t column, int32_t row) {
-    return (uint32_t(row >> 8) * MapSize + uint32_t(column >> 8)) & MapIndexMask;
-}
-
-inline __m128i mapIndices(__m128i columns, __m128i rows) {
-    return _mm_and_si128(_mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(rows, 8), 9), _mm_srai_epi32(columns, 8)),
-                         _mm_set1_epi32(int32_t(MapIndexMask)));
-}
 
 // The texels of a map at four indices: inserted lane by lane where SSE4.1 has
 // the instruction; before it, the indices go through scratch storage and the
@@ -66,8 +57,8 @@ public:
         const int32_t z = wrapAdd(left_.depth, wrapMul(dz_, i));
         if (z < int32_t(target_.depth[index])) {
             target_.depth[index] = uint32_t(z);
-            const uint32_t t = texture_[mapIndex(wrapAdd(left_.u, wrapMul(du_, i)), wrapAdd(left_.v, wrapMul(dv_, i)))];
-            const uint32_t e = light_[mapIndex(wrapAdd(left_.ex, wrapMul(dex_, i)), wrapAdd(left_.ey, wrapMul(dey_, i)))];
+            const uint32_t t = texture_[texelAddress(wrapAdd(left_.u, wrapMul(du_, i)), wrapAdd(left_.v, wrapMul(dv_, i)))];
+            const uint32_t e = light_[texelAddress(wrapAdd(left_.ex, wrapMul(dex_, i)), wrapAdd(left_.ey, wrapMul(dey_, i)))];
             target_.frame[index] = modulateOne(t, e);
         }
     }
@@ -107,8 +98,8 @@ public:
         const __m128i pass = depthPasses(z_, &target_.depth[index]);
         if (anyLane(pass)) {
             storeMasked(&target_.depth[index], z_, pass);
-            const __m128i t = fetchFour(texture_, mapIndices(u_, v_));
-            const __m128i e = fetchFour(light_, mapIndices(ex_, ey_));
+            const __m128i t = fetchFour(texture_, texelAddresses(u_, v_));
+            const __m128i e = fetchFour(light_, texelAddresses(ex_, ey_));
             storeMasked(&target_.frame[index], modulateFour(t, e), pass);
         }
         u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
@@ -121,8 +112,8 @@ public:
         alignas(16) int32_t z[4];
         alignas(16) uint32_t t[4], e[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(z), z_);
-        _mm_store_si128(reinterpret_cast<__m128i*>(t), mapIndices(u_, v_));
-        _mm_store_si128(reinterpret_cast<__m128i*>(e), mapIndices(ex_, ey_));
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), texelAddresses(u_, v_));
+        _mm_store_si128(reinterpret_cast<__m128i*>(e), texelAddresses(ex_, ey_));
         for (int32_t k = 0; k < n; ++k) {
             if (z[k] < int32_t(target_.depth[index + k])) {
                 target_.depth[index + k] = uint32_t(z[k]);

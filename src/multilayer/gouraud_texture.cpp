@@ -9,6 +9,7 @@
 #include "raster/triangle_scheme.h"
 #include "simd/exact_divide.h"
 #include "simd/lane_setup.h"
+#include "simd/texel_address.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -61,8 +62,7 @@ struct alignas(16) ShadeAddresses {
     uint64_t colour[4];
 
     void set(__m128i u, __m128i v, __m128i blue, __m128i green, __m128i red) {
-        const __m128i index = _mm_add_epi32(_mm_slli_epi32(_mm_srai_epi32(v, 8), 9), _mm_srai_epi32(u, 8));
-        _mm_store_si128(reinterpret_cast<__m128i*>(texel), _mm_and_si128(index, _mm_set1_epi32(int32_t(MapIndexMask))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(texel), texelAddresses(u, v));
         const __m128i low16 = _mm_set1_epi32(0xFFFF);
         const __m128i blueGreen = _mm_or_si128(_mm_and_si128(_mm_srai_epi32(blue, 8), low16),
                                                _mm_slli_epi32(_mm_srai_epi32(green, 8), 16));

@@ -13,6 +13,7 @@
 #include "simd/exact_divide.h"
 #include "simd/lane_setup.h"
 #include "simd/select_lanes.h"
+#include "simd/texel_address.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -28,10 +29,6 @@ LaneEdges::Vertex texturedVertex(const TexturedCorner& c) {
 bool insideMap(const TexturedCorner& c) {
     static_assert(MapSize == 512);
     return (c.attributes & 0xFE00FE00u) == 0;
-}
-
-inline uint32_t texelIndex(int32_t u, int32_t v) {
-    return ((uint32_t(v >> 8) << 9) + uint32_t(u >> 8)) & MapIndexMask;
 }
 
 class TexturedKernel {
@@ -100,7 +97,7 @@ public:
         const int32_t z = laneValue<2>(at);
         if (z < int32_t(target_.depth[index])) {
             target_.depth[index] = uint32_t(z);
-            target_.frame[index] = map_[texelIndex(_mm_cvtsi128_si32(at), laneValue<1>(at))];
+            target_.frame[index] = map_[texelAddress(_mm_cvtsi128_si32(at), laneValue<1>(at))];
         }
     }
 
@@ -110,11 +107,11 @@ private:
     // the four texels one by one: inserted straight into a vector (SSE4.1,
     // AVX) or put together by unpacking. A lane that failed the depth test
     // (its texel is not stored) reads texel 0 instead of its own, so that
-    // hidden pixels bring no map lines into the cache.
+    // hidden pixels bring no map lines into the cache: the wrap's mask and
+    // the passing lanes make one mask.
     __m128i texels(__m128i pass) const { return fetch(uLanes_, vLanes_, pass); }
     __m128i fetch(__m128i u, __m128i v, __m128i pass) const {
-        const __m128i rows = _mm_slli_epi32(_mm_srai_epi32(v, 8), 9);
-        const __m128i index = _mm_and_si128(_mm_add_epi32(rows, _mm_srai_epi32(u, 8)),
+        const __m128i index = _mm_and_si128(unwrappedTexelAddresses(u, v),
                                             _mm_and_si128(pass, _mm_set1_epi32(int32_t(MapIndexMask))));
         const uint64_t low = uint64_t(_mm_cvtsi128_si64(index));
 #if VEDRIK_HAS_SSE41

@@ -138,7 +138,7 @@ case_program() {
   # changes how much of each colour shows, hardly which colours: pixels in
   # colours that eight earlier frames never showed mean new lights (eight
   # different frames: each reference waits for the image to change). The
-  # lights are random (seeded from the clock), and now and then a new set
+  # lights are random (seeded from the clock), and at times a new set
   # lands mostly in colours the old one showed too (one run read 75 per
   # mille): each further Tab is another draw, and the test fails only when
   # four sets in a row bring nothing new, as they would if Tab did nothing.
@@ -408,7 +408,7 @@ case_simplify() {
   local first="Model too large: 20000 vertices and 40000 faces; at most 8333 of each."
   local second="$work/large.obj: *cannot be shown"
   local box lines=()
-  # Quit (Esc): the refusal as before, exit code 1.
+  # Quit (Esc): the refusal's two lines on stderr, exit code 1.
   start_app "$VEDRIK_APP_DIR/vedrik" "$work/large.obj"
   box=$(find_window 'Error' 90) || fail "no message box"
   mapfile -t lines <"$work/app.err"

@@ -214,15 +214,14 @@ TEST(FLAVOURED(Extract3dsMalformed), ModelsPastCapacity) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Marks behind the capacity of the face array and in the array after it.
-        for (int j = MaxFaces; j < 16666; ++j) engine.mesh.faces[j] = Face{0xABCD, 0xABCD, 0xABCD};
+        // Marks in the array after the face array, where a face past capacity
+        // would land.
         for (int j = 0; j < MaxFaces; ++j) engine.mesh.faceNormals[j] = Float3{-5.0f, -5.0f, -5.0f};
         ExactBuffer buffer(c.file);
         const ExtractResult result = extractFrom(buffer);
         EXPECT_EQ(result.error, c.error);
         EXPECT_STREQ(result.message, c.message);
         bool untouched = true;
-        for (int j = MaxFaces; j < 16666; ++j) untouched = untouched && engine.mesh.faces[j].a == 0xABCD && engine.mesh.faces[j].c == 0xABCD;
         for (int j = 0; j < MaxFaces; ++j) untouched = untouched && engine.mesh.faceNormals[j].x == -5.0f && engine.mesh.faceNormals[j].z == -5.0f;
         EXPECT_TRUE(untouched);
         if (c.error == MeshError::None) {

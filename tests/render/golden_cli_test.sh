@@ -40,7 +40,7 @@ if "$golden" --flavour sse2 --frames 2 >"$work/all.txt" 2>"$work/err"; then
   scripts=$(grep -c '^SSE2 builtin script ' "$work/all.txt")
   [ "$modes" -eq 78 ] && [ "$scripts" -ge 5 ] && [ "$(wc -l <"$work/all.txt")" -eq $((modes + scripts)) ] && ok ||
     bad "output has $modes mode lines and $scripts script lines"
-  # The scripted lines come after every mode line, so earlier outputs stay a prefix.
+  # The scripted lines come after every mode line, so the --no-scripts output is a prefix.
   last_mode=$(grep -n ' mode ' "$work/all.txt" | tail -1 | cut -d: -f1)
   [ "$last_mode" -eq "$modes" ] && ok || bad "a script line comes before a mode line"
   "$golden" --flavour sse2 --frames 2 --no-scripts >"$work/modes.txt" &&

@@ -25,7 +25,6 @@ constexpr uint64_t MeasureAfterFrames = 1000;
 constexpr uint64_t FramesPerMode = 50;   // Space after every 50 frames
 constexpr uint32_t PressOneIn = 8;       // a key between one in eight frame pairs
 constexpr long RssLimitKb = 1024;
-constexpr float HomeScale = 337.0f;
 
 long residentKb() {
     std::ifstream status("/proc/self/status");
@@ -109,8 +108,8 @@ int main(int argc, char** argv) {
         if (order() % PressOneIn != 0) return;
         uint32_t key = order() % 5;
         float scale = engine->view->projectionScale;
-        if (key == 2 && scale > HomeScale * 4) key = 3;
-        else if (key == 3 && scale < HomeScale / 4) key = 2;
+        if (key == 2 && scale > StartProjectionScale * 4) key = 3;
+        else if (key == 3 && scale < StartProjectionScale / 4) key = 2;
         switch (key) {
             case 0: engine->toggleTrail(); break;
             case 1: {
