@@ -35,27 +35,39 @@ protected:
 };
 
 TEST_F(ModelFileTest, UnusableFilesGiveThePathAndTheReason) {
-    const std::string fifo = (dir_ / "pipe.3ds").string();
+    const std::string fifo = (dir_ / "pipe.3ds").string(), fifoObj = (dir_ / "pipe.obj").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(fifoObj.c_str(), 0600), 0);
+    fs::create_directories(dir_ / "folder.3DS");
     struct Case {
         const char* what;
         std::string path;
         const char* reason;  // what the reason must contain after "<path>: "
+        // The message's first line: a file that is or claims to be 3DS (its
+        // signature, or the name .3ds in any case) keeps the 3DS one.
+        const char* firstLine;
     };
     const Case cases[] = {
-        {"missing file", (dir_ / "no such file.3ds").string(), "No such file or directory"},
-        {"empty file", write("empty.3ds", ""), "empty file, not a 3DS file"},
-        {"one byte, the first of the signature", write("one.3ds", "M"), "only 1 byte"},
-        {"text file", write("notes.txt", "MZ is not it; a text file\n"), "not a 3DS file"},
-        {"signature's second byte wrong", write("half.3ds", std::string("\x4D\x4C\x00\x00", 4)), "not a 3DS file"},
-        {"a folder", dir_.string(), "a folder"},
-        {"a FIFO with no writer", fifo, "FIFO"},
-        {"a device", "/dev/zero", "a device"},
+        {"missing file", (dir_ / "no such file.3ds").string(), "No such file or directory", ModelFileError},
+        {"missing OBJ file", (dir_ / "no such file.obj").string(), "No such file or directory", ImportedModelError},
+        {"empty file", write("empty.3ds", ""), "empty file, not a 3DS file", ModelFileError},
+        {"empty OBJ file", write("empty.obj", ""), "empty file", ImportedModelError},
+        {"one byte, the first of the signature", write("one.3ds", "M"), "only 1 byte", ModelFileError},
+        {"text file", write("notes.txt", "MZ is not it; a text file\n"), "not a 3DS file", ImportedModelError},
+        {"text file named .3DS", write("notes.3DS", "MZ is not it; a text file\n"), "not a 3DS file", ModelFileError},
+        {"signature's second byte wrong", write("half.3ds", std::string("\x4D\x4C\x00\x00", 4)), "not a 3DS file",
+         ModelFileError},
+        {"a folder", dir_.string(), "a folder", ImportedModelError},
+        {"a folder named .3DS", (dir_ / "folder.3DS").string(), "a folder", ModelFileError},
+        {"a FIFO with no writer", fifo, "FIFO", ModelFileError},
+        {"a FIFO named .obj", fifoObj, "FIFO", ImportedModelError},
+        {"a device", "/dev/zero", "a device", ImportedModelError},
     };
     for (const Case& c : cases) {
         ModelFile f = readModelFile(c.path.c_str());
         EXPECT_FALSE(f.ok()) << c.what;
         EXPECT_FALSE(f.bytes) << c.what;
+        EXPECT_STREQ(f.refusal, c.firstLine) << c.what;
         EXPECT_EQ(f.size, 0u) << c.what;
         EXPECT_EQ(f.reason.rfind(c.path + ": ", 0), 0u) << c.what << ": " << f.reason;
         EXPECT_NE(f.reason.find(c.reason), std::string::npos) << c.what << ": " << f.reason;
@@ -75,7 +87,9 @@ TEST_F(ModelFileTest, TheToolsGetTheRefusalOnOneLine) {
     };
     const std::string empty = write("empty.3ds", ""), one = write("one.3ds", "M"),
                       other = write("other.3ds", "MX is not it\n");
-    const std::string folder = dir_.string();
+    // Named .3ds, so that every refusal here has the 3DS first line.
+    const std::string folder = (dir_ / "folder.3ds").string();
+    fs::create_directories(folder);
     const std::string noSignature = "not a 3DS file (it does not begin with 4D 4D, the id of the main chunk)";
     const Case cases[] = {
         {"empty file", empty, ModelFormats::Any, "an empty file, not a 3DS file", "an empty file, not a 3DS file"},

@@ -16,7 +16,9 @@ namespace vedrik {
 // The first line of the message for a file that cannot be read or is no 3DS
 // file; the second line gives the path and the reason.
 inline constexpr const char* ModelFileError = "Not an 3ds file or read error.";
-// The first line for a file of another format that the importer could not read.
+// The first line for every other file that cannot be used: one that neither
+// begins with the signature nor is named .3ds (in any case), whatever went
+// wrong (missing, a folder, a FIFO, a damaged file of another format).
 inline constexpr const char* ImportedModelError = "Could not read the model.";
 
 enum class ModelFormats {
@@ -31,7 +33,9 @@ struct ModelFile {
     // Empty when the file can be used; otherwise why not, starting with the
     // path: "/tmp: a folder, not a file".
     std::string reason;
-    // The first line of the message that goes with `reason`.
+    // The first line of the message that goes with `reason`: ModelFileError
+    // for a file that is or claims to be 3DS (by its signature or its name),
+    // and for every refusal of ModelFormats::Only3ds; else ImportedModelError.
     const char* refusal = ModelFileError;
     // The refusal on one line, for a program without a window: `reason`, or
     // for a file the importer could not read "PATH: could not read the

@@ -229,7 +229,8 @@ case_unusable() {
   expect_message_box "$read_error" "$work/folder.3ds: a folder, not a file" "$app" "$work/folder.3ds"
   # A FIFO with no writer, and a device, must not hold the program up.
   expect_message_box "$read_error" "$work/pipe.3ds: a pipe (FIFO), not a regular file" "$app" "$work/pipe.3ds"
-  expect_message_box "$read_error" "/dev/zero: a device, not a regular file" "$app" /dev/zero
+  # What neither begins like a 3DS file nor is named so has the other first line.
+  expect_message_box "Could not read the model." "/dev/zero: a device, not a regular file" "$app" /dev/zero
   # Neither zenity nor kdialog on PATH.
   mkdir -p "$work/empty-path"
   expect_message_box "No file chooser found: install zenity*" '' env PATH="$work/empty-path" "$app"
