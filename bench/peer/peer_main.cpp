@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/render_modes.h"
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
@@ -31,7 +32,12 @@ using namespace vedrik;
 
 namespace {
 
-enum class Variant { Flat = 1, Gouraud = 2, Environment = 3, Texture = 5 };
+enum class Variant : RenderMode {
+    Flat = mode::Flat,
+    Gouraud = mode::Gouraud,
+    Environment = mode::Environment,
+    Texture = mode::Texture,
+};
 
 struct Options {
     std::string model;

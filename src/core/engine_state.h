@@ -59,25 +59,26 @@ struct LightMaps {
     // until the engine is set up.
     PlacedArray<uint32_t, MapTexels> environment;
     PlacedArray<uint32_t, MapTexels> stripes;
-    // Smoothed noise, the bump height of modes 4 and 8.
+    // Smoothed noise, the bump height of the two bump modes.
     alignas(64) uint8_t height[MapTexels];
 };
 
 // Filled by the passes of each frame, before its face loop reads them; a pass
-// runs only for the modes that read its array.
+// runs only for the modes whose row (core/render_modes.h) names it.
 struct FramePasses {
     // projectVertices: transformedVertices[i] projected with the frame's
     // projectionScale; every mode.
     alignas(16) ProjectedCorner projectedVertices[MaxVertices];
-    // shadeVertices: the shading map at the EnvCoord of transformed normal i;
-    // modes 2, 6, 9.
+    // shadeVertices (VertexShadesPass): the shading map at the EnvCoord of
+    // transformed normal i.
     uint32_t vertexShades[MaxVertices];
-    // coordVertices: the EnvCoord of transformed normal i; modes 3, 11.
+    // coordVertices (VertexEnvCoordsPass): the EnvCoord of transformed normal i.
     EnvCoord vertexEnvCoords[MaxVertices];
-    // shadeFaces: flatFaceColour of face j's rotated corner normals; modes 1, 10.
+    // shadeFaces (FaceShadesPass): flatFaceColour of face j's rotated corner
+    // normals.
     uint32_t faceShades[MaxFaces];
-    // drawMeshDots, mode 0: per vertex, strictly inside the frame; reached by
-    // some face's dots.
+    // drawMeshDots, the dots drawn for the whole mesh at once: per vertex,
+    // strictly inside the frame; reached by some face's dots.
     uint8_t vertexInside[MaxVertices];
     uint8_t vertexReached[MaxVertices];
 };
@@ -105,7 +106,7 @@ struct Surfaces {
     // group of four (or eight) pixels starting at a multiple of 4 (8) is
     // aligned.
     PlacedArray<uint32_t, FramePixels> frame;
-    // Same indexing; 16.16, 24.8 or float bits depending on the mode. Smaller
+    // Same indexing; in the mode's DepthFormat (core/render_modes.h). Smaller
     // is nearer.
     PlacedArray<uint32_t, FramePixels> depth;
 };
