@@ -30,7 +30,7 @@ TEST(FramePasses, FrameIndependentOfWhatEarlierModesLeft) {
         for (int threads : {1, 4}) {
             std::string error;
             e->startEngineBuiltIn();
-            ASSERT_TRUE(e->setThreads(threads, error)) << error;
+            ASSERT_TRUE(e->setWorkers(threads, error)) << error;
             for (int m = 0; m < RenderModeCount; ++m) {
                 for (int earlier = 0; earlier < RenderModeCount; ++earlier) {
                     if (earlier == m) continue;
@@ -40,7 +40,7 @@ TEST(FramePasses, FrameIndependentOfWhatEarlierModesLeft) {
                         << e->name << " " << threads << " threads: mode " << m << " after mode " << earlier;
                 }
             }
-            e->setThreads(1, error);
+            e->setWorkers(1, error);
         }
     }
 }

@@ -367,7 +367,7 @@ int main(int argc, char** argv) {
         e.writable.view->renderMode = RenderMode(o.variant);
         e.writable.view->trailEffect = 0;
         std::string error;
-        if (!e.setThreads(o.threads, error)) {
+        if (!e.setWorkers(o.threads, error)) {
             std::fprintf(stderr, "vedrik-peer: %s cannot draw on %d threads: %s\n", e.name, o.threads, error.c_str());
             return 1;
         }

@@ -81,7 +81,7 @@ void prepare(const EngineApi& e, float startScale, int zoom, int mode) {
 // Sets the engine's drawing threads, or ends the run with the engine's reason.
 void useThreads(const EngineApi& e, int threads) {
     std::string error;
-    if (!e.setThreads(threads, error)) {
+    if (!e.setWorkers(threads, error)) {
         std::fprintf(stderr, "vedrik-bench: %s cannot draw on %d threads: %s\n", e.name, threads, error.c_str());
         std::exit(1);
     }

@@ -21,6 +21,7 @@
 #include "core/placed_array.h"
 #include "core/projected_face.h"
 #include "core/rng16.h"
+#include "core/row_bands.h"
 #include "core/surface_layout.h"
 #include "core/view_state.h"
 #include "flavour.h"
@@ -42,9 +43,6 @@ struct VertexBox {
     int left, top, right, bottom;
 };
 inline constexpr VertexBox NoVertices{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN};
-
-// Most drawing threads a frame may have: a band's owner is one byte.
-inline constexpr int MaxDrawingThreads = 256;
 
 }  // namespace vedrik
 
@@ -111,15 +109,15 @@ struct Surfaces {
     PlacedArray<uint32_t, FramePixels> depth;
 };
 
-// How the frame is shared among the drawing threads: set with the thread
-// count, between frames. Each worker writes its own box during a frame.
-struct FrameThreads {
-    int workers = 1;
-    int bandShift = 3;  // bands of 8 rows
+// How the frame is shared among the workers (pipeline/workers.h): set with
+// their count, between frames. Each worker writes its own box during a frame.
+struct FrameWorkers {
+    int count = 1;
+    int bandShift = DefaultBandShift;
     // The worker of each band of rows, dealt round-robin.
     uint8_t bandOwner[FrameHeight] = {};
     // Each worker's box of the vertices it projected, joined after the frame.
-    VertexBox boxes[MaxDrawingThreads] = {};
+    VertexBox boxes[MaxWorkers] = {};
 };
 
 struct EngineState {
@@ -140,7 +138,7 @@ struct EngineState {
     LightMaps maps;
     FramePasses passes;
     ClearRecord clear;
-    FrameThreads threads;
+    FrameWorkers workers;
     Surfaces surfaces;
 };
 

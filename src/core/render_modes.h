@@ -1,7 +1,7 @@
 #pragma once
 // The render modes by name, and what each one needs from a frame besides its
 // face step: its caption, its depth format, the per-frame passes its step
-// reads and whether all drawing threads draw it. Built into every engine and
+// reads and whether all workers draw it. Built into every engine and
 // into the code without a flavour (the shell, the tools, the tests) alike;
 // the engine's own table (pipeline/render_frame.cpp) adds each mode's face
 // step and reach in the same order.
@@ -65,9 +65,9 @@ struct ModeRow {
     const char* caption;
     DepthFormat depth;
     uint8_t passes;  // FramePass bits
-    // Whether the drawing threads share its frame, each drawing its own rows;
-    // otherwise it is drawn on one thread whatever the thread count.
-    bool allThreads;
+    // Whether the workers share its frame, each drawing its own rows;
+    // otherwise it is drawn on one thread whatever the count of workers.
+    bool allWorkers;
 };
 
 // The dots and the lines are drawn on one thread. A dot is one pixel per

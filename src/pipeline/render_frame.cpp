@@ -8,8 +8,6 @@
 #include "multilayer/gouraud_texture.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
-#include "pipeline/drawing_threads.h"
-#include "pipeline/frame_workers.h"
 #include "pipeline/drawn_region.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
@@ -17,6 +15,7 @@
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
 #include "pipeline/vertex_shades.h"
+#include "pipeline/workers.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
 #include "raster/gouraud_line.h"
@@ -128,7 +127,7 @@ template <bool Banded, bool FaceByFace, class Around>
         if (passes & VertexShadesPass) shadeVertices(v.first, v.end);
         if (passes & VertexEnvCoordsPass) coordVertices(v.first, v.end);
         projectVertices(v.first, v.end, work.scale);
-        engine.threads.boxes[worker] = boxOfVertices(v.first, v.end);
+        engine.workers.boxes[worker] = boxOfVertices(v.first, v.end);
     }
     // The rotated normals of every face's corners, and every row cleared.
     if constexpr (Banded) syncWorkers();
@@ -147,7 +146,7 @@ template <bool Banded, bool FaceByFace, class Around>
         const Face face = faces[j];
         if constexpr (Banded) {
             // A face draws rows from its top corner's to one short of its
-            // bottom corner's (every routine drawn on several threads does);
+            // bottom corner's (every routine drawn on several workers does);
             // one with none of this worker's rows among them is passed over
             // before its step gathers its corners.
             const int ya = corners[face.a].y, yb = corners[face.b].y, yc = corners[face.c].y;
@@ -167,25 +166,25 @@ template <bool Banded, bool FaceByFace, class Around>
 auto drawFace = [](const ProjectedFace&, auto&& draw) { draw(); };
 
 void bandedJob(void* context, int worker) {
-    drawPart<true, false>(*static_cast<const FrameWork*>(context), worker, engine.threads.workers, drawFace);
+    drawPart<true, false>(*static_cast<const FrameWork*>(context), worker, engine.workers.count, drawFace);
 }
 
 // The clear of what the last frame drew, the rotation, the passes the mode's
 // step reads and the projection, then every face in stored order: on the
-// drawing threads where the mode's row says so, else on the caller alone;
+// workers where the mode's row says so, else on the caller alone;
 // then the drawn region of the workers' boxes is noted for the next clear.
 template <bool FaceByFace, class Around>
 [[gnu::always_inline]] inline void drawFrame(Around&& around) {
     FrameWork work = planFrame();
-    const bool banded = !FaceByFace && engine.threads.workers > 1 && work.row->allThreads;
-    const int workers = banded ? engine.threads.workers : 1;
+    const bool banded = !FaceByFace && engine.workers.count > 1 && work.row->allWorkers;
+    const int workers = banded ? engine.workers.count : 1;
     if (banded)
         runOnWorkers(bandedJob, &work);
     else
         drawPart<false, FaceByFace>(work, 0, 1, around);
     if (work.vertexCount == 0 || work.faceCount == 0) return;
     VertexBox box = NoVertices;
-    for (int w = 0; w < workers; ++w) box = joinBoxes(box, engine.threads.boxes[w]);
+    for (int w = 0; w < workers; ++w) box = joinBoxes(box, engine.workers.boxes[w]);
     noteDrawnRegion(regionOfBox(box, work.routine->reach));
 }
 
