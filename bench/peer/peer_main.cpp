@@ -47,7 +47,7 @@ struct Options {
     int frames = 300;
     int warmup = 20;
     bool timeVedrik = false;
-    int threads = 1;  // vedrik's drawing threads
+    int threads = 1;  // vedrik's workers
 };
 
 [[noreturn]] void usage(int code) {

@@ -78,7 +78,7 @@ void prepare(const EngineApi& e, float startScale, int zoom, int mode) {
     if (e.view->trailEffect) e.toggleTrail();
 }
 
-// Sets the engine's drawing threads, or ends the run with the engine's reason.
+// Sets the engine's workers, or ends the run with the engine's reason.
 void useThreads(const EngineApi& e, int threads) {
     std::string error;
     if (!e.setWorkers(threads, error)) {

@@ -64,16 +64,17 @@ struct LightMaps {
 // Filled by the passes of each frame, before its face loop reads them; a pass
 // runs only for the modes whose row (core/render_modes.h) names it.
 struct FramePasses {
-    // projectVertices: transformedVertices[i] projected with the frame's
-    // projectionScale; every mode.
+    // projectVertices: mesh.transformedVertices[i] projected with the frame's
+    // projectionScale (its argument); every mode.
     alignas(16) ProjectedCorner projectedVertices[MaxVertices];
-    // shadeVertices (VertexShadesPass): the shading map at the EnvCoord of
-    // transformed normal i.
+    // shadeVertices (VertexShadesPass): maps.shading at the EnvCoord of
+    // mesh.transformedNormals[i].
     uint32_t vertexShades[MaxVertices];
-    // coordVertices (VertexEnvCoordsPass): the EnvCoord of transformed normal i.
+    // coordVertices (VertexEnvCoordsPass): the EnvCoord of
+    // mesh.transformedNormals[i].
     EnvCoord vertexEnvCoords[MaxVertices];
-    // shadeFaces (FaceShadesPass): flatFaceColour of face j's rotated corner
-    // normals.
+    // shadeFaces (FaceShadesPass): flatFaceColour, from maps.shading, of the
+    // mesh.transformedNormals of mesh.faces[j]'s corners.
     uint32_t faceShades[MaxFaces];
     // drawMeshDots, the dots drawn for the whole mesh at once: per vertex,
     // strictly inside the frame; reached by some face's dots.
@@ -125,12 +126,15 @@ struct EngineState {
     ModelBuffer modelBuffer;
     // Start-up and F2: the object's geometry, normals and texture
     // coordinates. transformedVertices and transformedNormals are a frame
-    // pass of their own (transformObject), the first of every frame.
+    // pass of their own (transformVertices), the first of every frame, which
+    // reads view.frameCounter and view.builtInModel as its arguments.
     MeshStore mesh;
     // Start-up scratch of computeVertexNormals: the faces that use each vertex.
     uint16_t faceUseCount[MaxVertices];
 
     // Key commands, between frames; frameCounter advances after each frame.
+    // A frame reads all of it: renderMode picks the mode's rows
+    // (core/render_modes.h), trailEffect the clear, the rest the passes.
     ViewState view;
     LightSet lightSet;
     Rng16 rng;

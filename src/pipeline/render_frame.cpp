@@ -66,13 +66,16 @@ constexpr bool routinesInOrder() {
 static_assert(routinesInOrder(), "every routine at its mode's place");
 
 // One frame as every worker draws its part of it: the plan of the clear
-// (made once, before the workers start), the current mode's two rows and
-// the mesh's counts.
+// (made once, before the workers start), the current mode's two rows, the
+// mesh's counts and the view.
 struct FrameWork {
     ClearPlan clear;
     const ModeRow* row;
     const ModeRoutine* routine;
     int vertexCount, faceCount;
+    // The view the passes read.
+    uint32_t frameCounter;
+    bool builtInModel;
     float scale;
 };
 
@@ -84,6 +87,8 @@ FrameWork planFrame() {
     work.routine = &Routines[m];
     work.vertexCount = engine.mesh.vertexCount;
     work.faceCount = engine.mesh.faceCount;
+    work.frameCounter = engine.view.frameCounter;
+    work.builtInModel = engine.view.builtInModel != 0;
     work.scale = engine.view.projectionScale;
     return work;
 }
@@ -119,7 +124,7 @@ template <bool Banded, bool FaceByFace, class Around>
     const RasterTarget target = Banded ? workerTarget(worker) : wholeFrameTarget();
     clearRows(target, work.clear);
     const Range v = share(work.vertexCount, worker, workers);
-    transformVertices(v.first, v.end);
+    transformVertices(v.first, v.end, work.frameCounter, work.builtInModel);
     // An empty mesh draws nothing.
     const bool empty = work.vertexCount == 0 || work.faceCount == 0;
     const uint8_t passes = work.row->passes;
