@@ -84,7 +84,7 @@ struct Run {
 Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, const Split& split) {
     Run run;
     std::string error;
-    if (!e.setThreadsBanded(split.threads, split.bandShift, error)) {
+    if (!e.setWorkersBanded(split.threads, split.bandShift, error)) {
         run.failure = "cannot start threads: " + error;
         return run;
     }
@@ -126,7 +126,7 @@ Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, const Split
             }
         }
     }
-    e.setThreads(1, error);
+    e.setWorkers(1, error);
     return run;
 }
 
@@ -189,14 +189,14 @@ TEST(ThreadedFrames, CountChangesBetweenFrames) {
             e->zoomIn();
             int counts[] = {1, 4, 2, 9, 1, 3};
             for (int f = 0; f < 36; ++f) {
-                ASSERT_TRUE(e->setThreads(pass == 0 ? 1 : counts[f % 6], error)) << error;
+                ASSERT_TRUE(e->setWorkers(pass == 0 ? 1 : counts[f % 6], error)) << error;
                 if (f % 6 == 5) e->nextMode();
                 if (f == 20) e->toggleTrail();
                 e->renderAndAdvance();
                 (pass == 0 ? one : changing).push_back(surfacesHash(*e));
             }
         }
-        e->setThreads(1, error);
+        e->setWorkers(1, error);
         EXPECT_EQ(changing, one) << e->name;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A small pool of threads for the benchmarks' own split work (the machine's
-// floor), independent of the engine's drawing threads. The calling thread is
+// floor), independent of the engine's workers. The calling thread is
 // worker 0; the others are started when the count is set and wait between
 // jobs, spinning a little and then asleep.
 #include <atomic>

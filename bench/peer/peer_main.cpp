@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/render_modes.h"
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
@@ -31,7 +32,12 @@ using namespace vedrik;
 
 namespace {
 
-enum class Variant { Flat = 1, Gouraud = 2, Environment = 3, Texture = 5 };
+enum class Variant : RenderMode {
+    Flat = mode::Flat,
+    Gouraud = mode::Gouraud,
+    Environment = mode::Environment,
+    Texture = mode::Texture,
+};
 
 struct Options {
     std::string model;
@@ -41,7 +47,7 @@ struct Options {
     int frames = 300;
     int warmup = 20;
     bool timeVedrik = false;
-    int threads = 1;  // vedrik's drawing threads
+    int threads = 1;  // vedrik's workers
 };
 
 [[noreturn]] void usage(int code) {
@@ -361,7 +367,7 @@ int main(int argc, char** argv) {
         e.writable.view->renderMode = RenderMode(o.variant);
         e.writable.view->trailEffect = 0;
         std::string error;
-        if (!e.setThreads(o.threads, error)) {
+        if (!e.setWorkers(o.threads, error)) {
             std::fprintf(stderr, "vedrik-peer: %s cannot draw on %d threads: %s\n", e.name, o.threads, error.c_str());
             return 1;
         }

@@ -1,5 +1,5 @@
 // The fork-join cost of a threaded frame in this flavour: an empty job run
-// through the engine's drawing threads, with and without one barrier inside,
+// through the engine's workers, with and without one barrier inside,
 // at 2, 4, 8 and all threads. One iteration is one frame's hand-out and join.
 // Beside Google Benchmark's mean, the median and the 90th percentile of the
 // first iterations: on a machine shared with other work a worker that loses
@@ -13,7 +13,7 @@
 
 #include "flavour.h"
 #include "flavours/thread_count.h"
-#include "pipeline/frame_workers.h"
+#include "pipeline/workers.h"
 #include "startup_benchmarks.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -26,7 +26,7 @@ void syncedJob(void*, int) { syncWorkers(); }
 void benchForkJoin(benchmark::State& state, bool synced) {
     const int threads = int(state.range(0));
     std::string error;
-    if (!setFrameWorkers(threads, error)) {
+    if (!setWorkers(threads, DefaultBandShift, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -48,7 +48,7 @@ void benchForkJoin(benchmark::State& state, bool synced) {
         state.counters["p90_us"] = us[n * 9 / 10];
     }
     // The other benchmarks time the single-threaded engine.
-    setFrameWorkers(1, error);
+    setWorkers(1, DefaultBandShift, error);
 }
 
 void benchForkJoinEmpty(benchmark::State& state) { benchForkJoin(state, false); }

@@ -6,7 +6,7 @@ namespace vedrik {
 
 // Registers start-up tables and per-frame steps of the flavour, run on the
 // model file's bytes, which must stay alive until the benchmarks have run;
-// and the fork-join cost of its drawing threads (fork_join_flavoured.cpp).
+// and the fork-join cost of its workers (fork_join_flavoured.cpp).
 #define VEDRIK_DECLARE_STARTUP_BENCH(ns)                                         \
     namespace ns {                                                               \
     void registerStartUpBenchmarks(const uint8_t* bytes, uint32_t size);         \

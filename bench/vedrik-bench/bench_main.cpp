@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mode_names.h"
 #include "bench_options.h"
+#include "core/render_modes.h"
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
@@ -24,7 +24,6 @@ using namespace vedrik::bench;
 
 namespace {
 
-constexpr int DotsMode = 0;
 constexpr uint32_t FramesPerTurn = 256;
 
 struct Cell {  // one mode in one flavour
@@ -60,7 +59,7 @@ uint32_t frameAt(int i, int n) {
 }
 
 std::string modeName(int mode) {
-    std::string s = ModeNames[mode];
+    std::string s = modeRow(RenderMode(mode)).caption;
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
@@ -79,10 +78,10 @@ void prepare(const EngineApi& e, float startScale, int zoom, int mode) {
     if (e.view->trailEffect) e.toggleTrail();
 }
 
-// Sets the engine's drawing threads, or ends the run with the engine's reason.
+// Sets the engine's workers, or ends the run with the engine's reason.
 void useThreads(const EngineApi& e, int threads) {
     std::string error;
-    if (!e.setThreads(threads, error)) {
+    if (!e.setWorkers(threads, error)) {
         std::fprintf(stderr, "vedrik-bench: %s cannot draw on %d threads: %s\n", e.name, threads, error.c_str());
         std::exit(1);
     }
@@ -118,7 +117,7 @@ void countPasses(const EngineApi& e, int mode, const BenchOptions& o, Cell& c) {
     double drawn = 0, covered = 0;
     for (int i = 0; i < o.frames; ++i) {
         e.writable.view->frameCounter = frameAt(i, o.frames);
-        if (mode == DotsMode) {
+        if (mode == mode::Dots) {
             e.renderFrame();
             const long lit = litPixels(e);
             drawn += double(lit);

@@ -103,7 +103,7 @@ std::vector<int> parseThreadList(const std::string& text) {
         int n = all;
         if (item != "all") {
             n = parseInt(item, "thread count");
-            if (n < 1 || n > MaxThreadOption) fail("thread counts run from 1 to 256, or all: " + item);
+            if (n < 1 || n > MaxWorkers) fail("thread counts run from 1 to 256, or all: " + item);
             if (n > all) continue;
         }
         if (std::find(counts.begin(), counts.end(), n) == counts.end()) counts.push_back(n);

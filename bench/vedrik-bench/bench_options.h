@@ -18,7 +18,7 @@ struct BenchOptions {
     std::vector<BenchModel> models;
     std::vector<int> zooms;  // F3 presses after start-up
     std::string csv;         // empty: no CSV
-    int threads = 1;         // drawing threads of the flavour table
+    int threads = 1;         // workers of the flavour table
 
     bool flavourTable = true;
     bool scaling = false;  // the scaling table, after the flavour table if that runs

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/mode_names.h"
 #include "app/platform/platform.h"
 #include "app/shell.h"
 #include "app/window_proc.h"
+#include "core/render_modes.h"
 #include "core/surface_layout.h"
 
 namespace vedrik {
@@ -64,7 +64,7 @@ void runFrameLoop() {
         e.renderAndAdvance();  // render, then frameCounter = (frameCounter + 1) & 255
         platform::present(e.frameBuffer, FrameWidth, FrameHeight, 0, platform::StripHeight, platform::ClientWidth,
                           platform::ClientHeight);
-        platform::drawText(10, 10, ModeNames[viewState().renderMode], ModeNameLength);
+        platform::drawText(10, 10, modeRow(viewState().renderMode).caption, ModeCaptionLength);
         rate.frameDone();
 
         // At most one message per frame; the quit message ends the loop.

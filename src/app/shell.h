@@ -12,7 +12,7 @@ struct ShellOptions {
     const char* modelPath = nullptr;  // given on the command line: no dialog
     bool showFps = false;             // print the frame rate every five seconds
     bool simplify = false;            // simplify a model too large to show without asking
-    int threads = 1;                  // drawing threads, 1 to 256
+    int threads = 1;                  // workers, 1 to MaxWorkers
 };
 
 // The engine the shell drives; set once before anything else runs.

@@ -60,7 +60,7 @@ void startUp(const ShellOptions& options) {
     acceptKeys(false);
 
     std::string error;
-    if (!engine().setThreads(options.threads, error)) {
+    if (!engine().setWorkers(options.threads, error)) {
         std::fprintf(stderr, "cannot draw on %d threads: %s\n", options.threads, error.c_str());
         std::exit(1);
     }

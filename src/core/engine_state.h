@@ -21,6 +21,7 @@
 #include "core/placed_array.h"
 #include "core/projected_face.h"
 #include "core/rng16.h"
+#include "core/row_bands.h"
 #include "core/surface_layout.h"
 #include "core/view_state.h"
 #include "flavour.h"
@@ -43,9 +44,6 @@ struct VertexBox {
 };
 inline constexpr VertexBox NoVertices{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN};
 
-// Most drawing threads a frame may have: a band's owner is one byte.
-inline constexpr int MaxDrawingThreads = 256;
-
 }  // namespace vedrik
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -59,25 +57,27 @@ struct LightMaps {
     // until the engine is set up.
     PlacedArray<uint32_t, MapTexels> environment;
     PlacedArray<uint32_t, MapTexels> stripes;
-    // Smoothed noise, the bump height of modes 4 and 8.
+    // Smoothed noise, the bump height of the two bump modes.
     alignas(64) uint8_t height[MapTexels];
 };
 
 // Filled by the passes of each frame, before its face loop reads them; a pass
-// runs only for the modes that read its array.
+// runs only for the modes whose row (core/render_modes.h) names it.
 struct FramePasses {
-    // projectVertices: transformedVertices[i] projected with the frame's
-    // projectionScale; every mode.
+    // projectVertices: mesh.transformedVertices[i] projected with the frame's
+    // projectionScale (its argument); every mode.
     alignas(16) ProjectedCorner projectedVertices[MaxVertices];
-    // shadeVertices: the shading map at the EnvCoord of transformed normal i;
-    // modes 2, 6, 9.
+    // shadeVertices (VertexShadesPass): maps.shading at the EnvCoord of
+    // mesh.transformedNormals[i].
     uint32_t vertexShades[MaxVertices];
-    // coordVertices: the EnvCoord of transformed normal i; modes 3, 11.
+    // coordVertices (VertexEnvCoordsPass): the EnvCoord of
+    // mesh.transformedNormals[i].
     EnvCoord vertexEnvCoords[MaxVertices];
-    // shadeFaces: flatFaceColour of face j's rotated corner normals; modes 1, 10.
+    // shadeFaces (FaceShadesPass): flatFaceColour, from maps.shading, of the
+    // mesh.transformedNormals of mesh.faces[j]'s corners.
     uint32_t faceShades[MaxFaces];
-    // drawMeshDots, mode 0: per vertex, strictly inside the frame; reached by
-    // some face's dots.
+    // drawMeshDots, the dots drawn for the whole mesh at once: per vertex,
+    // strictly inside the frame; reached by some face's dots.
     uint8_t vertexInside[MaxVertices];
     uint8_t vertexReached[MaxVertices];
 };
@@ -105,20 +105,20 @@ struct Surfaces {
     // group of four (or eight) pixels starting at a multiple of 4 (8) is
     // aligned.
     PlacedArray<uint32_t, FramePixels> frame;
-    // Same indexing; 16.16, 24.8 or float bits depending on the mode. Smaller
+    // Same indexing; in the mode's DepthFormat (core/render_modes.h). Smaller
     // is nearer.
     PlacedArray<uint32_t, FramePixels> depth;
 };
 
-// How the frame is shared among the drawing threads: set with the thread
-// count, between frames. Each worker writes its own box during a frame.
-struct FrameThreads {
-    int workers = 1;
-    int bandShift = 3;  // bands of 8 rows
+// How the frame is shared among the workers (pipeline/workers.h): set with
+// their count, between frames. Each worker writes its own box during a frame.
+struct FrameWorkers {
+    int count = 1;
+    int bandShift = DefaultBandShift;
     // The worker of each band of rows, dealt round-robin.
     uint8_t bandOwner[FrameHeight] = {};
     // Each worker's box of the vertices it projected, joined after the frame.
-    VertexBox boxes[MaxDrawingThreads] = {};
+    VertexBox boxes[MaxWorkers] = {};
 };
 
 struct EngineState {
@@ -126,12 +126,15 @@ struct EngineState {
     ModelBuffer modelBuffer;
     // Start-up and F2: the object's geometry, normals and texture
     // coordinates. transformedVertices and transformedNormals are a frame
-    // pass of their own (transformObject), the first of every frame.
+    // pass of their own (transformVertices), the first of every frame, which
+    // reads view.frameCounter and view.builtInModel as its arguments.
     MeshStore mesh;
     // Start-up scratch of computeVertexNormals: the faces that use each vertex.
     uint16_t faceUseCount[MaxVertices];
 
     // Key commands, between frames; frameCounter advances after each frame.
+    // A frame reads all of it: renderMode picks the mode's rows
+    // (core/render_modes.h), trailEffect the clear, the rest the passes.
     ViewState view;
     LightSet lightSet;
     Rng16 rng;
@@ -139,7 +142,7 @@ struct EngineState {
     LightMaps maps;
     FramePasses passes;
     ClearRecord clear;
-    FrameThreads threads;
+    FrameWorkers workers;
     Surfaces surfaces;
 };
 

@@ -12,13 +12,19 @@
 #include <cstdint>
 
 #include "core/surface_layout.h"
+#include "core/worker_pool.h"
 
 namespace vedrik {
 
+// Bands of 2^DefaultBandShift rows unless a test asks for others, of 2^0 to
+// 2^MaxBandShift rows.
+inline constexpr int DefaultBandShift = 3;
+inline constexpr int MaxBandShift = 9;
+
 struct RowBands {
     int32_t worker = 0;   // 0 .. workers - 1
-    int32_t workers = 1;  // 1 .. 256 (a band's owner is one byte)
-    int32_t shift = 3;    // bands of 2^shift rows
+    int32_t workers = 1;  // 1 .. MaxWorkers
+    int32_t shift = DefaultBandShift;  // bands of 2^shift rows
     // The worker of each band of frame rows, bands 0 .. FrameHeight >> shift;
     // unused (may be null) when there is one worker.
     const uint8_t* bandOwner = nullptr;

@@ -65,10 +65,10 @@ void runJob(WorkerPool& p, int worker) noexcept {
     try {
         p.job(p.context, worker);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vedrik: drawing thread %d failed: %s\n", worker, e.what());
+        std::fprintf(stderr, "vedrik: worker %d failed: %s\n", worker, e.what());
         std::abort();
     } catch (...) {
-        std::fprintf(stderr, "vedrik: drawing thread %d failed\n", worker);
+        std::fprintf(stderr, "vedrik: worker %d failed\n", worker);
         std::abort();
     }
 }
@@ -104,12 +104,12 @@ int processorsAvailable() {
     return n > 0 ? n : 1;
 }
 
-bool setPoolWorkers(WorkerPool*& pool, int count, std::string& error) {
-    if (count < 1 || count > MaxPoolWorkers) {
-        error = "the thread count must be 1 to " + std::to_string(MaxPoolWorkers);
+bool setWorkers(WorkerPool*& pool, int count, std::string& error) {
+    if (count < 1 || count > MaxWorkers) {
+        error = "the thread count must be 1 to " + std::to_string(MaxWorkers);
         return false;
     }
-    if (poolWorkers(pool) == count) return true;
+    if (workerCount(pool) == count) return true;
     stopPool(pool);
     if (count == 1) return true;
 
@@ -125,7 +125,7 @@ bool setPoolWorkers(WorkerPool*& pool, int count, std::string& error) {
     try {
         for (int w = 1; w < count; ++w) p->threads.emplace_back(workerLoop, p, w);
     } catch (const std::system_error& e) {
-        error = "cannot start " + std::to_string(count - 1) + " drawing threads: " + e.what();
+        error = "cannot start " + std::to_string(count - 1) + " worker threads: " + e.what();
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     pool = p;
@@ -136,9 +136,9 @@ bool setPoolWorkers(WorkerPool*& pool, int count, std::string& error) {
     return true;
 }
 
-int poolWorkers(const WorkerPool* pool) { return pool ? pool->count : 1; }
+int workerCount(const WorkerPool* pool) { return pool ? pool->count : 1; }
 
-void runOnPool(WorkerPool* pool, WorkerJob job, void* context) {
+void runOnWorkers(WorkerPool* pool, WorkerJob job, void* context) {
     if (!pool) {
         job(context, 0);
         return;
@@ -154,7 +154,7 @@ void runOnPool(WorkerPool* pool, WorkerJob job, void* context) {
         awaitChange(p.running, left, p.spinRounds);
 }
 
-void syncPool(WorkerPool* pool) {
+void syncWorkers(WorkerPool* pool) {
     if (!pool) return;
     WorkerPool& p = *pool;
     // The round cannot move on before this worker has arrived.

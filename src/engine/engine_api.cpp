@@ -8,10 +8,10 @@
 #include "lighting/map_block.h"
 #include "lighting/procedural_textures.h"
 #include "pipeline/clear_frame.h"
-#include "pipeline/drawing_threads.h"
 #include "pipeline/render_frame.h"
 #include "pipeline/surfaces.h"
 #include "pipeline/transform.h"
+#include "pipeline/workers.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -21,42 +21,48 @@ static constexpr SimdFlavour thisFlavour = VEDRIK_FLAVOUR_LEVEL == 0   ? SimdFla
                                                                        : SimdFlavour::AVX;
 
 namespace {
-bool setThreads(int count, std::string& error) { return setDrawingThreads(count, 3, error); }
+bool setWorkersDefaultBands(int count, std::string& error) { return setWorkers(count, DefaultBandShift, error); }
 }  // namespace
 
+// Every field named, so that two commands swapped cannot compile.
 constinit EngineApi engineApi = {
-    thisFlavour,
-    VEDRIK_FLAVOUR_NAME,
-    setUpEngine,
-    &engine.view,
-    &engine.mesh,
-    &engine.lightSet,
-    &engine.rng.state,
-    nullptr,  // frameBuffer, depthBuffer: set by setUpEngine
-    nullptr,
-    engine.maps.shading,
-    nullptr,  // environmentMap, stripeTexture: likewise
-    nullptr,
-    engine.maps.height,
-    resetEngine,
-    startEngine,
-    startEngineBuiltIn,
-    renderFrame,
-    renderFrameObserved,
-    transformObject,
-    clearFrame,
-    renderAndAdvance,
-    nextMode,
-    newRandomLights,
-    newRandomLightsSeeded,
-    toggleTrail,
-    toggleBuiltInModel,
-    zoomIn,
-    zoomOut,
-    setThreads,
-    drawingThreads,
-    setDrawingThreads,
-    {&engine.view, &engine.mesh, &engine.lightSet, &engine.rng.state, nullptr, nullptr},
+    .flavour = thisFlavour,
+    .name = VEDRIK_FLAVOUR_NAME,
+    .setUp = setUpEngine,
+    .view = &engine.view,
+    .mesh = &engine.mesh,
+    .lightSet = &engine.lightSet,
+    .rngState = &engine.rng.state,
+    .frameBuffer = nullptr,  // the surfaces and the two placed maps: set by setUpEngine
+    .depthBuffer = nullptr,
+    .shadingMap = engine.maps.shading,
+    .environmentMap = nullptr,
+    .stripeTexture = nullptr,
+    .heightMap = engine.maps.height,
+    .resetEngine = resetEngine,
+    .startEngine = startEngine,
+    .startEngineBuiltIn = startEngineBuiltIn,
+    .renderFrame = renderFrame,
+    .renderFrameObserved = renderFrameObserved,
+    .transformObject = transformObject,
+    .clearFrame = clearFrame,
+    .renderAndAdvance = renderAndAdvance,
+    .nextMode = nextMode,
+    .newRandomLights = newRandomLights,
+    .newRandomLightsSeeded = newRandomLightsSeeded,
+    .toggleTrail = toggleTrail,
+    .toggleBuiltInModel = toggleBuiltInModel,
+    .zoomIn = zoomIn,
+    .zoomOut = zoomOut,
+    .setWorkers = setWorkersDefaultBands,
+    .workers = workerCount,
+    .setWorkersBanded = setWorkers,
+    .writable = {.view = &engine.view,
+                 .mesh = &engine.mesh,
+                 .lightSet = &engine.lightSet,
+                 .rngState = &engine.rng.state,
+                 .frameBuffer = nullptr,
+                 .depthBuffer = nullptr},
 };
 
 void setUpEngine() {

@@ -14,7 +14,7 @@ constinit EngineState engine{.modelBuffer = {},
                              .maps = {},
                              .passes = {},
                              .clear = {},
-                             .threads = {},
+                             .workers = {},
                              .surfaces = {}};
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -1,5 +1,5 @@
 #pragma once
-// The `--threads N` option every program takes: N drawing threads, 1 to 256,
+// The `--threads N` option every program takes: N workers, 1 to MaxWorkers,
 // or 0 for one per processor this process may run on.
 #include <string>
 
@@ -7,11 +7,9 @@
 
 namespace vedrik {
 
-inline constexpr int MaxThreadOption = 256;
-
-// Parses N: decimal digits only, 0 to 256. On success sets `count` (0 turned
-// into processorsAvailable(), capped at 256); otherwise sets `error` to a
-// phrase such as "'x' is not a thread count (0 to 256)".
+// Parses N: decimal digits only, 0 to MaxWorkers. On success sets `count`
+// (0 turned into processorsAvailable(), capped at MaxWorkers); otherwise sets
+// `error` to a phrase such as "'x' is not a thread count (0 to 256)".
 bool parseThreadCount(const char* text, int& count, std::string& error);
 
 }  // namespace vedrik

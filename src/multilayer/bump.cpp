@@ -18,11 +18,11 @@ namespace {
 // The span between ends a and b on row y. The pixels are filled one at a
 // time, the depth test first; the map addresses of each four pixels are
 // worked out together beforehand, which reads no map.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void bumpSpan(const RasterTarget& target, int y, int xA, int xB, MapEnd a, MapEnd b, const uint32_t* lightMap,
                                             const uint8_t* heightMap) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(a, b);
     const __m128i step = roundedSpanSteps(_mm_sub_epi32(b.map, a.map), s.width);
     const int32_t dz = spanStep(a.depth, b.depth, exactDivisor(s.width));
@@ -60,10 +60,10 @@ void fillBumpSpan(RasterTarget target, int y, int xA, int xB, MapSpanEnd a, MapS
 }
 
 void drawBumpTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap, const uint8_t* heightMap) {
-    scanTriangleReaching<MapEdges>(target.rows, 
+    scanTriangleRows<MapEdges>(target.rows, 
         cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), MapEdges::vertex(a), MapEdges::vertex(b),
-        MapEdges::vertex(c), [=, &target](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-            bumpSpan<reach>(target, y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
+        MapEdges::vertex(c), [=, &target](auto inside, auto shared, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            bumpSpan<inside, shared>(target, y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, heightMap);
         });
 }
 

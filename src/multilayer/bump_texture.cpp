@@ -56,7 +56,7 @@ struct BumpTextureEdges {
     }
 };
 
-// The rows of a face need no rejection or clipping (Reach::Inside) when its
+// The rows of a face need no rejection or clipping (RowsInside) when its
 // corners lie in rows 0 to 674 and far enough inside the columns for the
 // drift of its edges, which are then at most 674 rows tall: its pixels then
 // lie in columns 0 to 1199, and its rows in 0 to 673.
@@ -71,12 +71,12 @@ bool scaledCornerInside(PackedXY p) {
 // holds them, on row y. One pixel at a time, the depth test first; the map
 // addresses of each four pixels are worked out together beforehand, which
 // reads no map.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void bumpTextureSpan(const RasterTarget& target, int y, int xA, int xB, __m128i aLow, __m128i aHigh,
                                                    __m128i bLow, __m128i bHigh, const uint32_t* lightMap,
                                                    const uint8_t* heightMap, const uint32_t* texture) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(aLow, bLow), std::swap(aHigh, bHigh);
     // Every step rounded, depth included (lane 0, x, is not used).
     const __m128i lowStep = roundedSpanSteps(_mm_sub_epi32(bLow, aLow), s.width);
@@ -129,11 +129,11 @@ void fillBumpTextureSpan(RasterTarget target, int y, int xA, int xB, BumpTexture
 void drawBumpTextureTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                              const uint8_t* heightMap, const uint32_t* texture) {
     using Edges = BumpTextureEdges;
-    scanTriangleReaching<Edges>(target.rows, 
+    scanTriangleRows<Edges>(target.rows, 
         scaledCornerInside(a.xy) && scaledCornerInside(b.xy) && scaledCornerInside(c.xy), Edges::vertex(a),
         Edges::vertex(b), Edges::vertex(c),
-        [=, &target](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            bumpTextureSpan<reach>(target, y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
+        [=, &target](auto inside, auto shared, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            bumpTextureSpan<inside, shared>(target, y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
         });
 }
 

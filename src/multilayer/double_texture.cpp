@@ -131,12 +131,12 @@ private:
 };
 
 // The span between ends a and b on row y.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void doubleTextureSpan(const RasterTarget& target, int y, int xA, int xB, MapEnd a, MapEnd b,
                                                      const uint32_t* lightMap, const uint32_t* texture,
                                                      SpanPath path) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(a, b);
     const __m128i steps = roundedSpanSteps(_mm_sub_epi32(b.map, a.map), s.width);
     const int32_t dz = spanStep(a.depth, b.depth, exactDivisor(s.width));
@@ -166,10 +166,10 @@ void fillDoubleTextureSpan(RasterTarget target, int y, int xA, int xB, MapSpanEn
 
 void drawDoubleTextureTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
                                const uint32_t* texture) {
-    scanTriangleReaching<MapEdges>(target.rows, 
+    scanTriangleRows<MapEdges>(target.rows, 
         cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), MapEdges::vertex(a), MapEdges::vertex(b),
-        MapEdges::vertex(c), [=, &target](auto reach, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
-            doubleTextureSpan<reach>(target, y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, texture,
+        MapEdges::vertex(c), [=, &target](auto inside, auto shared, int y, int xA, int xB, const MapEdges::Edge& ea, const MapEdges::Edge& eb) {
+            doubleTextureSpan<inside, shared>(target, y, xA, xB, MapEdges::spanEnd(ea), MapEdges::spanEnd(eb), lightMap, texture,
                                      SpanPath::Groups);
         });
 }

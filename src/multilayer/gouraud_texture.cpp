@@ -74,11 +74,11 @@ struct alignas(16) ShadeAddresses {
 };
 
 // The span between ends a and b on row y, each as (place, colour) vectors.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void gouraudTextureSpan(const RasterTarget& target, int y, int xA, int xB, __m128i aPlace, __m128i aColour,
                                                       __m128i bPlace, __m128i bColour, const uint32_t* texture) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(aPlace, bPlace), std::swap(aColour, bColour);
     // Six steps over one width: one reciprocal serves them all.
     const ExactDivisor w = exactDivisor(s.width);
@@ -125,10 +125,10 @@ void fillGouraudTextureSpan(RasterTarget target, int y, int xA, int xB, GouraudT
 void drawGouraudTextureTriangle(RasterTarget target, GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture) {
     using Edges = GouraudTextureEdges;
-    scanTriangleReaching<Edges>(target.rows, 
+    scanTriangleRows<Edges>(target.rows, 
         cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), Edges::vertex(a), Edges::vertex(b),
-        Edges::vertex(c), [&target, texture](auto reach, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            gouraudTextureSpan<reach>(target, y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
+        Edges::vertex(c), [&target, texture](auto inside, auto shared, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
+            gouraudTextureSpan<inside, shared>(target, y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
         });
 }
 

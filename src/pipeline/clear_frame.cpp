@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/render_modes.h"
 #include "pipeline/drawn_region.h"
 #include "pipeline/surfaces.h"
 
@@ -57,8 +58,6 @@ void fillRegion(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
         for (int x = from; x < to; x += 16) fillBlock(row + x, value);
     }
 }
-
-uint32_t depthClearValue() { return engine.view.renderMode == 10 ? DepthClearFloatBits : DepthClearInt; }
 
 // The region of a surface, the whole of it by the faster single fill.
 void fillPart(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
@@ -125,7 +124,7 @@ ClearPlan planClear() {
     ClearPlan plan;
     plan.fade = engine.view.trailEffect != 0;
     plan.frame = plan.fade ? NothingDrawn : engine.clear.frameFaded ? WholeFrame : r;
-    plan.depthValue = depthClearValue();
+    plan.depthValue = depthClearValue(engine.view.renderMode);
     plan.depth = engine.clear.depthKnown && plan.depthValue == engine.clear.depthCleared ? r : WholeFrame;
     engine.clear.frameFaded = plan.fade;
     engine.clear.depthCleared = plan.depthValue;

@@ -1,8 +1,9 @@
 #pragma once
 // The face colour of every face, looked up once per frame before the face
-// loop of the modes that fill a face with one colour (1, 10). The lookups hit
-// a map too large to stay in cache; done in one pass of independent loads
-// they overlap, where one lookup per face in the loop stalls every face.
+// loop of the modes that fill a face with one colour (FaceShadesPass,
+// core/render_modes.h). The lookups hit a map too large to stay in cache;
+// done in one pass of independent loads they overlap, where one lookup per
+// face in the loop stalls every face.
 #include <cstdint>
 
 #include "core/engine_state.h"
@@ -12,7 +13,7 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-// The face colour of modes 1 and 10: the shading-map texel at row a, column b,
+// The face colour of the flat modes: the shading-map texel at row a, column b,
 // a and b from the averages of the normals' x and y (in double), alpha 0xFF.
 uint32_t flatFaceColour(Float3 na, Float3 nb, Float3 nc);
 // The index of that texel in the shading map, a * 512 + b.

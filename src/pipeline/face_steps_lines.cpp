@@ -1,4 +1,4 @@
-// Face-loop steps of the line modes 9, 11 and 12: one line per face, from
+// Face-loop steps of the three line modes: one line per face, from
 // corner a to corner b (handed over b first); corner c plays no part.
 #include <cstdint>
 

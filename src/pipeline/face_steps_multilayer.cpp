@@ -1,6 +1,7 @@
-// Face-loop steps of modes 4, 6, 7 and 8: each gathers the face's per-corner
-// inputs (position, depth, TexCoord, and EnvCoord or a shading-map colour from
-// the rotated normal) and draws the face.
+// Face-loop steps of the modes with two maps or more (bump, Gouraud shading
+// and texture, double texture, bump and texture): each gathers the face's
+// per-corner inputs (position, depth, TexCoord, and EnvCoord or a shading-map
+// colour from the rotated normal) and draws the face.
 #include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "lighting/light_maps.h"
@@ -22,7 +23,7 @@ MapCorner mapCorner(const ProjectedCorner& c) {
     return MapCorner{c.packed, c.depth, t.u, t.v, e.ex, e.ey};
 }
 
-// The corner's shading-map colour at column ex, row ey, as for mode 2 (looked
+// The corner's shading-map colour at column ex, row ey, as for Gouraud shading (looked
 // up by shadeVertices before the face loop, the index masked there).
 GouraudTextureCorner gouraudTextureCorner(const ProjectedCorner& c) {
     const TexCoord t = engine.mesh.texCoords[c.vertex];

@@ -1,5 +1,6 @@
-// Face-loop steps of the triangle modes 1, 2, 3, 5 and 10: each derives its
-// mode's per-corner inputs from the mesh and the maps and draws the face.
+// Face-loop steps of the triangle modes of one map or none (flat, Gouraud,
+// environment, texture, flat with float depth): each derives its mode's
+// per-corner inputs from the mesh and the maps and draws the face.
 #include <cstdint>
 
 #include "core/engine_state.h"

@@ -7,7 +7,7 @@
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // clearFrame, transformObject, then every face through the current mode's step
-// (mode 0 draws the same frame vertex by vertex, see drawMeshDots).
+// (the dots draw the same frame vertex by vertex, see drawMeshDots).
 void renderFrame();
 // The same frame, with `observer` called around the drawing of every face
 // (for tools that measure what each face does; renderFrame does not pay for it).

@@ -31,13 +31,13 @@ struct Angles {
     float cosBeta, sinBeta;    // tilt about the x axis
 };
 
-Angles frameAngles() {
+Angles frameAngles(uint32_t frameCounter, bool builtInModel) {
     // frameCounter has at most 8 bits and the step 24, so the product is exact.
-    const double theta = double(engine.view.frameCounter) * double(floatFromBits(AngleStepBits));
+    const double theta = double(frameCounter) * double(floatFromBits(AngleStepBits));
     Angles a;
     a.cosTheta = float(std::cos(theta));
     a.sinTheta = float(std::sin(theta));
-    if (engine.view.builtInModel) {
+    if (builtInModel) {
         a.cosBeta = floatFromBits(TiltCosBits);
         a.sinBeta = floatFromBits(TiltSinBits);
     } else {
@@ -117,10 +117,12 @@ void rotateAll(const Float3* src, Float3* dst, int count, const Angles& angles) 
 
 }  // namespace
 
-void transformObject() { transformVertices(0, engine.mesh.vertexCount); }
+void transformObject() {
+    transformVertices(0, engine.mesh.vertexCount, engine.view.frameCounter, engine.view.builtInModel != 0);
+}
 
-void transformVertices(int first, int end) {
-    const Angles a = frameAngles();
+void transformVertices(int first, int end, uint32_t frameCounter, bool builtInModel) {
+    const Angles a = frameAngles(frameCounter, builtInModel);
     const int count = end - first;
     if (count <= 0) return;
     rotateAll(engine.mesh.vertices + first, engine.mesh.transformedVertices + first, count, a);

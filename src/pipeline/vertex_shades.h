@@ -1,8 +1,9 @@
 #pragma once
 // The shading-map colour of every rotated vertex normal, looked up once per
-// frame before the face loop of the modes that shade corners by it (2, 6, 9):
-// each vertex is a corner of several faces, and the map is too large to stay
-// in cache, so one pass of independent lookups beats one lookup per corner.
+// frame before the face loop of the modes that shade corners by it (their
+// rows name VertexShadesPass, core/render_modes.h): each vertex is a corner
+// of several faces, and the map is too large to stay in cache, so one pass of
+// independent lookups beats one lookup per corner.
 #include <cstdint>
 
 #include "core/engine_state.h"
@@ -21,9 +22,10 @@ void shadeVertices(int count);
 // whichever group it falls in.
 void shadeVertices(int first, int end);
 
-// engine.passes.vertexEnvCoords[i]: the EnvCoord of transformed normal i, worked out once
-// per frame for the modes that map corners by it directly (3, 11), instead of
-// once for every corner that reaches the vertex.
+// engine.passes.vertexEnvCoords[i]: the EnvCoord of transformed normal i,
+// worked out once per frame for the modes that map corners by it directly
+// (VertexEnvCoordsPass), instead of once for every corner that reaches the
+// vertex.
 
 // Fills engine.passes.vertexEnvCoords for vertices 0 .. count-1 (count at most MaxVertices).
 void coordVertices(int count);

@@ -123,14 +123,14 @@ inline void storeMaskedGroup(const RasterTarget& target, uint32_t index, __m128 
 // Full groups, then the rest: where masked groups are drawn (SSE4.1 and AVX)
 // one masked group of four, or two in AVX, when they stay in the span's row;
 // else pixel by pixel.
-template <Reach R>
+template <bool RowsInside, bool RowsShared>
 [[gnu::always_inline]] inline void fillGroups(const RasterTarget& target, const SpanExtent& s, float z, float dz,
                                               uint32_t colour) {
     const int32_t groups = s.count / GroupWidth;
     const DepthLanes::Rest rest = DepthLanes::drawGroups(target, uint32_t(s.first), groups, z, dz, colour);
     const uint32_t index = uint32_t(s.first + groups * GroupWidth);
     const int32_t left = s.count - groups * GroupWidth;
-    if (MaskedLastGroup && left > 0 && groupInRow<R, GroupWidth>(s, groups * GroupWidth)) {
+    if (MaskedLastGroup && left > 0 && groupInRow<RowsInside, RowsShared, GroupWidth>(s, groups * GroupWidth)) {
         const __m128i colours = _mm_set1_epi32(int32_t(colour));
         storeMaskedGroup(target, index, rest.firstFour(), colours, firstLanes(left < 4 ? left : 4));
         if constexpr (GroupWidth > 4) {
@@ -161,16 +161,16 @@ void fillSingles(RasterTarget target, const SpanExtent& s, float z, float dz, ui
 }
 
 // The span routine's body, inlined into the triangle walk.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void flatSpanFloatDepth(const RasterTarget& target, int y, int xA, int xB, float zA, float zB,
                                                       uint32_t colour, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     orderEnds(s.swapped, zA, zB);
     const float dz = float((double(zB) - double(zA)) / double(s.width));
     const float z = s.skipped ? float(double(zA) + double(dz) * double(s.skipped)) : zA;
     if (path == SpanPath::Groups)
-        fillGroups<R>(target, s, z, dz, colour);
+        fillGroups<RowsInside, RowsShared>(target, s, z, dz, colour);
     else
         fillSingles(target, s, z, dz, colour);
 }
@@ -184,11 +184,11 @@ void fillFlatSpanFloatDepth(RasterTarget target, int y, int xA, int xB, float zA
 
 void drawFlatTriangleFloatDepth(RasterTarget target, PackedXY a, PackedXY b, PackedXY c, float za, float zb, float zc,
                                 uint32_t colour) {
-    scanTriangleReaching<FloatDepthEdges>(target.rows, 
+    scanTriangleRows<FloatDepthEdges>(target.rows, 
         cornerInside(a) && cornerInside(b) && cornerInside(c), FloatDepthEdges::Vertex{packedX(a), packedY(a), za},
         FloatDepthEdges::Vertex{packedX(b), packedY(b), zb}, FloatDepthEdges::Vertex{packedX(c), packedY(c), zc},
-        [&target, colour](auto reach, int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
-            flatSpanFloatDepth<reach>(target, y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
+        [&target, colour](auto inside, auto shared, int y, int xA, int xB, const FloatDepthEdges::Edge& ea, const FloatDepthEdges::Edge& eb) {
+            flatSpanFloatDepth<inside, shared>(target, y, xA, xB, ea.z, eb.z, colour, SpanPath::Groups);
         });
 }
 

@@ -46,11 +46,11 @@ private:
 
 // The span routine's body, inlined into the triangle walk so that the row
 // loop makes no call.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void flatSpan(const RasterTarget& target, int y, int xA, int xB, int32_t zA, int32_t zB,
                                             uint32_t colour, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     orderEnds(s.swapped, zA, zB);
     const int32_t dz = spanStep(zA, zB, s.width);
     const int32_t z = clipAdvance(zA, dz, s.skipped);
@@ -60,7 +60,7 @@ template <Reach R = Reach::Anywhere>
         return;
     }
     FlatKernel kernel(target, z, dz, colour);
-    fillSpanGroups<R>(kernel, s, path);
+    fillSpanGroups<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace
@@ -71,10 +71,10 @@ void fillFlatSpan(RasterTarget target, int y, int xA, int xB, int32_t zA, int32_
 
 void drawFlatTriangle(RasterTarget target, PackedXY a, PackedXY b, PackedXY c, int16_t za, int16_t zb, int16_t zc,
                       uint32_t colour) {
-    scanTriangleReaching<FlatEdges>(target.rows, 
+    scanTriangleRows<FlatEdges>(target.rows, 
         cornerInside(a) && cornerInside(b) && cornerInside(c), flatVertex(a, za), flatVertex(b, zb), flatVertex(c, zc),
-        [&target, colour](auto reach, int y, int xA, int xB, const FlatEdges::Edge& ea, const FlatEdges::Edge& eb) {
-            flatSpan<reach>(target, y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);
+        [&target, colour](auto inside, auto shared, int y, int xA, int xB, const FlatEdges::Edge& ea, const FlatEdges::Edge& eb) {
+            flatSpan<inside, shared>(target, y, xA, xB, ea.attr[0], eb.attr[0], colour, SpanPath::Groups);
         });
 }
 

@@ -83,10 +83,10 @@ private:
 };
 
 // The span between ends a and b (channels whole) on row y.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void gouraudSpan(const RasterTarget& target, int y, int xA, int xB, __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     const __m128i swap = _mm_set1_epi32(-int32_t(s.swapped));
     const __m128i left = selectLanes(swap, b, a);
     const __m128i right = selectLanes(swap, a, b);
@@ -96,7 +96,7 @@ template <Reach R = Reach::Anywhere>
     const __m128i start =
         s.skipped == 0 ? left : _mm_add_epi32(left, channelsWhole(mulLanes(d, s.skipped)));
     GouraudKernel kernel(target, start, d);
-    fillSpanGroups<R>(kernel, s, path);
+    fillSpanGroups<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace
@@ -109,10 +109,10 @@ void fillGouraudSpan(RasterTarget target, int y, int xA, int xB, int32_t zA, int
 }
 
 void drawGouraudTriangle(RasterTarget target, GouraudCorner a, GouraudCorner b, GouraudCorner c) {
-    scanTriangleReaching<LaneEdges>(target.rows, 
+    scanTriangleRows<LaneEdges>(target.rows, 
         cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed), gouraudVertex(a), gouraudVertex(b),
-        gouraudVertex(c), [&target](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-            gouraudSpan<reach>(target, y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
+        gouraudVertex(c), [&target](auto inside, auto shared, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+            gouraudSpan<inside, shared>(target, y, xA, xB, channelsWhole(ea.attr), channelsWhole(eb.attr), SpanPath::Groups);
         });
 }
 

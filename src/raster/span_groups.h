@@ -110,7 +110,7 @@ template <class Kernel>
 }
 
 // Always inlined, so that the kernel's lanes stay in registers.
-template <Reach R = Reach::Anywhere, class Kernel>
+template <bool RowsInside = false, bool RowsShared = false, class Kernel>
 [[gnu::always_inline]] inline void fillSpanGroups(Kernel& kernel, const SpanExtent& s,
                                                   SpanPath path) {
     int32_t i = 0;
@@ -118,7 +118,7 @@ template <Reach R = Reach::Anywhere, class Kernel>
         // Pixels before the last group, which holds one to four.
         const int32_t full = MaskedLastGroup ? (s.count - 1) & ~3 : s.count & ~3;
         for (; i < full; i += 4) kernel.group(uint32_t(s.first + i), _mm_set1_epi32(-1));
-        if (MaskedLastGroup && groupInRow<R>(s, i)) {
+        if (MaskedLastGroup && groupInRow<RowsInside, RowsShared>(s, i)) {
             kernel.group(uint32_t(s.first + i), firstLanes(s.count - i));
             return;
         }

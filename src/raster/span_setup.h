@@ -52,21 +52,18 @@ inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
 // the corners', so an inside triangle's rows need no rejection or clipping.
 // On small faces the tests skipped are a good part of a row's cost.
 //
-// With several drawing threads (Shared), the rows are the same, but a row's
-// neighbours belong to other threads, which changes what a group of pixels
-// may touch (groupInRow).
-enum class Reach { Anywhere, Inside, AnywhereShared, InsideShared };
-
-constexpr bool rowsInside(Reach r) { return r == Reach::Inside || r == Reach::InsideShared; }
-constexpr bool rowsShared(Reach r) { return r == Reach::AnywhereShared || r == Reach::InsideShared; }
+// The span routines take this as the template parameter RowsInside. With
+// several workers (RowsShared), the rows are the same, but a row's neighbours
+// belong to other workers, which changes what a group of pixels may touch
+// (groupInRow).
 
 inline bool cornerInside(PackedXY p) {
     return uint32_t(packedX(p)) <= uint32_t(FrameWidth) && uint32_t(packedY(p)) <= uint32_t(FrameHeight - 1);
 }
 
-template <Reach R>
+template <bool RowsInside, bool RowsShared>
 [[gnu::always_inline]] inline bool spanExtent(int y, int xA, int xB, SpanExtent& s) {
-    if (!rowsInside(R)) return spanExtent(y, xA, xB, s);
+    if (!RowsInside) return spanExtent(y, xA, xB, s);
     if (xA == xB) return false;
     s.swapped = xA > xB;
     const int left = s.swapped ? xB : xA;
@@ -98,34 +95,34 @@ inline bool groupInRow(const SpanExtent& s, int32_t offset) {
 // always does on an inside triangle (its rows end one short of its bottom
 // corner, at row 673 at most, so a group from any of its pixels ends by
 // pixel 674 * 1200 + 6, before the last row's end).
-template <Reach R, int32_t Width = 4>
+template <bool RowsInside, bool RowsShared, int32_t Width = 4>
 inline bool groupInRow(const SpanExtent& s, int32_t offset) {
-    if (rowsShared(R)) return groupInRow<Width>(s, offset);
-    return R == Reach::Inside || s.first + offset <= FramePixels - Width;
+    if (RowsShared) return groupInRow<Width>(s, offset);
+    return RowsInside || s.first + offset <= FramePixels - Width;
 }
 
-// Walks the triangle as scanTriangle does, for the same rows, and tells the span routine where
-// its rows may lie: Reach::Inside when `inside` holds, else Reach::Anywhere
-// (their Shared forms when the rows are shared among threads).
-// The span is called as span(reach, y, xA, xB, a, b), reach being a
-// std::integral_constant<Reach, R>, so that each case compiles a walk of
-// its own.
+// Walks the triangle as scanTriangle does, for the same rows, and tells the
+// span routine where its rows may lie (inside the frame when `inside` holds)
+// and whether they are shared among workers. The span is called as
+// span(inside, shared, y, xA, xB, a, b), inside and shared being
+// std::integral_constant<bool, ...>, so that each case compiles a walk of its
+// own.
 template <class Edges, class Span>
-[[gnu::always_inline]] inline void scanTriangleReaching(const RowBands& rows, bool inside, const typename Edges::Vertex& v0,
+[[gnu::always_inline]] inline void scanTriangleRows(const RowBands& rows, bool inside, const typename Edges::Vertex& v0,
                                                         const typename Edges::Vertex& v1,
                                                         const typename Edges::Vertex& v2, Span&& span) {
     using Edge = typename Edges::Edge;
-    auto walk = [&]<bool Banded, Reach R>() {
+    auto walk = [&]<bool Banded, bool RowsInside>() {
         walkTriangle<Edges, Banded>(rows, v0, v1, v2, [&](int y, int xA, int xB, const Edge& a, const Edge& b) {
-            span(std::integral_constant<Reach, R>{}, y, xA, xB, a, b);
+            span(std::integral_constant<bool, RowsInside>{}, std::integral_constant<bool, Banded>{}, y, xA, xB, a, b);
         });
     };
     if (rows.single()) {
-        if (inside) return walk.template operator()<false, Reach::Inside>();
-        return walk.template operator()<false, Reach::Anywhere>();
+        if (inside) return walk.template operator()<false, true>();
+        return walk.template operator()<false, false>();
     }
-    if (inside) return walk.template operator()<true, Reach::InsideShared>();
-    walk.template operator()<true, Reach::AnywhereShared>();
+    if (inside) return walk.template operator()<true, true>();
+    walk.template operator()<true, false>();
 }
 
 // Per-pixel step of an integer attribute across the span: (right - left) / w,

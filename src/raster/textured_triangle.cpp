@@ -135,11 +135,11 @@ private:
 };
 
 // The span between ends a and b, each (u, v, depth, 0), on row y.
-template <Reach R = Reach::Anywhere>
+template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void texturedSpan(const RasterTarget& target, int y, int xA, int xB, const uint32_t* map,
                                                 __m128i a, __m128i b, SpanPath path) {
     SpanExtent s;
-    if (!spanExtent<R>(y, xA, xB, s)) return;
+    if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
 #if VEDRIK_HAS_SSE41
     // The float blend reads only each lane's top bit: that of xB - xA is set
     // exactly when end B is the left end (the ends differ, and both lie far
@@ -159,7 +159,7 @@ template <Reach R = Reach::Anywhere>
     TexturedKernel kernel(target, map, start, d);
     // One to four pixels, the most common span on small faces: one masked
     // group, with no steps to set up.
-    if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 && groupInRow<R>(s, 0)) {
+    if (MaskedLastGroup && path == SpanPath::Groups && s.count <= 4 && groupInRow<RowsInside, RowsShared>(s, 0)) {
         kernel.lastGroup(uint32_t(s.first), firstLanes(s.count));
         return;
     }
@@ -169,7 +169,7 @@ template <Reach R = Reach::Anywhere>
         // Pixels before the last group, which holds one to four.
         const int32_t full = (s.count - 1) & ~3;
         kernel.fullGroups(uint32_t(s.first), full >> 2);
-        if (groupInRow<R>(s, full)) {
+        if (groupInRow<RowsInside, RowsShared>(s, full)) {
             kernel.lastGroup(uint32_t(s.first + full), firstLanes(s.count - full));
             return;
         }
@@ -190,11 +190,11 @@ void fillTexturedSpan(RasterTarget target, int y, int xA, int xB, const uint32_t
 void drawTexturedTriangle(RasterTarget target, TexturedCorner a, TexturedCorner b, TexturedCorner c,
                           const uint32_t* map) {
     if (!insideMap(a) || !insideMap(b) || !insideMap(c)) return;
-    scanTriangleReaching<LaneEdges>(target.rows, 
+    scanTriangleRows<LaneEdges>(target.rows, 
         cornerInside(a.packed) && cornerInside(b.packed) && cornerInside(c.packed), texturedVertex(a),
         texturedVertex(b), texturedVertex(c),
-        [&target, map](auto reach, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
-            texturedSpan<reach>(target, y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
+        [&target, map](auto inside, auto shared, int y, int xA, int xB, const LaneEdges::Edge& ea, const LaneEdges::Edge& eb) {
+            texturedSpan<inside, shared>(target, y, xA, xB, map, ea.attr, eb.attr, SpanPath::Groups);
         });
 }
 

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         for (const EngineApi* e : test::supportedEngines())
             for (int threads : {1, 4}) {
                 std::string error;
-                if (!e->setThreads(threads, error)) {
+                if (!e->setWorkers(threads, error)) {
                     std::printf("FAIL %s: cannot start %d threads: %s\n", e->name, threads, error.c_str());
                     ++failed;
                     continue;
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
                 std::printf("%s %s, %s, %d thread%s: %lu heap blocks in %d frames\n", n ? "FAIL" : "ok  ", e->name,
                             builtIn ? "built-in object" : what.c_str(), threads, threads > 1 ? "s" : "", n, Frames);
                 (n ? failed : passed) += 1;
-                e->setThreads(1, error);
+                e->setWorkers(1, error);
             }
     }
     std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);

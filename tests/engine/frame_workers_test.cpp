@@ -1,4 +1,4 @@
-// The drawing threads: every worker runs each job once with its own index,
+// The workers: every worker runs each job once with its own index,
 // syncWorkers holds all of them until the last arrives, the count can change
 // between jobs, and idle workers sleep instead of spinning.
 #include <sys/resource.h>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "pipeline/frame_workers.h"
+#include "pipeline/workers.h"
 #include "support/flavoured_test.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -46,15 +46,15 @@ class FLAVOURED(FrameWorkers) : public testing::Test {
 protected:
     void TearDown() override {
         std::string error;
-        setFrameWorkers(1, error);
+        setWorkers(1, DefaultBandShift, error);
     }
 };
 
 TEST_F(FLAVOURED(FrameWorkers), EveryWorkerRunsEachJobOnceAndSyncHoldsAll) {
     for (int count : {1, 2, 3, 7, 16, 4, 1, 5}) {
         std::string error;
-        ASSERT_TRUE(setFrameWorkers(count, error)) << error;
-        ASSERT_EQ(frameWorkerCount(), count);
+        ASSERT_TRUE(setWorkers(count, DefaultBandShift, error)) << error;
+        ASSERT_EQ(workerCount(), count);
         Rounds r(count);
         for (uint32_t round = 1; round <= 300; ++round) {
             r.round = round;
@@ -69,18 +69,18 @@ TEST_F(FLAVOURED(FrameWorkers), EveryWorkerRunsEachJobOnceAndSyncHoldsAll) {
 
 TEST_F(FLAVOURED(FrameWorkers), CountsOutsideOneTo256AreRefusedAndChangeNothing) {
     std::string error;
-    ASSERT_TRUE(setFrameWorkers(3, error));
+    ASSERT_TRUE(setWorkers(3, DefaultBandShift, error));
     for (int bad : {0, -1, 257, 100000}) {
         error.clear();
-        EXPECT_FALSE(setFrameWorkers(bad, error)) << bad;
+        EXPECT_FALSE(setWorkers(bad, DefaultBandShift, error)) << bad;
         EXPECT_NE(error.find("1 to 256"), std::string::npos) << error;
-        EXPECT_EQ(frameWorkerCount(), 3) << bad;
+        EXPECT_EQ(workerCount(), 3) << bad;
     }
 }
 
 TEST_F(FLAVOURED(FrameWorkers), IdleWorkersSleep) {
     std::string error;
-    ASSERT_TRUE(setFrameWorkers(8, error)) << error;
+    ASSERT_TRUE(setWorkers(8, DefaultBandShift, error)) << error;
     Rounds r(8);
     r.round = 1;
     runOnWorkers(roundJob, &r);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/render_modes.h"
 #include "core/surface_layout.h"
 #include "core/view_state.h"
 #include "engine/engine_api.h"
@@ -33,10 +34,9 @@ inline std::vector<Frame> renderFrames(const std::vector<const EngineApi*>& engi
     return frames;
 }
 
-// Pixels whose depth is not the clear value of the mode: mode 10 keeps float
-// depths, every other mode integer ones.
+// Pixels whose depth is not the clear value of the mode's depth format.
 inline int drawnPixels(const Frame& f, RenderMode mode) {
-    const uint32_t clear = mode == 10 ? DepthClearFloatBits : DepthClearInt;
+    const uint32_t clear = depthClearValue(mode);
     int n = 0;
     for (uint32_t d : f.depths) n += d != clear;
     return n;

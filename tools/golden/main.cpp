@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     for (const EngineApi* engine : allEngines()) {
         if (!o.modeRuns || !chosen(engine)) continue;
         for (size_t m = firstModel; m <= o.models.size(); ++m) {
-            for (int mode = 0; mode <= 12; ++mode) {
+            for (int mode = 0; mode < RenderModeCount; ++mode) {
                 for (const Setting& s : settings) {
                     if (!start(*engine, m, bytes)) return fail(modelName(m) + " does not load");
                     engine->writable.view->renderMode = RenderMode(mode);

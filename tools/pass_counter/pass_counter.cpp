@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/render_modes.h"
 #include "core/surface_layout.h"
 
 namespace vedrik::passes {
 
 namespace {
-
-constexpr int FloatDepthMode = 10;
 
 bool farOff(const ProjectedCorner& c) {
     return c.x > FarCorner || c.x < -FarCorner || c.y > FarCorner || c.y < -FarCorner;
@@ -68,7 +67,7 @@ void PassCounter::after(void* self, const ProjectedFace&) {
 }
 
 long long coveredPixels(const EngineApi& e) {
-    const uint32_t clear = e.view->renderMode == FloatDepthMode ? DepthClearFloatBits : DepthClearInt;
+    const uint32_t clear = depthClearValue(e.view->renderMode);
     return std::count_if(e.depthBuffer, e.depthBuffer + FramePixels, [clear](uint32_t d) { return d != clear; });
 }
 

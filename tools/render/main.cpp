@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const EngineApi* engine = o.flavour.empty() ? &bestEngine() : engineByOption(o.flavour);
     if (!flavourSupported(engine->flavour))
         return failArguments(std::string("this processor cannot run the ") + engine->name + " engine");
-    if (std::string error; !engine->setThreads(o.threads, error)) {
+    if (std::string error; !engine->setWorkers(o.threads, error)) {
         std::fprintf(stderr, "vedrik-render: %s\n", error.c_str());
         return 1;
     }

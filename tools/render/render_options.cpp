@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/view_state.h"
 #include "flavours/thread_count.h"
 
 namespace vedrik::render {
@@ -103,7 +104,7 @@ ParseResult parseRenderOptions(const std::vector<std::string>& args) {
             if (value.empty()) return fail("--model needs a file name");
             o.modelPath = value;
         } else if (arg == "--mode") {
-            if (!parseNumber(value, 12, n)) return fail("--mode must be 0 to 12, not '" + value + "'");
+            if (!parseNumber(value, RenderModeCount - 1, n)) return fail("--mode must be 0 to 12, not '" + value + "'");
             o.mode = int(n);
         } else if (arg == "--frames") {
             if (!parseNumber(value, 100000000ul, n)) return fail("--frames must be a count of frames, not '" + value + "'");

@@ -19,7 +19,7 @@ struct RenderOptions {
     std::vector<ScriptStep> script; // run after the keys, before the last `frames` frames
     std::optional<uint16_t> seed;
     std::string flavour;     // empty: the best this processor runs
-    int threads = 1;         // drawing threads, 1 to 256
+    int threads = 1;         // workers, 1 to MaxWorkers
     std::string rawPath, depthPath, pngPath;
     bool help = false;
 };
