@@ -81,7 +81,7 @@ threaded() {
     cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" VEDRIK_THREAD_COUNTS=4 \
       VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*9 1" \
-      run_ctest "$tsan" "$tsan/ctest.log" -R 'ThreadedFrames|FrameWorkers'
+      run_ctest "$tsan" "$tsan/ctest.log" -R 'ThreadedFrames|FrameWorkers|WorkerFrames'
 }
 
 fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }

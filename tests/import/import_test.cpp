@@ -292,9 +292,13 @@ TEST_F(ImportTest, TheProgramReadsAnyFormatAndRefusesWhatNoReaderKnows) {
     const std::string text = write("notes.txt", "Shopping: bread, milk.\n");
     ModelFile refused = readModelFile(text.c_str());
     EXPECT_FALSE(refused.ok());
-    EXPECT_STREQ(refused.refusal, ModelFileError);
+    // Neither the signature nor the name says 3DS.
+    EXPECT_STREQ(refused.refusal, ImportedModelError);
     EXPECT_EQ(refused.reason.rfind(text + ": not a 3DS file", 0), 0u) << refused.reason;
     EXPECT_EQ(refused.line, refused.reason);
+    // The same text named as a 3DS file claims to be one.
+    const std::string named = write("notes.3ds", "Shopping: bread, milk.\n");
+    EXPECT_STREQ(readModelFile(named.c_str()).refusal, ModelFileError);
 
     const std::string broken = write("broken.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n");
     ModelFile damaged = readModelFile(broken.c_str());
