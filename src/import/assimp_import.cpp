@@ -1,11 +1,17 @@
 #include "import/assimp_import.h"
 
-#include <assimp/DefaultIOSystem.h>
+#include <assimp/BaseImporter.h>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/config.h>
 #include <assimp/importerdesc.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -42,24 +48,6 @@ constexpr int RemovedComponents = aiComponent_NORMALS | aiComponent_TANGENTS_AND
 const std::set<std::string> YUpExtensions = {
     "gltf", "glb", "obj", "dae", "zae", "ply", "fbx", "x3d", "x3db", "wrl", "x3dv", "lwo", "lws", "lxo",
     "ac", "ac3d", "acc", "ms3d", "x", "xml", "b3d", "bvh", "irrmesh", "irr", "pmx", "mmd", "iqm"};
-
-// A virtual name with the extension of the format the content shows maps to
-// the real file, so the library picks its reader by content; files the
-// format refers to (a glTF's buffers) resolve beside it as before.
-class RenamingIO : public Assimp::DefaultIOSystem {
-public:
-    RenamingIO(std::string virtualName, std::string realName)
-        : virtual_(std::move(virtualName)), real_(std::move(realName)) {}
-    bool Exists(const char* file) const override {
-        return DefaultIOSystem::Exists(virtual_ == file ? real_.c_str() : file);
-    }
-    Assimp::IOStream* Open(const char* file, const char* mode) override {
-        return DefaultIOSystem::Open(virtual_ == file ? real_.c_str() : file, mode);
-    }
-
-private:
-    std::string virtual_, real_;
-};
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -217,6 +205,53 @@ AssimpImport collect(const Assimp::Importer& importer, const aiScene* scene) {
     return result;
 }
 
+// Unregisters the library's readers of which `unwanted` holds for one of
+// their extensions.
+template <typename Unwanted>
+void dropReaders(Assimp::Importer& importer, Unwanted unwanted) {
+    std::vector<Assimp::BaseImporter*> dropped;
+    for (size_t i = 0; i < importer.GetImporterCount(); ++i) {
+        const aiImporterDesc* desc = importer.GetImporterInfo(i);
+        if (!desc || !desc->mFileExtensions) continue;
+        std::istringstream words(desc->mFileExtensions);
+        for (std::string ext; words >> ext;)
+            if (unwanted(ext)) {
+                dropped.push_back(importer.GetImporter(i));
+                break;
+            }
+    }
+    // The importer does not delete a reader it lets go of; the process ends
+    // soon after.
+    for (Assimp::BaseImporter* reader : dropped) importer.UnregisterLoader(reader);
+}
+
+// A file whose name says another format than its content: the library reads
+// its bytes in place (mapped, not copied) as the content's format. Its
+// readers resolve the files a model names (a glTF's buffers) against the
+// current folder then, so the helper moves to the file's folder first.
+AssimpImport importByHint(Assimp::Importer& importer, const std::string& path, uint64_t size, const std::string& hint) {
+    AssimpImport result;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    void* bytes = fd < 0 ? MAP_FAILED : mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (fd >= 0) close(fd);
+    if (bytes == MAP_FAILED) {
+        result.error = "the file cannot be opened";
+        return result;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && chdir(slash == 0 ? "/" : path.substr(0, slash).c_str()) != 0) {
+        munmap(bytes, size_t(size));
+        result.error = "the file's folder cannot be entered";
+        return result;
+    }
+    const aiScene* scene = importer.ReadFileFromMemory(bytes, size_t(size), PostSteps, hint.c_str());
+    result = collect(importer, scene);
+    // The library's messages name the buffer it was given: the file it is.
+    const std::string name = std::string(AI_MEMORYIO_MAGIC_FILENAME) + "." + hint;
+    for (size_t at; (at = result.error.find(name)) != std::string::npos;) result.error.replace(at, name.size(), path);
+    return result;
+}
+
 }  // namespace
 
 AssimpImport importWithAssimp(const std::string& path) {
@@ -236,24 +271,28 @@ AssimpImport importWithAssimp(const std::string& path) {
 
     Assimp::Importer importer;
     configure(importer);
-    // The content's format first; then the extension, unless it names the
-    // library's 3DS reader (3DS files are read by our own reader; one that
-    // reaches us lacks the 3DS signature); else the library's own content
-    // checks, by a name it knows no extension of.
-    std::string ext = formatByContent(head, size);
-    const std::string own = lowerExtension(path);
-    if (ext.empty() && !own.empty() && own != "3ds" && own != "prj" && importer.IsExtensionSupported(own)) ext = own;
-    const std::string name = path + "." + (ext.empty() ? std::string("unknown-format") : ext);
-    importer.SetIOHandler(new RenamingIO(name, path));  // the importer owns it
-    const aiScene* scene = importer.ReadFile(name, PostSteps);
-    AssimpImport result = collect(importer, scene);
-    // The library's messages name the file it was given: the real name it is.
-    for (size_t at; (at = result.error.find(name)) != std::string::npos;) result.error.replace(at, name.size(), path);
-    if (!scene && importer.GetPropertyInteger("importerIndex", -1) < 0 && ext.empty()) {
-        result.unknownFormat = true;
-        result.error = "not in a format the importer knows";
+    // 3DS files are read by our own reader; one that reaches the helper
+    // lacks the 3DS signature, and the library's 3DS reader must not take it
+    // by its name.
+    dropReaders(importer, [](const std::string& ext) { return ext == "3ds"; });
+
+    // The library gets the file under its own name in its own folder, so
+    // that the files a reader opens beside it resolve as the format means
+    // (an OBJ's material library, a glTF's buffers, an Ogre mesh's material,
+    // an Unreal mesh's data and animation files, a Half-Life model's texture
+    // and sequence files). Only a file whose content shows another format
+    // than its name says goes by that format, as a hint.
+    const std::string byContent = formatByContent(head, size);
+    if (byContent.empty() || byContent == lowerExtension(path)) {
+        const aiScene* scene = importer.ReadFile(path, PostSteps);
+        AssimpImport result = collect(importer, scene);
+        if (!scene && importer.GetPropertyInteger("importerIndex", -1) < 0) {
+            result.unknownFormat = true;
+            result.error = "not in a format the importer knows";
+        }
+        return result;
     }
-    return result;
+    return importByHint(importer, path, size, byContent);
 }
 
 AssimpImport importWithAssimpFromMemory(const uint8_t* data, size_t size, const char* extension) {
