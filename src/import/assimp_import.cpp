@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -39,15 +40,30 @@ constexpr unsigned PostSteps =
 constexpr int RemovedComponents = aiComponent_NORMALS | aiComponent_TANGENTS_AND_BITANGENTS | aiComponent_COLORS |
                                   aiComponent_TEXCOORDS | aiComponent_BONEWEIGHTS;
 
-// The formats whose files are Y up by convention: they are turned to Z up.
-// glTF and OBJ say so or are so written; Collada is Y up once the library
-// has applied the file's up_axis; PLY has no way to say and is taken as
-// Y up; FBX is, unless its header names Z (see below). The rest (STL, OFF,
-// 3MF, Blender, 3ds Max's ASE, the Quake formats, DXF, IFC, ...) are taken
-// as written, Z up.
+// How the library's scene of a reader becomes the axes of a 3DS file (Z up,
+// right-handed): kept, turned from Y up, (x, y, z) to (x, -z, y), a rotation
+// that keeps the faces' winding, or turned half round the y axis.
+enum class Axes { AsWritten, FromYUp, HalfTurnAboutY };
+
+// The readers whose scenes are Y up, by one of their extensions: the files
+// of glTF, OBJ, PLY (which cannot say), X3D, LightWave, AC3D, Milkshape,
+// DirectX, Irrlicht, BlitzBasic, BVH, MMD and IQM are so by convention;
+// Collada is once the library has applied the file's up_axis, FBX unless
+// its header names Z (see below), the library's own binary format always.
+// The rest are of Z-up formats. Of these, the readers of the Quake family
+// (MD2, MD3, MD5, MDL, MDC) and of 3ds Max's ASE turn their scenes to Y up
+// themselves, in the root node; a reader that does is told by that node
+// (below). STL, OFF, 3MF, DXF and the others are taken as written.
 const std::set<std::string> YUpExtensions = {
     "gltf", "glb", "obj", "dae", "zae", "ply", "fbx", "x3d", "x3db", "wrl", "x3dv", "lwo", "lws", "lxo",
-    "ac", "ac3d", "acc", "ms3d", "x", "xml", "b3d", "bvh", "irrmesh", "irr", "pmx", "mmd", "iqm"};
+    "ac", "ac3d", "acc", "ms3d", "x", "xml", "irrmesh", "irr", "b3d", "bvh", "pmx", "mmd", "iqm", "assbin"};
+
+// Unreal vertex meshes are Z up and left-handed. The library makes them
+// right-handed by mirroring z, as for a Y-up file: the model stands on its
+// head, mirrored. Half a turn about y puts z up again, and x is then the
+// mirror of the file's, as the converters from Z-up right-handed files
+// write it.
+const std::set<std::string> MirroredZUpExtensions = {"uc"};
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -90,22 +106,39 @@ void configure(Assimp::Importer& importer) {
     importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, RemovedComponents);
 }
 
-// Whether the reader that took the file was one of a Y-up format.
-bool readAsYUp(const Assimp::Importer& importer, const aiScene& scene) {
+// Whether the root node turns Z up to Y up, (x, y, z) to (x, z, -y): how the
+// library's readers of Z-up formats bring their scenes to its Y up.
+bool rootTurnsZUpToYUp(const aiScene& scene) {
+    if (!scene.mRootNode) return false;
+    const aiMatrix4x4& m = scene.mRootNode->mTransformation;
+    const float turn[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
+    const float rows[3][3] = {{m.a1, m.a2, m.a3}, {m.b1, m.b2, m.b3}, {m.c1, m.c2, m.c3}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(rows[r][c] - turn[r][c]) > 1e-6f) return false;
+    return true;
+}
+
+// The axes of the scene of the reader that took the file. A reader of a
+// Z-up format not named above whose root node holds the library's turn to
+// Y up has turned its scene: it is turned back.
+Axes sceneAxes(const Assimp::Importer& importer, const aiScene& scene) {
     const int index = importer.GetPropertyInteger("importerIndex", -1);
-    if (index < 0) return false;
+    if (index < 0) return Axes::AsWritten;
     const aiImporterDesc* desc = importer.GetImporterInfo(size_t(index));
-    if (!desc || !desc->mFileExtensions) return false;
+    if (!desc || !desc->mFileExtensions) return Axes::AsWritten;
     std::istringstream words(desc->mFileExtensions);
-    bool yUp = false, fbx = false;
+    bool yUp = false, fbx = false, mirrored = false;
     for (std::string ext; words >> ext;) {
         if (YUpExtensions.count(ext)) yUp = true;
+        if (MirroredZUpExtensions.count(ext)) mirrored = true;
         if (ext == "fbx") fbx = true;
     }
+    if (mirrored) return Axes::HalfTurnAboutY;
     // FBX names its up axis in its global settings (0 X, 1 Y, 2 Z).
     int32_t upAxis = 1;
-    if (fbx && scene.mMetaData && scene.mMetaData->Get("UpAxis", upAxis) && upAxis == 2) return false;
-    return yUp;
+    if (fbx && scene.mMetaData && scene.mMetaData->Get("UpAxis", upAxis) && upAxis == 2) return Axes::AsWritten;
+    return yUp || rootTurnsZUpToYUp(scene) ? Axes::FromYUp : Axes::AsWritten;
 }
 
 struct Matrix {
@@ -146,7 +179,7 @@ struct PositionHash {
 // Appends one mesh, placed by its node's transform and turned upright;
 // vertices at exactly the same position become one, in the order of their
 // first appearance in the mesh's vertex array.
-void appendMesh(const aiMesh& m, const Matrix& t, bool identity, bool yUp, TriangleMesh& out) {
+void appendMesh(const aiMesh& m, const Matrix& t, bool identity, Axes axes, TriangleMesh& out) {
     std::vector<uint32_t> remap(m.mNumVertices);
     std::unordered_map<PositionKey, uint32_t, PositionHash> seen;
     seen.reserve(m.mNumVertices);
@@ -157,10 +190,13 @@ void appendMesh(const aiMesh& m, const Matrix& t, bool identity, bool yUp, Trian
             for (int r = 0; r < 3; ++r)
                 p[r] = float(t.m[r][0] * v.x + t.m[r][1] * v.y + t.m[r][2] * v.z + t.m[r][3]);
         }
-        if (yUp) {
+        if (axes == Axes::FromYUp) {
             const float y = p[1];
             p[1] = -p[2];
             p[2] = y;
+        } else if (axes == Axes::HalfTurnAboutY) {
+            p[0] = -p[0];
+            p[2] = -p[2];
         }
         PositionKey key;
         for (int c = 0; c < 3; ++c) {
@@ -178,7 +214,7 @@ void appendMesh(const aiMesh& m, const Matrix& t, bool identity, bool yUp, Trian
     }
 }
 
-void walk(const aiScene& scene, const aiNode& node, const Matrix& parent, bool yUp, TriangleMesh& out) {
+void walk(const aiScene& scene, const aiNode& node, const Matrix& parent, Axes axes, TriangleMesh& out) {
     const Matrix here = parent * Matrix::of(node.mTransformation);
     const bool identity = here.isIdentity();
     for (unsigned i = 0; i < node.mNumMeshes; ++i) {
@@ -186,10 +222,10 @@ void walk(const aiScene& scene, const aiNode& node, const Matrix& parent, bool y
         if (index >= scene.mNumMeshes || !scene.mMeshes[index]) continue;
         const aiMesh& m = *scene.mMeshes[index];
         if (!(m.mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) continue;
-        appendMesh(m, here, identity, yUp, out);
+        appendMesh(m, here, identity, axes, out);
     }
     for (unsigned i = 0; i < node.mNumChildren; ++i)
-        if (node.mChildren[i]) walk(scene, *node.mChildren[i], here, yUp, out);
+        if (node.mChildren[i]) walk(scene, *node.mChildren[i], here, axes, out);
 }
 
 AssimpImport collect(const Assimp::Importer& importer, const aiScene* scene) {
@@ -199,9 +235,9 @@ AssimpImport collect(const Assimp::Importer& importer, const aiScene* scene) {
         if (result.error.empty()) result.error = "the file cannot be read";
         return result;
     }
-    const bool yUp = readAsYUp(importer, *scene);
-    result.zUp = !yUp;
-    if (scene->mRootNode) walk(*scene, *scene->mRootNode, Matrix::identity(), yUp, result.mesh);
+    const Axes axes = sceneAxes(importer, *scene);
+    result.zUp = axes != Axes::FromYUp;
+    if (scene->mRootNode) walk(*scene, *scene->mRootNode, Matrix::identity(), axes, result.mesh);
     return result;
 }
 

@@ -1,0 +1,499 @@
+// Orientation of every format a test can write: a tall L, its column up and
+// its foot to the front, written in each format's own axes (Z up as a 3DS
+// file for the Z-up formats, Y up for the Y-up ones, left-handed where the
+// format is), read through the import helper and compared with the L as the
+// 3DS file holds it. A format whose up ended elsewhere, or a mirror, shows as
+// vertices that are not the L's. Some fixtures are sets of files: a model
+// whose reader opens files named after it (an Unreal mesh with its data and
+// animation files, an OBJ with its material library, a glTF with its
+// buffer) is read with them, under its own name.
+#include <gtest/gtest.h>
+
+#include <assimp/Exporter.hpp>
+#include <assimp/material.h>
+#include <assimp/scene.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "import/import_foreign.h"
+#include "model_writers.h"
+#include "support/paths.h"
+#include "support/temp_folder_test.h"
+
+using namespace vedrik;
+using namespace vedrik::test;
+
+namespace {
+
+// The L in the axes of a 3DS file: x to the right, the foot along -y (the
+// front, towards a viewer of the front view), the column along +z. Its
+// profile in the (y, z) plane, drawn out from x = 0 to x = 1.
+io::TriangleMesh tallL() {
+    static const float profile[6][2] = {{0, 0}, {0, 4}, {-1, 4}, {-1, 1}, {-2, 1}, {-2, 0}};
+    io::TriangleMesh m;
+    for (int x = 0; x < 2; ++x)
+        for (const auto& p : profile) m.positions.insert(m.positions.end(), {float(x), p[0], p[1]});
+    auto face = [&](uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); };
+    // The side at x = 0 faces -x, the one at x = 1 faces +x.
+    const uint32_t cap[4][3] = {{0, 1, 2}, {0, 2, 3}, {0, 3, 5}, {3, 4, 5}};
+    for (const auto& t : cap) face(t[0], t[2], t[1]);
+    for (const auto& t : cap) face(6 + t[0], 6 + t[1], 6 + t[2]);
+    for (uint32_t k = 0; k < 6; ++k) {
+        const uint32_t n = (k + 1) % 6;
+        face(k, n, 6 + n);
+        face(k, 6 + n, 6 + k);
+    }
+    return m;
+}
+
+// A fixture's files, the model itself first.
+using Files = std::vector<std::pair<std::string, Bytes>>;
+
+Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::string num(float v) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.9g", double(v));
+    return out;
+}
+void put16(Bytes& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void putFloat(Bytes& out, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    put32(out, bits);
+}
+void putName(Bytes& out, const char* name, size_t size) {
+    for (size_t i = 0; i < size; ++i) out.push_back(i < std::strlen(name) ? uint8_t(name[i]) : 0);
+}
+
+// Vertex i in a Y-up file's axes: (x, z, -y), the inverse of the helper's
+// turn of such files to Z up.
+std::vector<float> yUpAxes(const io::TriangleMesh& m) {
+    std::vector<float> p = m.positions;
+    for (size_t i = 0; i < p.size(); i += 3) {
+        const float y = p[i + 1];
+        p[i + 1] = p[i + 2];
+        p[i + 2] = -y;
+    }
+    return p;
+}
+
+// 3ds Max's ASCII export: Z up, the vertices in world space.
+Files ase(const io::TriangleMesh& m) {
+    std::string s =
+        "*3DSMAX_ASCIIEXPORT\t200\n*SCENE {\n\t*SCENE_FIRSTFRAME 0\n\t*SCENE_LASTFRAME 0\n}\n"
+        "*GEOMOBJECT {\n\t*NODE_NAME \"L\"\n\t*NODE_TM {\n\t\t*NODE_NAME \"L\"\n\t\t*TM_ROW0 1 0 0\n"
+        "\t\t*TM_ROW1 0 1 0\n\t\t*TM_ROW2 0 0 1\n\t\t*TM_ROW3 0 0 0\n\t}\n\t*MESH {\n\t\t*TIMEVALUE 0\n"
+        "\t\t*MESH_NUMVERTEX " + std::to_string(m.vertexCount()) + "\n\t\t*MESH_NUMFACES " +
+        std::to_string(m.faceCount()) + "\n\t\t*MESH_VERTEX_LIST {\n";
+    for (size_t i = 0; i < m.vertexCount(); ++i)
+        s += "\t\t\t*MESH_VERTEX " + std::to_string(i) + " " + num(m.positions[3 * i]) + " " +
+             num(m.positions[3 * i + 1]) + " " + num(m.positions[3 * i + 2]) + "\n";
+    s += "\t\t}\n\t\t*MESH_FACE_LIST {\n";
+    for (size_t f = 0; f < m.faceCount(); ++f)
+        s += "\t\t\t*MESH_FACE " + std::to_string(f) + ": A: " + std::to_string(m.indices[3 * f]) +
+             " B: " + std::to_string(m.indices[3 * f + 1]) + " C: " + std::to_string(m.indices[3 * f + 2]) +
+             " AB: 1 BC: 1 CA: 1 *MESH_SMOOTHING 1 *MESH_MTLID 0\n";
+    s += "\t\t}\n\t}\n}\n";
+    return {{"L.ase", text(s)}};
+}
+
+// Doom 3's MD5 mesh: Z up; one joint at the origin, each vertex one weight
+// of full influence whose offset is the position.
+Files md5(const io::TriangleMesh& m) {
+    std::string s =
+        "MD5Version 10\ncommandline \"\"\n\nnumJoints 1\nnumMeshes 1\n\njoints {\n"
+        "\t\"origin\"\t-1 ( 0 0 0 ) ( 0 0 0 )\n}\n\nmesh {\n\tshader \"L\"\n\n\tnumverts " +
+        std::to_string(m.vertexCount()) + "\n";
+    for (size_t i = 0; i < m.vertexCount(); ++i)
+        s += "\tvert " + std::to_string(i) + " ( 0 0 ) " + std::to_string(i) + " 1\n";
+    s += "\n\tnumtris " + std::to_string(m.faceCount()) + "\n";
+    for (size_t f = 0; f < m.faceCount(); ++f)
+        s += "\ttri " + std::to_string(f) + " " + std::to_string(m.indices[3 * f]) + " " +
+             std::to_string(m.indices[3 * f + 1]) + " " + std::to_string(m.indices[3 * f + 2]) + "\n";
+    s += "\n\tnumweights " + std::to_string(m.vertexCount()) + "\n";
+    for (size_t i = 0; i < m.vertexCount(); ++i)
+        s += "\tweight " + std::to_string(i) + " 0 1 ( " + num(m.positions[3 * i]) + " " +
+             num(m.positions[3 * i + 1]) + " " + num(m.positions[3 * i + 2]) + " )\n";
+    s += "}\n";
+    return {{"L.md5mesh", text(s)}};
+}
+
+// Quake II's MD2: Z up; one frame whose vertices are bytes, scaled by 1 and
+// moved by the L's smallest corner.
+Files md2(const io::TriangleMesh& m) {
+    const uint32_t verts = uint32_t(m.vertexCount()), tris = uint32_t(m.faceCount());
+    const float low[3] = {0, -2, 0};
+    const uint32_t header = 68, st = header, triangles = st + 4, frames = triangles + 12 * tris,
+                   frameSize = 40 + 4 * verts, commands = frames + frameSize, end = commands + 4;
+    Bytes b;
+    putName(b, "IDP2", 4);
+    for (uint32_t v : {8u, 8u, 8u, frameSize, 0u, verts, 1u, tris, 1u, 1u, header, st, triangles, frames, commands, end})
+        put32(b, v);
+    put16(b, 0);  // the one texture coordinate every corner uses
+    put16(b, 0);
+    for (uint32_t f = 0; f < tris; ++f) {
+        for (int c = 0; c < 3; ++c) put16(b, m.indices[3 * f + c]);
+        for (int c = 0; c < 3; ++c) put16(b, 0);
+    }
+    for (int k = 0; k < 3; ++k) putFloat(b, 1);
+    for (float v : low) putFloat(b, v);
+    putName(b, "frame", 16);
+    for (uint32_t i = 0; i < verts; ++i) {
+        for (int k = 0; k < 3; ++k) b.push_back(uint8_t(m.positions[3 * i + k] - low[k]));
+        b.push_back(0);  // normal index
+    }
+    put32(b, 0);  // the end of the (empty) list of drawing commands
+    return {{"L.md2", b}};
+}
+
+// Quake's MDL: Z up; one 8 x 8 skin, one frame, bytes scaled by 1 and moved
+// by the L's smallest corner.
+Files mdl(const io::TriangleMesh& m) {
+    const uint32_t verts = uint32_t(m.vertexCount()), tris = uint32_t(m.faceCount());
+    const float low[3] = {0, -2, 0};
+    Bytes b;
+    putName(b, "IDPO", 4);
+    put32(b, 6);
+    for (int k = 0; k < 3; ++k) putFloat(b, 1);
+    for (float v : low) putFloat(b, v);
+    putFloat(b, 5);  // bounding radius
+    for (int k = 0; k < 3; ++k) putFloat(b, 0);  // eye position
+    for (uint32_t v : {1u, 8u, 8u, verts, tris, 1u, 0u, 0u}) put32(b, v);
+    putFloat(b, 1);  // size
+    put32(b, 0);     // a single skin
+    b.insert(b.end(), 64, 0);
+    for (uint32_t i = 0; i < verts; ++i)
+        for (int k = 0; k < 3; ++k) put32(b, 0);  // on no seam, s, t
+    for (uint32_t f = 0; f < tris; ++f) {
+        put32(b, 1);  // front-facing
+        for (int c = 0; c < 3; ++c) put32(b, m.indices[3 * f + c]);
+    }
+    put32(b, 0);  // a single frame
+    for (int k = 0; k < 4; ++k) b.push_back(0);
+    for (int k = 0; k < 4; ++k) b.push_back(k < 3 ? 4 : 0);
+    putName(b, "frame", 16);
+    for (uint32_t i = 0; i < verts; ++i) {
+        for (int k = 0; k < 3; ++k) b.push_back(uint8_t(m.positions[3 * i + k] - low[k]));
+        b.push_back(0);
+    }
+    return {{"L.mdl", b}};
+}
+
+// Unreal's vertex mesh: Z up and left-handed, x the mirror of a 3DS file's,
+// in three files named after the model: the class text L.uc, the triangles
+// in L_d.3d and the animation frames (one here) in L_a.3d, each vertex
+// packed into 32 bits as x in the low 11, y in the next 11 and z in the top
+// 10, each signed.
+Files unreal(const io::TriangleMesh& m) {
+    const uint32_t verts = uint32_t(m.vertexCount()), tris = uint32_t(m.faceCount());
+    Bytes d;
+    put16(d, tris);
+    put16(d, verts);
+    d.insert(d.end(), 44, 0);
+    for (uint32_t f = 0; f < tris; ++f) {
+        for (int c = 0; c < 3; ++c) put16(d, m.indices[3 * f + c]);
+        d.push_back(0);  // a normal one-sided triangle
+        d.push_back(0);
+        d.insert(d.end(), 6, 0);  // texture coordinates
+        d.push_back(0);           // texture 0
+        d.push_back(0);
+    }
+    Bytes a;
+    put16(a, 1);
+    put16(a, 4 * verts);
+    for (uint32_t i = 0; i < verts; ++i) {
+        const int32_t x = -int32_t(m.positions[3 * i]), y = int32_t(m.positions[3 * i + 1]),
+                      z = int32_t(m.positions[3 * i + 2]);
+        put32(a, (uint32_t(x) & 0x7FF) | (uint32_t(y) & 0x7FF) << 11 | (uint32_t(z) & 0x3FF) << 22);
+    }
+    const std::string uc =
+        "class L extends Actor;\n\n"
+        "#exec MESH IMPORT MESH=L ANIVFILE=MODELS\\L_a.3d DATAFILE=MODELS\\L_d.3d X=0 Y=0 Z=0\n"
+        "#exec MESH ORIGIN MESH=L X=0 Y=0 Z=0\n"
+        "#exec MESHMAP SCALE MESHMAP=L X=1.0 Y=1.0 Z=1.0\n";
+    return {{"L.uc", text(uc)}, {"L_d.3d", d}, {"L_a.3d", a}};
+}
+
+// Valve's SMD: Z up; one bone, each triangle a material line and its three
+// corners.
+Files smd(const io::TriangleMesh& m) {
+    std::string s = "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\ntriangles\n";
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        s += "L\n";
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = m.indices[3 * f + c];
+            s += "0 " + num(m.positions[3 * v]) + " " + num(m.positions[3 * v + 1]) + " " +
+                 num(m.positions[3 * v + 2]) + " 0 0 1 0 0\n";
+        }
+    }
+    s += "end\n";
+    return {{"L.smd", text(s)}};
+}
+
+// AC3D: Y up.
+Files ac3d(const io::TriangleMesh& m) {
+    const std::vector<float> p = yUpAxes(m);
+    std::string s =
+        "AC3Db\nMATERIAL \"white\" rgb 1 1 1  amb 1 1 1  emis 0 0 0  spec 0 0 0  shi 0  trans 0\n"
+        "OBJECT world\nkids 1\nOBJECT poly\nname \"L\"\nnumvert " + std::to_string(m.vertexCount()) + "\n";
+    for (size_t i = 0; i < p.size(); i += 3) s += num(p[i]) + " " + num(p[i + 1]) + " " + num(p[i + 2]) + "\n";
+    s += "numsurf " + std::to_string(m.faceCount()) + "\n";
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        s += "SURF 0x10\nmat 0\nrefs 3\n";
+        for (int c = 0; c < 3; ++c) s += std::to_string(m.indices[3 * f + c]) + " 0 0\n";
+    }
+    s += "kids 0\n";
+    return {{"L.ac", text(s)}};
+}
+
+// DirectX's text X file: Y up and left-handed, z into the screen, so a
+// right-handed (x, y, z) of Y-up axes is (x, y, -z) there, and a face's
+// corners run the other way round.
+Files xFile(const io::TriangleMesh& m) {
+    const std::vector<float> p = yUpAxes(m);
+    std::string s = "xof 0303txt 0032\nMesh L {\n " + std::to_string(m.vertexCount()) + ";\n";
+    for (size_t i = 0; i < p.size(); i += 3)
+        s += " " + num(p[i]) + ";" + num(p[i + 1]) + ";" + num(-p[i + 2]) + ";" + (i + 3 < p.size() ? ",\n" : ";\n");
+    s += " " + std::to_string(m.faceCount()) + ";\n";
+    for (size_t f = 0; f < m.faceCount(); ++f)
+        s += " 3;" + std::to_string(m.indices[3 * f]) + "," + std::to_string(m.indices[3 * f + 2]) + "," +
+             std::to_string(m.indices[3 * f + 1]) + ";" + (f + 1 < m.faceCount() ? ",\n" : ";\n");
+    s += "}\n";
+    return {{"L.x", text(s)}};
+}
+
+// The L as an OBJ that takes its material from a library beside it, and as
+// a glTF whose buffer is a file beside it: both read with their companions.
+Files objWithMaterial(const io::TriangleMesh& m) {
+    const Bytes plain = writeModel(Format::Obj, m);
+    std::string s(plain.begin(), plain.end());
+    s.insert(s.find("o model"), "mtllib L.mtl\n");
+    s.insert(s.find("\nf ") + 1, "usemtl red\n");
+    return {{"L.obj", text(s)}, {"L.mtl", text("newmtl red\nKd 1 0 0\n")}};
+}
+Files gltfWithBuffer(const io::TriangleMesh& m) {
+    const std::vector<float> p = yUpAxes(m);
+    std::string json = gltfJson(p, m.indices, R"("nodes": [{"mesh": 0}])", R"("scenes": [{"nodes": [0]}])", false);
+    json.replace(json.find(R"("byteLength")"), 0, R"("uri": "L-data.bin", )");
+    return {{"L.gltf", text(json)}, {"L-data.bin", gltfBuffer(p, m.indices)}};
+}
+
+// A file of the library's own writer, `id` its exporter's name: the scene's
+// vertices in the axes the library's scenes are in (Y up), which the
+// exporter writes in the format's way. Gives the file's path, or "" with
+// the reason.
+std::string exported(const char* id, const std::filesystem::path& file, std::string& why) {
+    const io::TriangleMesh l = tallL();
+    const std::vector<float> p = yUpAxes(l);
+    aiScene scene;
+    scene.mRootNode = new aiNode("root");
+    scene.mRootNode->mNumMeshes = 1;
+    scene.mRootNode->mMeshes = new unsigned[1]{0};
+    scene.mNumMaterials = 1;
+    scene.mMaterials = new aiMaterial*[1]{new aiMaterial()};
+    scene.mNumMeshes = 1;
+    scene.mMeshes = new aiMesh*[1]{new aiMesh()};
+    aiMesh& mesh = *scene.mMeshes[0];
+    mesh.mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+    mesh.mNumVertices = unsigned(l.vertexCount());
+    mesh.mVertices = new aiVector3D[mesh.mNumVertices];
+    for (unsigned i = 0; i < mesh.mNumVertices; ++i) mesh.mVertices[i] = aiVector3D(p[3 * i], p[3 * i + 1], p[3 * i + 2]);
+    mesh.mNumFaces = unsigned(l.faceCount());
+    mesh.mFaces = new aiFace[mesh.mNumFaces];
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        mesh.mFaces[f].mNumIndices = 3;
+        mesh.mFaces[f].mIndices = new unsigned[3]{l.indices[3 * f], l.indices[3 * f + 1], l.indices[3 * f + 2]};
+    }
+    Assimp::Exporter exporter;
+    if (exporter.Export(&scene, id, file.string()) != AI_SUCCESS) {
+        why = std::string("the library's exporter failed: ") + exporter.GetErrorString();
+        return "";
+    }
+    return file.string();
+}
+
+class OrientationTest : public TempFolderTest {
+protected:
+    OrientationTest() : TempFolderTest("orientation") {}
+
+    // Writes the files in the test's folder; the model's path.
+    std::string writeFiles(const Files& files) {
+        for (const auto& [name, bytes] : files)
+            std::ofstream(dir_ / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return (dir_ / files.front().first).string();
+    }
+};
+
+// Whether `got` is the L: each of its vertices one of the L's, within a
+// rounding's distance (a reader's turn by a matrix of sines and cosines),
+// every vertex of the L among them, and the same faces by their corners.
+std::string differenceFromL(const io::TriangleMesh& got) {
+    const io::TriangleMesh l = tallL();
+    std::vector<uint32_t> to(got.vertexCount());
+    std::vector<bool> hit(l.vertexCount());
+    for (size_t i = 0; i < got.vertexCount(); ++i) {
+        size_t k = 0;
+        while (k < l.vertexCount() && !(std::fabs(got.positions[3 * i] - l.positions[3 * k]) < 1e-4f &&
+                                         std::fabs(got.positions[3 * i + 1] - l.positions[3 * k + 1]) < 1e-4f &&
+                                         std::fabs(got.positions[3 * i + 2] - l.positions[3 * k + 2]) < 1e-4f))
+            ++k;
+        if (k == l.vertexCount())
+            return "vertex " + std::to_string(i) + " (" + num(got.positions[3 * i]) + ", " +
+                   num(got.positions[3 * i + 1]) + ", " + num(got.positions[3 * i + 2]) + ") is not the L's";
+        to[i] = uint32_t(k);
+        hit[k] = true;
+    }
+    for (size_t k = 0; k < l.vertexCount(); ++k)
+        if (!hit[k]) return "the L's vertex " + std::to_string(k) + " is missing";
+    auto faces = [](const std::vector<uint32_t>& indices, const std::vector<uint32_t>* map) {
+        std::vector<std::vector<uint32_t>> out;
+        for (size_t f = 0; f + 2 < indices.size(); f += 3) {
+            std::vector<uint32_t> c = {indices[f], indices[f + 1], indices[f + 2]};
+            if (map)
+                for (uint32_t& v : c) v = (*map)[v];
+            std::sort(c.begin(), c.end());
+            out.push_back(c);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    if (faces(got.indices, &to) != faces(l.indices, nullptr)) return "the faces are not the L's";
+    return "";
+}
+
+struct Case {
+    const char* format;
+    std::function<Files()> files;  // written here
+    const char* exporter = nullptr;  // else written by the library's exporter of that name ...
+    const char* name = nullptr;      // ... as this file
+};
+
+TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
+    const io::TriangleMesh l = tallL();
+    const Case cases[] = {
+        // Written here, in each format's own axes.
+        {"OBJ with its material library", [&] { return objWithMaterial(l); }},
+        {"glTF with its buffer file", [&] { return gltfWithBuffer(l); }},
+        {"GLB", [&] { return Files{{"L.glb", writeModel(Format::Glb, l)}}; }},
+        {"PLY", [&] { return Files{{"L.ply", writeModel(Format::PlyBinary, l)}}; }},
+        {"STL", [&] { return Files{{"L.stl", writeModel(Format::StlBinary, l)}}; }},
+        {"OFF", [&] { return Files{{"L.off", writeModel(Format::Off, l)}}; }},
+        {"ASE", [&] { return ase(l); }},
+        {"MD5 mesh", [&] { return md5(l); }},
+        {"MD2", [&] { return md2(l); }},
+        {"Quake MDL", [&] { return mdl(l); }},
+        {"Unreal mesh with its data and animation files", [&] { return unreal(l); }},
+        {"SMD", [&] { return smd(l); }},
+        {"AC3D", [&] { return ac3d(l); }},
+        {"X", [&] { return xFile(l); }},
+        // Written by the library's own exporters.
+        {"Collada", nullptr, "collada", "L.dae"},
+        // (Its binary FBX, its 3MF and its STEP file the library's own
+        // readers do not read back; the shared binary FBX file is read.)
+        {"FBX text", nullptr, "fbxa", "L.fbx"},
+        {"X3D", nullptr, "x3d", "L.x3d"},
+        {"Assimp binary", nullptr, "assbin", "L.assbin"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::string path, why;
+        if (c.files)
+            path = writeFiles(c.files());
+        else if ((path = exported(c.exporter, dir_ / c.name, why)).empty()) {
+            ADD_FAILURE() << c.format << ": " << why;
+            continue;
+        }
+        const io::ImportResult r = io::importForeignModel(path);
+        if (!r.ok()) {
+            ADD_FAILURE() << c.format << ": " << r.reason;
+            continue;
+        }
+        EXPECT_EQ(differenceFromL(r.mesh), "") << c.format;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shared real files of other formats, among them models whose readers
+// open files beside them by the model's own name: each is drawn.
+TEST(SharedForeignModels, EachIsReadWithTheFilesBesideIt) {
+    struct Shared {
+        const char* file;
+        size_t faces;
+    };
+    const Shared files[] = {
+        {"foreign/ogre/TheThing/Mesh.mesh.xml", 2656},  // its material BlockMat.material beside it
+        {"foreign/obj/spider.obj", 0},
+        {"foreign/obj/cube_usemtl.obj", 12},
+        {"foreign/gltf/BoxTextured.gltf", 12},  // its buffer BoxTextured0.bin beside it
+        {"foreign/gltf/BoxTextured.glb", 12},
+        {"foreign/ply/cube_binary.ply", 0},
+        {"foreign/stl/Spider_binary.stl", 0},
+        {"foreign/off/Cube.off", 12},
+        {"foreign/ase/ThreeCubesGreen.ASE", 36},
+        {"foreign/fbx/box.fbx", 12},
+    };
+    MissingModels missing;
+    for (const Shared& s : files) {
+        if (!missing.available(s.file)) continue;
+        const io::ImportResult r = io::importForeignModel(modelPath(s.file));
+        ASSERT_TRUE(r.ok()) << s.file << ": " << r.reason;
+        if (s.faces) {
+            EXPECT_EQ(r.mesh.faceCount(), s.faces) << s.file;
+        } else {
+            EXPECT_GT(r.mesh.faceCount(), 0u) << s.file;
+        }
+    }
+    VEDRIK_SKIP_IF_MISSING(missing);
+}
+
+// 3ds Max's ASE is Z up; its reader turns the scene to Y up in the root
+// node, and the helper turns it back: the shared file's three cubes span
+// the box its vertex lists (in world space) span, axis for axis.
+TEST(SharedForeignModels, AseStandsAsWritten) {
+    const std::string file = "foreign/ase/ThreeCubesGreen.ASE";
+    VEDRIK_SKIP_WITHOUT_MODEL(file);
+    auto grow = [](float box[2][3], const float* p) {
+        for (int k = 0; k < 3; ++k) {
+            box[0][k] = std::min(box[0][k], p[k]);
+            box[1][k] = std::max(box[1][k], p[k]);
+        }
+    };
+    float written[2][3] = {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    std::ifstream in(modelPath(file));
+    int vertices = 0;
+    for (std::string line; std::getline(in, line);) {
+        float p[3];
+        int index;
+        if (std::sscanf(line.c_str(), " *MESH_VERTEX %d %f %f %f", &index, &p[0], &p[1], &p[2]) == 4) {
+            grow(written, p);
+            ++vertices;
+        }
+    }
+    ASSERT_EQ(vertices, 24);
+    const io::ImportResult r = io::importForeignModel(modelPath(file));
+    ASSERT_TRUE(r.ok()) << r.reason;
+    float read[2][3] = {{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+    for (size_t i = 0; i < r.mesh.positions.size(); i += 3) grow(read, &r.mesh.positions[i]);
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(read[side][k], written[side][k], 1e-3) << "axis " << k;
+}
+
+}  // namespace
