@@ -46,7 +46,7 @@ constexpr int RemovedComponents = aiComponent_NORMALS | aiComponent_TANGENTS_AND
 enum class Axes { AsWritten, FromYUp, HalfTurnAboutY };
 
 // The readers whose scenes are Y up, by one of their extensions: the files
-// of glTF, OBJ, PLY (which cannot say), X3D, LightWave, AC3D, Milkshape,
+// of glTF, OBJ, PLY (which cannot say), X3D, LightWave, Ogre, AC3D, Milkshape,
 // DirectX, Irrlicht, BlitzBasic, BVH, MMD and IQM are so by convention;
 // Collada is once the library has applied the file's up_axis, FBX unless
 // its header names Z (see below), the library's own binary format always.
@@ -55,7 +55,7 @@ enum class Axes { AsWritten, FromYUp, HalfTurnAboutY };
 // themselves, in the root node; a reader that does is told by that node
 // (below). STL, OFF, 3MF, DXF and the others are taken as written.
 const std::set<std::string> YUpExtensions = {
-    "gltf", "glb", "obj", "dae", "zae", "ply", "fbx", "x3d", "x3db", "wrl", "x3dv", "lwo", "lws", "lxo",
+    "gltf", "glb", "obj", "dae", "zae", "ply", "fbx", "x3d", "x3db", "wrl", "x3dv", "lwo", "lws", "lxo", "mesh",
     "ac", "ac3d", "acc", "ms3d", "x", "xml", "irrmesh", "irr", "b3d", "bvh", "pmx", "mmd", "iqm", "assbin"};
 
 // Unreal vertex meshes are Z up and left-handed. The library makes them
