@@ -256,9 +256,11 @@ void dropReaders(Assimp::Importer& importer, Unwanted unwanted) {
                 break;
             }
     }
-    // The importer does not delete a reader it lets go of; the process ends
-    // soon after.
-    for (Assimp::BaseImporter* reader : dropped) importer.UnregisterLoader(reader);
+    // The importer lets go of a reader without deleting it.
+    for (Assimp::BaseImporter* reader : dropped) {
+        importer.UnregisterLoader(reader);
+        delete reader;
+    }
 }
 
 // A file whose name says another format than its content: the library reads
@@ -308,9 +310,9 @@ AssimpImport importWithAssimp(const std::string& path) {
     Assimp::Importer importer;
     configure(importer);
     // 3DS files are read by our own reader; one that reaches the helper
-    // lacks the 3DS signature, and the library's 3DS reader must not take it
-    // by its name.
-    dropReaders(importer, [](const std::string& ext) { return ext == "3ds"; });
+    // lacks the 3DS signature. The library's 3DS reader takes a file only by
+    // its content, a 3DS project's chunk id (0x3DC2), never by its name.
+    if (!startsWith(head, "\xC2\x3D")) dropReaders(importer, [](const std::string& ext) { return ext == "3ds"; });
 
     // The library gets the file under its own name in its own folder, so
     // that the files a reader opens beside it resolve as the format means

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -275,6 +276,228 @@ Files xFile(const io::TriangleMesh& m) {
     return {{"L.x", text(s)}};
 }
 
+// Vertex i of a left-handed Y-up file (LightWave): y up, z away
+// from a viewer of the front, x to the right: (x, z, y) of the 3DS file's.
+std::vector<float> leftHandedYUpAxes(const io::TriangleMesh& m) {
+    std::vector<float> p = m.positions;
+    for (size_t i = 0; i < p.size(); i += 3) std::swap(p[i + 1], p[i + 2]);
+    return p;
+}
+
+void putBig32(Bytes& out, uint32_t v) {
+    for (int i = 3; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void putBigFloat(Bytes& out, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    putBig32(out, bits);
+}
+// An IFF chunk: its id, its size (big-endian) and its bytes, padded to even.
+void putChunk(Bytes& out, const char* id, const Bytes& body) {
+    putName(out, id, 4);
+    putBig32(out, uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() % 2) out.push_back(0);
+}
+
+// LightWave's LWO2 object: Y up and left-handed, one layer, one polygon list.
+Files lwo(const io::TriangleMesh& m) {
+    const std::vector<float> p = leftHandedYUpAxes(m);
+    Bytes tags = text(std::string("L\0", 2)), layer, points, polygons;
+    put16(layer, 0), put16(layer, 0);
+    for (int k = 0; k < 3; ++k) putBigFloat(layer, 0);
+    layer.push_back(0), layer.push_back(0);
+    for (float v : p) putBigFloat(points, v);
+    putName(polygons, "FACE", 4);
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        polygons.push_back(0), polygons.push_back(3);
+        for (int c = 0; c < 3; ++c) polygons.push_back(uint8_t(m.indices[3 * f + c] >> 8)), polygons.push_back(uint8_t(m.indices[3 * f + c]));
+    }
+    Bytes form = text("LWO2");
+    putChunk(form, "TAGS", tags);
+    putChunk(form, "LAYR", layer);
+    putChunk(form, "PNTS", points);
+    putChunk(form, "POLS", polygons);
+    Bytes file;
+    putChunk(file, "FORM", form);
+    return {{"L.lwo", file}};
+}
+
+// Quake III's MD3: Z up; one frame, one surface, the positions in 1/64 units.
+Files md3(const io::TriangleMesh& m) {
+    const uint32_t verts = uint32_t(m.vertexCount()), tris = uint32_t(m.faceCount());
+    const uint32_t header = 108, frames = header, surfaces = frames + 56;
+    const uint32_t sTris = 108, sShaders = sTris + 12 * tris, sSt = sShaders + 68, sXyz = sSt + 8 * verts,
+                   sEnd = sXyz + 8 * verts;
+    Bytes b;
+    putName(b, "IDP3", 4);
+    put32(b, 15);
+    putName(b, "L", 64);
+    for (uint32_t v : {0u, 1u, 0u, 1u, 0u, frames, surfaces, surfaces, surfaces + sEnd}) put32(b, v);
+    for (float v : {0.f, -2.f, 0.f, 1.f, 0.f, 4.f, 0.f, 0.f, 0.f, 5.f}) putFloat(b, v);
+    putName(b, "frame", 16);
+    putName(b, "IDP3", 4);
+    putName(b, "L", 64);
+    for (uint32_t v : {0u, 1u, 1u, verts, tris, sTris, sShaders, sSt, sXyz, sEnd}) put32(b, v);
+    for (uint32_t i : m.indices) put32(b, i);
+    putName(b, "L", 64);
+    put32(b, 0);
+    for (uint32_t i = 0; i < 2 * verts; ++i) putFloat(b, 0);
+    for (uint32_t i = 0; i < verts; ++i) {
+        for (int k = 0; k < 3; ++k) put16(b, uint16_t(int16_t(m.positions[3 * i + k] * 64)));
+        put16(b, 0);
+    }
+    return {{"L.md3", b}};
+}
+
+// Milkshape 3D: Y up; one group of all triangles.
+Files ms3d(const io::TriangleMesh& m) {
+    const std::vector<float> p = yUpAxes(m);
+    Bytes b = text("MS3D000000");
+    put32(b, 4);
+    put16(b, uint32_t(m.vertexCount()));
+    for (size_t i = 0; i < m.vertexCount(); ++i) {
+        b.push_back(0);
+        for (int k = 0; k < 3; ++k) putFloat(b, p[3 * i + k]);
+        b.push_back(0xFF);  // no bone
+        b.push_back(1);
+    }
+    put16(b, uint32_t(m.faceCount()));
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        put16(b, 0);
+        for (int c = 0; c < 3; ++c) put16(b, m.indices[3 * f + c]);
+        for (int k = 0; k < 15; ++k) putFloat(b, 0);  // normals, s, t
+        b.push_back(1), b.push_back(0);
+    }
+    put16(b, 1);
+    b.push_back(0);
+    putName(b, "L", 32);
+    put16(b, uint32_t(m.faceCount()));
+    for (size_t f = 0; f < m.faceCount(); ++f) put16(b, uint32_t(f));
+    b.push_back(0xFF);  // no material
+    put16(b, 0);        // materials
+    putFloat(b, 24), putFloat(b, 0);
+    put32(b, 1);
+    put16(b, 0);  // joints
+    return {{"L.ms3d", b}};
+}
+
+// AutoCAD's DXF: Z up; each face a 3DFACE whose fourth corner is its third.
+Files dxf(const io::TriangleMesh& m) {
+    std::string s = "0\nSECTION\n2\nENTITIES\n";
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        s += "0\n3DFACE\n8\n0\n";
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t v = m.indices[3 * f + (c < 3 ? c : 2)];
+            for (int k = 0; k < 3; ++k) s += std::to_string(10 * (k + 1) + c) + "\n" + num(m.positions[3 * v + k]) + "\n";
+        }
+    }
+    s += "0\nENDSEC\n0\nEOF\n";
+    return {{"L.dxf", text(s)}};
+}
+
+// The additive manufacturing format: Z up, the build platform's axes.
+Files amf(const io::TriangleMesh& m) {
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<amf unit=\"millimeter\">\n<object id=\"0\">\n<mesh>\n<vertices>\n";
+    for (size_t i = 0; i < m.vertexCount(); ++i)
+        s += "<vertex><coordinates><x>" + num(m.positions[3 * i]) + "</x><y>" + num(m.positions[3 * i + 1]) + "</y><z>" +
+             num(m.positions[3 * i + 2]) + "</z></coordinates></vertex>\n";
+    s += "</vertices>\n<volume>\n";
+    for (size_t f = 0; f < m.faceCount(); ++f)
+        s += "<triangle><v1>" + std::to_string(m.indices[3 * f]) + "</v1><v2>" + std::to_string(m.indices[3 * f + 1]) +
+             "</v2><v3>" + std::to_string(m.indices[3 * f + 2]) + "</v3></triangle>\n";
+    s += "</volume>\n</mesh>\n</object>\n</amf>\n";
+    return {{"L.amf", text(s)}};
+}
+
+// The neutral file format: polygons in the scene's axes, the view's up +z.
+Files nff(const io::TriangleMesh& m) {
+    std::string s = "v\nfrom 0 -20 2\nat 0 0 2\nup 0 0 1\nangle 40\nhither 1\nresolution 320 240\nf 1 1 1 1 0 0 0 0\n";
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        s += "p 3\n";
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = m.indices[3 * f + c];
+            s += num(m.positions[3 * v]) + " " + num(m.positions[3 * v + 1]) + " " + num(m.positions[3 * v + 2]) + "\n";
+        }
+    }
+    return {{"L.nff", text(s)}};
+}
+
+// Raw triangles: nine numbers a line, in the scene's axes.
+Files raw(const io::TriangleMesh& m) {
+    std::string s;
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t v = m.indices[3 * f + c];
+            s += num(m.positions[3 * v]) + " " + num(m.positions[3 * v + 1]) + " " + num(m.positions[3 * v + 2]) + (c < 2 ? " " : "\n");
+        }
+    }
+    return {{"L.raw", text(s)}};
+}
+
+uint32_t crc32(const Bytes& data) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t byte : data) {
+        crc ^= byte;
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A zip archive of stored (uncompressed) members.
+Bytes zip(const std::vector<std::pair<std::string, Bytes>>& members) {
+    Bytes out, directory;
+    for (const auto& [name, data] : members) {
+        const uint32_t at = uint32_t(out.size()), crc = crc32(data), size = uint32_t(data.size());
+        put32(out, 0x04034b50);
+        for (uint32_t v : {20u, 0u, 0u, 0u, 0u}) put16(out, v);
+        put32(out, crc), put32(out, size), put32(out, size);
+        put16(out, uint32_t(name.size())), put16(out, 0);
+        out.insert(out.end(), name.begin(), name.end());
+        out.insert(out.end(), data.begin(), data.end());
+        put32(directory, 0x02014b50);
+        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0u}) put16(directory, v);
+        put32(directory, crc), put32(directory, size), put32(directory, size);
+        for (uint32_t v : {uint32_t(name.size()), 0u, 0u, 0u, 0u}) put16(directory, v);
+        put32(directory, 0), put32(directory, at);
+        directory.insert(directory.end(), name.begin(), name.end());
+    }
+    const uint32_t at = uint32_t(out.size());
+    out.insert(out.end(), directory.begin(), directory.end());
+    put32(out, 0x06054b50);
+    for (uint32_t v : {0u, 0u, uint32_t(members.size()), uint32_t(members.size())}) put16(out, v);
+    put32(out, uint32_t(directory.size())), put32(out, at);
+    put16(out, 0);
+    return out;
+}
+
+// 3MF: a zip of the package's parts, the model Z up as on a build platform.
+Files threeMf(const io::TriangleMesh& m) {
+    std::string model =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<model unit=\"millimeter\" xml:lang=\"en-US\" "
+        "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n<resources>\n<object id=\"1\" "
+        "type=\"model\">\n<mesh>\n<vertices>\n";
+    for (size_t i = 0; i < m.vertexCount(); ++i)
+        model += "<vertex x=\"" + num(m.positions[3 * i]) + "\" y=\"" + num(m.positions[3 * i + 1]) + "\" z=\"" +
+                 num(m.positions[3 * i + 2]) + "\" />\n";
+    model += "</vertices>\n<triangles>\n";
+    for (size_t f = 0; f < m.faceCount(); ++f)
+        model += "<triangle v1=\"" + std::to_string(m.indices[3 * f]) + "\" v2=\"" + std::to_string(m.indices[3 * f + 1]) +
+                 "\" v3=\"" + std::to_string(m.indices[3 * f + 2]) + "\" />\n";
+    model += "</triangles>\n</mesh>\n</object>\n</resources>\n<build>\n<item objectid=\"1\" />\n</build>\n</model>\n";
+    const std::string types =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "content-types\"><Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
+        "relationships+xml\"/><Default Extension=\"model\" ContentType=\"application/vnd.ms-package."
+        "3dmanufacturing-3dmodel+xml\"/></Types>\n";
+    const std::string rels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"http://schemas.openxmlformats.org/"
+        "package/2006/relationships\"><Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" Type=\"http://"
+        "schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/></Relationships>\n";
+    return {{"L.3mf", zip({{"[Content_Types].xml", text(types)}, {"_rels/.rels", text(rels)},
+                           {"3D/3dmodel.model", text(model)}})}};
+}
+
 // The L as an OBJ that takes its material from a library beside it, and as
 // a glTF whose buffer is a file beside it: both read with their companions.
 Files objWithMaterial(const io::TriangleMesh& m) {
@@ -400,6 +623,14 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"SMD", [&] { return smd(l); }},
         {"AC3D", [&] { return ac3d(l); }},
         {"X", [&] { return xFile(l); }},
+        {"LightWave", [&] { return lwo(l); }},
+        {"MD3", [&] { return md3(l); }},
+        {"Milkshape", [&] { return ms3d(l); }},
+        {"DXF", [&] { return dxf(l); }},
+        {"AMF", [&] { return amf(l); }},
+        {"NFF", [&] { return nff(l); }},
+        {"RAW", [&] { return raw(l); }},
+        {"3MF", [&] { return threeMf(l); }},
         // Written by the library's own exporters.
         {"Collada", nullptr, "collada", "L.dae"},
         // (Its binary FBX, its 3MF and its STEP file the library's own
