@@ -402,6 +402,14 @@ TEST_F(HelperTest, AModelWithNoFaceOfAnyAreaIsRefusedInWords) {
         const io::ImportResult r = io::importForeignModel(write(c.name, c.text));
         EXPECT_EQ(r.reason, "the model has no face with an area") << c.name;
     }
+    // The window's box says it as any other refusal of the importer: the
+    // first line for an imported model, then the path and the reason.
+    const std::string flat = write("flat.obj", oneVertex);
+    const ModelFile refused = readModelFile(flat.c_str());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_STREQ(refused.refusal, ImportedModelError);
+    EXPECT_EQ(refused.reason, flat + ": the model has no face with an area");
+
     // One face with an area among many without is enough.
     const io::ImportResult one = io::importForeignModel(write("one.obj", oneVertex + "v 0 0 0\nv 0 0 1\nf 1 2 3\n"));
     ASSERT_TRUE(one.ok()) << one.reason;
