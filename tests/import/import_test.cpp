@@ -481,3 +481,19 @@ TEST_F(HelperTest, AskedForHelpOrWritingToATerminalItAnswersInWordsWithExitCode2
 }
 
 }  // namespace
+
+namespace {
+
+// A file named .3ds that lacks the 3DS signature reaches the helper; the
+// library's own 3DS reader does not take it by its name.
+TEST_F(HelperTest, ANamedButNot3dsFileIsNotTakenByTheLibrarys3dsReader) {
+    const io::ImportResult text = io::importForeignModel(write("notes.3ds", "Shopping: bread, milk.\n"));
+    EXPECT_TRUE(text.unknownFormat) << text.reason;
+    // Content that shows its format is read as that.
+    const Bytes off = writeModel(Format::Off, cube());
+    const io::ImportResult model = io::importForeignModel(write("cube.3ds", std::string(off.begin(), off.end())));
+    ASSERT_TRUE(model.ok()) << model.reason;
+    EXPECT_EQ(model.mesh.positions, cube().positions);
+}
+
+}  // namespace
