@@ -276,7 +276,7 @@ Files xFile(const io::TriangleMesh& m) {
     return {{"L.x", text(s)}};
 }
 
-// Vertex i of a left-handed Y-up file (LightWave): y up, z away
+// Vertex i of a left-handed Y-up file (LightWave, BlitzBasic): y up, z away
 // from a viewer of the front, x to the right: (x, z, y) of the 3DS file's.
 std::vector<float> leftHandedYUpAxes(const io::TriangleMesh& m) {
     std::vector<float> p = m.positions;
@@ -321,6 +321,34 @@ Files lwo(const io::TriangleMesh& m) {
     Bytes file;
     putChunk(file, "FORM", form);
     return {{"L.lwo", file}};
+}
+
+// BlitzBasic's B3D: Y up and left-handed, one node holding one mesh, in
+// chunks of a tag and a length.
+Files b3d(const io::TriangleMesh& m) {
+    const std::vector<float> p = leftHandedYUpAxes(m);
+    auto chunk = [](const char* tag, const Bytes& body) {
+        Bytes out;
+        putName(out, tag, 4);
+        put32(out, uint32_t(body.size()));
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    Bytes vertices, triangles, mesh, node, file;
+    for (uint32_t v : {0u, 0u, 0u}) put32(vertices, v);  // no normals or colours, no texture coordinates
+    for (float v : p) putFloat(vertices, v);
+    put32(triangles, 0xFFFFFFFFu);  // no brush
+    for (uint32_t i : m.indices) put32(triangles, i);
+    put32(mesh, 0xFFFFFFFFu);
+    for (const Bytes& c : {chunk("VRTS", vertices), chunk("TRIS", triangles)}) mesh.insert(mesh.end(), c.begin(), c.end());
+    putName(node, "L", 2);
+    for (float v : {0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.f}) putFloat(node, v);  // place, scale, turn
+    const Bytes meshChunk = chunk("MESH", mesh);
+    node.insert(node.end(), meshChunk.begin(), meshChunk.end());
+    put32(file, 1);
+    const Bytes nodeChunk = chunk("NODE", node);
+    file.insert(file.end(), nodeChunk.begin(), nodeChunk.end());
+    return {{"L.b3d", chunk("BB3D", file)}};
 }
 
 // Quake III's MD3: Z up; one frame, one surface, the positions in 1/64 units.
@@ -548,6 +576,18 @@ std::string exported(const char* id, const std::filesystem::path& file, std::str
     return file.string();
 }
 
+// The same files, the model under another name.
+Files renamed(Files files, const char* name) {
+    files.front().first = name;
+    return files;
+}
+// The same files, opened by another of them.
+Files opened(Files files, const char* name) {
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i].first == name) std::swap(files[0], files[i]);
+    return files;
+}
+
 class OrientationTest : public TempFolderTest {
 protected:
     OrientationTest() : TempFolderTest("orientation") {}
@@ -623,7 +663,15 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"SMD", [&] { return smd(l); }},
         {"AC3D", [&] { return ac3d(l); }},
         {"X", [&] { return xFile(l); }},
+        // The other names of some of these readers.
+        {"AC3D as .acc", [&] { return renamed(ac3d(l), "L.acc"); }},
+        {"AC3D as .ac3d", [&] { return renamed(ac3d(l), "L.ac3d"); }},
+        {"ASE as .ask", [&] { return renamed(ase(l), "L.ask"); }},
+        {"SMD as .vta", [&] { return renamed(smd(l), "L.vta"); }},
+        {"NFF as .enff", [&] { return renamed(nff(l), "L.enff"); }},
+        {"Unreal mesh opened by its data file", [&] { return opened(unreal(l), "L_d.3d"); }},
         {"LightWave", [&] { return lwo(l); }},
+        {"BlitzBasic", [&] { return b3d(l); }},
         {"MD3", [&] { return md3(l); }},
         {"Milkshape", [&] { return ms3d(l); }},
         {"DXF", [&] { return dxf(l); }},
