@@ -41,8 +41,9 @@ constexpr int RemovedComponents = aiComponent_NORMALS | aiComponent_TANGENTS_AND
 
 // How the library's scene of a reader becomes the axes of a 3DS file (Z up,
 // right-handed): kept, turned from Y up, (x, y, z) to (x, -z, y), a rotation
-// that keeps the faces' winding, or turned half round the y axis.
-enum class Axes { AsWritten, FromYUp, HalfTurnAboutY };
+// that keeps the faces' winding, the root node's turn undone, or turned half
+// round the y axis.
+enum class Axes { AsWritten, FromYUp, UndoRootTurn, HalfTurnAboutY };
 
 // The readers whose scenes are Y up, by one of their extensions: the files
 // of glTF, OBJ, PLY (which cannot say), X3D, LightWave, Ogre, AC3D, Milkshape,
@@ -50,9 +51,10 @@ enum class Axes { AsWritten, FromYUp, HalfTurnAboutY };
 // Collada is once the library has applied the file's up_axis, FBX unless
 // its header names Z (see below), the library's own binary format always.
 // The rest are of Z-up formats. Of these, the readers of the Quake family
-// (MD2, MD3, MD5, MDL, MDC) and of 3ds Max's ASE turn their scenes to Y up
-// themselves, in the root node; a reader that does is told by that node
-// (below). STL, OFF, 3MF, DXF and the others are taken as written.
+// (MD2, MD3, MD5, MDL, MDC), of Half-Life models and of 3ds Max's ASE turn
+// their scenes to Y up themselves, in the root node; a reader that does is
+// told by that node (below). STL, OFF, 3MF, DXF and the others are taken as
+// written.
 const std::set<std::string> YUpExtensions = {
     "gltf", "glb", "obj", "dae", "zae", "ply", "fbx", "x3d", "x3db", "wrl", "x3dv", "lwo", "lws", "lxo", "mesh",
     "ac", "ac3d", "acc", "ms3d", "x", "xml", "irrmesh", "irr", "b3d", "bvh", "pmx", "mmd", "iqm", "assbin"};
@@ -105,22 +107,38 @@ void configure(Assimp::Importer& importer) {
     importer.SetPropertyInteger(AI_CONFIG_PP_RVC_FLAGS, RemovedComponents);
 }
 
-// Whether the root node turns Z up to Y up, (x, y, z) to (x, z, -y): how the
-// library's readers of Z-up formats bring their scenes to its Y up.
+// Whether the root node's turn is one of the library's readers of Z-up
+// formats bringing its scene to the library's Y up: a rotation that only
+// swaps axes and signs, which takes z to y ((x, y, z) to (x, z, -y) for the
+// Quake formats and ASE, to (-y, z, -x) for Half-Life models).
 bool rootTurnsZUpToYUp(const aiScene& scene) {
     if (!scene.mRootNode) return false;
     const aiMatrix4x4& m = scene.mRootNode->mTransformation;
-    const float turn[3][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}};
-    const float rows[3][3] = {{m.a1, m.a2, m.a3}, {m.b1, m.b2, m.b3}, {m.c1, m.c2, m.c3}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (std::fabs(rows[r][c] - turn[r][c]) > 1e-6f) return false;
-    return true;
+    const double rows[3][3] = {{m.a1, m.a2, m.a3}, {m.b1, m.b2, m.b3}, {m.c1, m.c2, m.c3}};
+    int column[3];
+    for (int r = 0; r < 3; ++r) {
+        column[r] = -1;
+        for (int c = 0; c < 3; ++c) {
+            const double a = std::fabs(rows[r][c]);
+            if (std::fabs(a - 1) < 1e-6) {
+                if (column[r] >= 0) return false;
+                column[r] = c;
+            } else if (a > 1e-6) {
+                return false;
+            }
+        }
+        if (column[r] < 0) return false;
+    }
+    if (column[0] == column[1] || column[1] == column[2] || column[0] == column[2]) return false;
+    const double det = rows[0][0] * (rows[1][1] * rows[2][2] - rows[1][2] * rows[2][1]) -
+                       rows[0][1] * (rows[1][0] * rows[2][2] - rows[1][2] * rows[2][0]) +
+                       rows[0][2] * (rows[1][0] * rows[2][1] - rows[1][1] * rows[2][0]);
+    return det > 0 && std::fabs(rows[1][2] - 1) < 1e-6;
 }
 
 // The axes of the scene of the reader that took the file. A reader of a
-// Z-up format not named above whose root node holds the library's turn to
-// Y up has turned its scene: it is turned back.
+// Z-up format whose root node holds a turn to Y up has turned its scene:
+// the turn is undone, and the scene is as its file wrote it.
 Axes sceneAxes(const Assimp::Importer& importer, const aiScene& scene) {
     const int index = importer.GetPropertyInteger("importerIndex", -1);
     if (index < 0) return Axes::AsWritten;
@@ -137,7 +155,8 @@ Axes sceneAxes(const Assimp::Importer& importer, const aiScene& scene) {
     // FBX names its up axis in its global settings (0 X, 1 Y, 2 Z).
     int32_t upAxis = 1;
     if (fbx && scene.mMetaData && scene.mMetaData->Get("UpAxis", upAxis) && upAxis == 2) return Axes::AsWritten;
-    return yUp || rootTurnsZUpToYUp(scene) ? Axes::FromYUp : Axes::AsWritten;
+    if (yUp) return Axes::FromYUp;
+    return rootTurnsZUpToYUp(scene) ? Axes::UndoRootTurn : Axes::AsWritten;
 }
 
 struct Matrix {
@@ -152,6 +171,15 @@ struct Matrix {
             for (int c = 0; c < 4; ++c)
                 if (m[r][c] != i.m[r][c]) return false;
         return true;
+    }
+    // The inverse of a rotation and a move.
+    Matrix inverseOfRotation() const {
+        Matrix out{};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) out.m[r][c] = m[c][r];
+            out.m[r][3] = -(m[0][r] * m[0][3] + m[1][r] * m[1][3] + m[2][r] * m[2][3]);
+        }
+        return out;
     }
     Matrix operator*(const Matrix& b) const {
         Matrix out{};
@@ -236,7 +264,11 @@ AssimpImport collect(const Assimp::Importer& importer, const aiScene* scene) {
     }
     const Axes axes = sceneAxes(importer, *scene);
     result.zUp = axes != Axes::FromYUp;
-    if (scene->mRootNode) walk(*scene, *scene->mRootNode, Matrix::identity(), axes, result.mesh);
+    if (!scene->mRootNode) return result;
+    const Matrix start = axes == Axes::UndoRootTurn
+                             ? Matrix::of(scene->mRootNode->mTransformation).inverseOfRotation()
+                             : Matrix::identity();
+    walk(*scene, *scene->mRootNode, start, axes, result.mesh);
     return result;
 }
 

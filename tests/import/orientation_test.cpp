@@ -193,6 +193,73 @@ Files mdl(const io::TriangleMesh& m) {
     return {{"L.mdl", b}};
 }
 
+// A Half-Life model's header: its counts and offsets in file order, from the
+// bones to the transitions, all 0 but those given.
+Bytes halfLifeHeader(uint32_t length, const std::map<std::string, uint32_t>& given) {
+    static const char* const fields[26] = {
+        "numbones", "boneindex", "numbonecontrollers", "bonecontrollerindex", "numhitboxes", "hitboxindex",
+        "numseq", "seqindex", "numseqgroups", "seqgroupindex", "numtextures", "textureindex", "texturedataindex",
+        "numskinref", "numskinfamilies", "skinindex", "numbodyparts", "bodypartindex", "numattachments",
+        "attachmentindex", "soundtable", "soundindex", "soundgroups", "soundgroupindex", "numtransitions",
+        "transitionindex"};
+    Bytes h;
+    putName(h, "IDST", 4);
+    put32(h, 10);
+    putName(h, "L", 64);
+    put32(h, length);
+    for (int k = 0; k < 15; ++k) putFloat(h, 0);  // eye position and bounding boxes
+    put32(h, 0);                                  // flags
+    for (const char* field : fields) put32(h, given.count(field) ? given.at(field) : 0);
+    return h;
+}
+
+// Half-Life's MDL: Z up; one bone at the origin, one body part of one model
+// of one mesh, each face a strip of three corners. It holds no texture: its
+// texture is in LT.mdl beside it, which its reader opens by the model's name.
+Files halfLife(const io::TriangleMesh& m) {
+    const uint32_t verts = uint32_t(m.vertexCount()), tris = uint32_t(m.faceCount());
+    const uint32_t bones = 244, groups = bones + 112, parts = groups + 104, models = parts + 76, meshes = models + 112,
+                   strips = meshes + 20, vertexBones = strips + tris * 26 + 2, positions = vertexBones + verts,
+                   normalBones = positions + 12 * verts, normals = normalBones + 1, end = normals + 12;
+    Bytes b = halfLifeHeader(end, {{"numbones", 1}, {"boneindex", bones}, {"numseqgroups", 1},
+                                   {"seqgroupindex", groups}, {"numbodyparts", 1}, {"bodypartindex", parts}});
+    putName(b, "root", 32);
+    put32(b, 0xFFFFFFFFu);  // no parent
+    put32(b, 0);
+    for (int k = 0; k < 6; ++k) put32(b, 0xFFFFFFFFu);  // no controllers
+    for (int k = 0; k < 6; ++k) putFloat(b, 0);         // at the origin, unturned
+    for (int k = 0; k < 6; ++k) putFloat(b, 1);
+    putName(b, "default", 32);  // the sequence group
+    putName(b, "", 64);
+    put32(b, 0), put32(b, 0);
+    putName(b, "body", 64);
+    for (uint32_t v : {1u, 1u, models}) put32(b, v);
+    putName(b, "L", 64);
+    put32(b, 0);
+    putFloat(b, 5);
+    for (uint32_t v : {1u, meshes, verts, vertexBones, positions, 1u, normalBones, normals, 0u, 0u}) put32(b, v);
+    for (uint32_t v : {tris, strips, 0u, 1u, normals}) put32(b, v);
+    for (uint32_t f = 0; f < tris; ++f) {
+        put16(b, 3);
+        for (int c = 0; c < 3; ++c) put16(b, m.indices[3 * f + c]), put16(b, 0), put16(b, 0), put16(b, 0);
+    }
+    put16(b, 0);
+    b.insert(b.end(), verts, 0);  // every vertex on bone 0
+    for (float v : m.positions) putFloat(b, v);
+    b.push_back(0);
+    for (float v : {0.f, 0.f, 1.f}) putFloat(b, v);
+
+    // The texture file: one 8 x 8 texture, its pixels and palette, one skin.
+    const uint32_t textures = 244, skins = textures + 80, pixels = skins + 4, textureEnd = pixels + 64 + 768;
+    Bytes t = halfLifeHeader(textureEnd, {{"numtextures", 1}, {"textureindex", textures}, {"texturedataindex", pixels},
+                                          {"numskinref", 1}, {"numskinfamilies", 1}, {"skinindex", skins}});
+    putName(t, "L.bmp", 64);
+    for (uint32_t v : {0u, 8u, 8u, pixels}) put32(t, v);
+    put16(t, 0), put16(t, 0);
+    t.insert(t.end(), 64 + 768, 0);
+    return {{"L.mdl", b}, {"LT.mdl", t}};
+}
+
 // Unreal's vertex mesh: Z up and left-handed, x the mirror of a 3DS file's,
 // in three files named after the model: the class text L.uc, the triangles
 // in L_d.3d and the animation frames (one here) in L_a.3d, each vertex
@@ -659,6 +726,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"MD5 mesh", [&] { return md5(l); }},
         {"MD2", [&] { return md2(l); }},
         {"Quake MDL", [&] { return mdl(l); }},
+        {"Half-Life MDL with its texture file", [&] { return halfLife(l); }},
         {"Unreal mesh with its data and animation files", [&] { return unreal(l); }},
         {"SMD", [&] { return smd(l); }},
         {"AC3D", [&] { return ac3d(l); }},
