@@ -4,9 +4,10 @@
 // format is), read through the import helper and compared with the L as the
 // 3DS file holds it. A format whose up ended elsewhere, or a mirror, shows as
 // vertices that are not the L's. Some fixtures are sets of files: a model
-// whose reader opens files named after it (an Unreal mesh with its data and
-// animation files, an OBJ with its material library, a glTF with its
-// buffer) is read with them, under its own name.
+// whose reader opens files named after it or named in it (an Unreal mesh
+// with its data and animation files, a Half-Life model with its texture
+// file, an OBJ with its material library, a glTF with its buffer) is read
+// with them, under its own name.
 #include <gtest/gtest.h>
 
 #include <assimp/Exporter.hpp>
