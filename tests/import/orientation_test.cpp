@@ -20,6 +20,7 @@
 #include <utility>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -644,6 +645,43 @@ std::string exported(const char* id, const std::filesystem::path& file, std::str
     return file.string();
 }
 
+// The exporter's text FBX of the L made a Z-up file, as 3ds Max writes one:
+// its vertices in Z-up axes and its global settings saying so (up z, front
+// -y).
+bool makeFbxZUp(const std::string& path, std::string& why) {
+    std::ifstream in(path);
+    std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t list = s.find("Vertices: *"), from = s.find("a: ", list), to = s.find('\n', from);
+    if (list == std::string::npos || from == std::string::npos || to == std::string::npos) {
+        why = "no vertex list in the exporter's FBX";
+        return false;
+    }
+    std::vector<float> v;
+    for (const char* p = s.c_str() + from + 3; p < s.c_str() + to;) {
+        char* end;
+        v.push_back(std::strtof(p, &end));
+        p = end + 1;
+    }
+    std::string list2;
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+        list2 += (i ? "," : "") + num(v[i]) + "," + num(-v[i + 2]) + "," + num(v[i + 1]);
+    s.replace(from + 3, to - from - 3, list2);
+    const std::pair<const char*, const char*> settings[] = {
+        {"\"UpAxis\", \"int\", \"Integer\", \"\", 1", "\"UpAxis\", \"int\", \"Integer\", \"\", 2"},
+        {"\"FrontAxis\", \"int\", \"Integer\", \"\", 2", "\"FrontAxis\", \"int\", \"Integer\", \"\", 1"},
+        {"\"FrontAxisSign\", \"int\", \"Integer\", \"\", 1", "\"FrontAxisSign\", \"int\", \"Integer\", \"\", -1"}};
+    for (const auto& [was, is] : settings) {
+        const size_t at = s.find(was);
+        if (at == std::string::npos) {
+            why = std::string("no ") + was + " in the exporter's FBX";
+            return false;
+        }
+        s.replace(at, std::strlen(was), is);
+    }
+    std::ofstream(path) << s;
+    return true;
+}
+
 // The same files, the model under another name.
 Files renamed(Files files, const char* name) {
     files.front().first = name;
@@ -711,6 +749,7 @@ struct Case {
     std::function<Files()> files;  // written here
     const char* exporter = nullptr;  // else written by the library's exporter of that name ...
     const char* name = nullptr;      // ... as this file
+    bool fbxZUp = false;             // ... then made a Z-up FBX file
 };
 
 TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
@@ -753,6 +792,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         // (Its binary FBX, its 3MF and its STEP file the library's own
         // readers do not read back; the shared binary FBX file is read.)
         {"FBX text", nullptr, "fbxa", "L.fbx"},
+        {"FBX text saying Z up", nullptr, "fbxa", "L.fbx", true},
         {"X3D", nullptr, "x3d", "L.x3d"},
         {"Assimp binary", nullptr, "assbin", "L.assbin"},
     };
@@ -762,7 +802,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         std::string path, why;
         if (c.files)
             path = writeFiles(c.files());
-        else if ((path = exported(c.exporter, dir_ / c.name, why)).empty()) {
+        else if ((path = exported(c.exporter, dir_ / c.name, why)).empty() || (c.fbxZUp && !makeFbxZUp(path, why))) {
             ADD_FAILURE() << c.format << ": " << why;
             continue;
         }
