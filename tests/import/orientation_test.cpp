@@ -6,7 +6,7 @@
 // vertices that are not the L's. Some fixtures are sets of files: a model
 // whose reader opens files named after it or named in it (an Unreal mesh
 // with its data and animation files, a Half-Life model with its texture
-// file, an OBJ with its material library, a glTF with its buffer) is read
+// and sequence group files, an OBJ with its material library, a glTF with its buffer) is read
 // with them, under its own name.
 #include <gtest/gtest.h>
 
@@ -217,13 +217,14 @@ Bytes halfLifeHeader(uint32_t length, const std::map<std::string, uint32_t>& giv
 
 // Half-Life's MDL: Z up; one bone at the origin, one body part of one model
 // of one mesh, each face a strip of three corners. It holds no texture: its
-// texture is in LT.mdl beside it, which its reader opens by the model's name.
+// texture is in LT.mdl beside it, and its second sequence group (empty) in
+// L01.mdl, which its reader opens by the model's name.
 Files halfLife(const io::TriangleMesh& m) {
     const uint32_t verts = uint32_t(m.vertexCount()), tris = uint32_t(m.faceCount());
-    const uint32_t bones = 244, groups = bones + 112, parts = groups + 104, models = parts + 76, meshes = models + 112,
+    const uint32_t bones = 244, groups = bones + 112, parts = groups + 2 * 104, models = parts + 76, meshes = models + 112,
                    strips = meshes + 20, vertexBones = strips + tris * 26 + 2, positions = vertexBones + verts,
                    normalBones = positions + 12 * verts, normals = normalBones + 1, end = normals + 12;
-    Bytes b = halfLifeHeader(end, {{"numbones", 1}, {"boneindex", bones}, {"numseqgroups", 1},
+    Bytes b = halfLifeHeader(end, {{"numbones", 1}, {"boneindex", bones}, {"numseqgroups", 2},
                                    {"seqgroupindex", groups}, {"numbodyparts", 1}, {"bodypartindex", parts}});
     putName(b, "root", 32);
     put32(b, 0xFFFFFFFFu);  // no parent
@@ -231,8 +232,11 @@ Files halfLife(const io::TriangleMesh& m) {
     for (int k = 0; k < 6; ++k) put32(b, 0xFFFFFFFFu);  // no controllers
     for (int k = 0; k < 6; ++k) putFloat(b, 0);         // at the origin, unturned
     for (int k = 0; k < 6; ++k) putFloat(b, 1);
-    putName(b, "default", 32);  // the sequence group
+    putName(b, "default", 32);  // the sequence groups
     putName(b, "", 64);
+    put32(b, 0), put32(b, 0);
+    putName(b, "more", 32);
+    putName(b, "models/L01.mdl", 64);
     put32(b, 0), put32(b, 0);
     putName(b, "body", 64);
     for (uint32_t v : {1u, 1u, models}) put32(b, v);
@@ -259,7 +263,13 @@ Files halfLife(const io::TriangleMesh& m) {
     for (uint32_t v : {0u, 8u, 8u, pixels}) put32(t, v);
     put16(t, 0), put16(t, 0);
     t.insert(t.end(), 64 + 768, 0);
-    return {{"L.mdl", b}, {"LT.mdl", t}};
+    // The sequence group file: its header alone.
+    Bytes q;
+    putName(q, "IDSQ", 4);
+    put32(q, 10);
+    putName(q, "L01", 64);
+    put32(q, 76);
+    return {{"L.mdl", b}, {"LT.mdl", t}, {"L01.mdl", q}};
 }
 
 // Unreal's vertex mesh: Z up and left-handed, x the mirror of a 3DS file's,
@@ -766,7 +776,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"MD5 mesh", [&] { return md5(l); }},
         {"MD2", [&] { return md2(l); }},
         {"Quake MDL", [&] { return mdl(l); }},
-        {"Half-Life MDL with its texture file", [&] { return halfLife(l); }},
+        {"Half-Life MDL with its texture and sequence group files", [&] { return halfLife(l); }},
         {"Unreal mesh with its data and animation files", [&] { return unreal(l); }},
         {"SMD", [&] { return smd(l); }},
         {"AC3D", [&] { return ac3d(l); }},
