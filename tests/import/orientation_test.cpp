@@ -14,15 +14,17 @@
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/import_foreign.h"
@@ -605,6 +607,23 @@ Files threeMf(const io::TriangleMesh& m) {
                            {"3D/3dmodel.model", text(model)}})}};
 }
 
+// Ogre's XML mesh: Y up; one submesh of its own vertices, its material in a
+// script beside it.
+Files ogreXml(const io::TriangleMesh& m) {
+    const std::vector<float> p = yUpAxes(m);
+    std::string s = "<mesh>\n<submeshes>\n<submesh material=\"L\" usesharedvertices=\"false\" use32bitindexes=\"false\" "
+                    "operationtype=\"triangle_list\">\n<faces count=\"" + std::to_string(m.faceCount()) + "\">\n";
+    for (size_t f = 0; f < m.faceCount(); ++f)
+        s += "<face v1=\"" + std::to_string(m.indices[3 * f]) + "\" v2=\"" + std::to_string(m.indices[3 * f + 1]) +
+             "\" v3=\"" + std::to_string(m.indices[3 * f + 2]) + "\" />\n";
+    s += "</faces>\n<geometry vertexcount=\"" + std::to_string(m.vertexCount()) + "\">\n<vertexbuffer positions=\"true\">\n";
+    for (size_t i = 0; i < p.size(); i += 3)
+        s += "<vertex><position x=\"" + num(p[i]) + "\" y=\"" + num(p[i + 1]) + "\" z=\"" + num(p[i + 2]) + "\" /></vertex>\n";
+    s += "</vertexbuffer>\n</geometry>\n</submesh>\n</submeshes>\n</mesh>\n";
+    const std::string material = "material L\n{\n\ttechnique\n\t{\n\t\tpass\n\t\t{\n\t\t\tdiffuse 1 0 0\n\t\t}\n\t}\n}\n";
+    return {{"L.mesh.xml", text(s)}, {"L.material", text(material)}};
+}
+
 // The L as an OBJ that takes its material from a library beside it, and as
 // a glTF whose buffer is a file beside it: both read with their companions.
 Files objWithMaterial(const io::TriangleMesh& m) {
@@ -690,6 +709,24 @@ bool makeFbxZUp(const std::string& path, std::string& why) {
     }
     std::ofstream(path) << s;
     return true;
+}
+
+// Zipped Collada: the exporter's Collada file of the L in a zip with the
+// manifest that names it (an empty one where the export failed).
+Files zae() {
+    std::string why;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("vedrik-zae-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string dae = exported("collada", folder / "L.dae", why);
+    Bytes bytes;
+    if (!dae.empty()) {
+        std::ifstream in(dae, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(folder);
+    const std::string manifest = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<dae_root>./L.dae</dae_root>\n";
+    return {{"L.zae", zip({{"manifest.xml", text(manifest)}, {"L.dae", bytes}})}};
 }
 
 // The same files, the model under another name.
@@ -781,6 +818,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"SMD", [&] { return smd(l); }},
         {"AC3D", [&] { return ac3d(l); }},
         {"X", [&] { return xFile(l); }},
+        {"Ogre XML mesh with its material script", [&] { return ogreXml(l); }},
         // The other names of some of these readers.
         {"AC3D as .acc", [&] { return renamed(ac3d(l), "L.acc"); }},
         {"AC3D as .ac3d", [&] { return renamed(ac3d(l), "L.ac3d"); }},
@@ -799,6 +837,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"3MF", [&] { return threeMf(l); }},
         // Written by the library's own exporters.
         {"Collada", nullptr, "collada", "L.dae"},
+        {"Collada zipped", [] { return zae(); }},
         // (Its binary FBX, its 3MF and its STEP file the library's own
         // readers do not read back; the shared binary FBX file is read.)
         {"FBX text", nullptr, "fbxa", "L.fbx"},
