@@ -51,10 +51,10 @@ enum class Axes { AsWritten, FromYUp, UndoRootTurn, HalfTurnAboutY };
 // Collada is once the library has applied the file's up_axis, FBX unless
 // its header names Z (see below), the library's own binary format always.
 // The rest are of Z-up formats. Of these, the readers of the Quake family
-// (MD2, MD3, MD5, MDL, MDC), of Half-Life models and of 3ds Max's ASE turn
-// their scenes to Y up themselves, in the root node; a reader that does is
-// told by that node (below). STL, OFF, 3MF, DXF and the others are taken as
-// written.
+// (MD2, MD3, MD5, MDL, MDC), of Half-Life models, of IFC and of 3ds Max's
+// ASE turn their scenes to Y up themselves, in the root node; a reader that
+// does is told by that node (below). STL, OFF, 3MF, DXF and the others are
+// taken as written.
 const std::set<std::string> YUpExtensions = {
     "gltf", "glb", "obj", "dae", "zae", "ply", "fbx", "x3d", "x3db", "wrl", "x3dv", "lwo", "lws", "lxo", "mesh",
     "ac", "ac3d", "acc", "ms3d", "x", "xml", "irrmesh", "irr", "b3d", "bvh", "pmx", "mmd", "iqm", "assbin"};

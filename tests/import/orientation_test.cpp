@@ -624,6 +624,60 @@ Files ogreXml(const io::TriangleMesh& m) {
     return {{"L.mesh.xml", text(s)}, {"L.material", text(material)}};
 }
 
+// IFC 2x3 in STEP text: Z up; the L one building element in a site of the
+// project, its shape a faceted solid of triangles.
+Files ifc(const io::TriangleMesh& m) {
+    std::vector<std::string> entities;
+    auto add = [&](const std::string& e) {
+        entities.push_back(e);
+        return "#" + std::to_string(entities.size());
+    };
+    const std::string person = add("IFCPERSON($,$,'L',$,$,$,$,$)"), organisation = add("IFCORGANIZATION($,'L',$,$,$)");
+    const std::string both = add("IFCPERSONANDORGANIZATION(" + person + "," + organisation + ",$)");
+    const std::string application = add("IFCAPPLICATION(" + organisation + ",'1','L','L')");
+    const std::string owner = add("IFCOWNERHISTORY(" + both + "," + application + ",$,.ADDED.,$,$,$,0)");
+    const std::string origin = add("IFCCARTESIANPOINT((0.,0.,0.))");
+    const std::string axes = add("IFCAXIS2PLACEMENT3D(" + origin + ",$,$)");
+    const std::string context = add("IFCGEOMETRICREPRESENTATIONCONTEXT($,'Model',3,1.E-05," + axes + ",$)");
+    const std::string metre = add("IFCSIUNIT(*,.LENGTHUNIT.,$,.METRE.)");
+    const std::string units = add("IFCUNITASSIGNMENT((" + metre + "))");
+    const std::string project =
+        add("IFCPROJECT('0YvctVUKr0kugbFTf53O9L'," + owner + ",'L',$,$,$,$,(" + context + ")," + units + ")");
+    const std::string placement = add("IFCLOCALPLACEMENT($," + axes + ")");
+    // A STEP real has its decimal point.
+    auto real = [](float v) {
+        const std::string s = num(v);
+        return s.find_first_of(".e") == std::string::npos ? s + "." : s;
+    };
+    std::vector<std::string> points;
+    for (size_t i = 0; i < m.vertexCount(); ++i)
+        points.push_back(add("IFCCARTESIANPOINT((" + real(m.positions[3 * i]) + "," + real(m.positions[3 * i + 1]) +
+                             "," + real(m.positions[3 * i + 2]) + "))"));
+    std::string faces;
+    for (size_t f = 0; f < m.faceCount(); ++f) {
+        const std::string loop = add("IFCPOLYLOOP((" + points[m.indices[3 * f]] + "," + points[m.indices[3 * f + 1]] +
+                                     "," + points[m.indices[3 * f + 2]] + "))");
+        const std::string bound = add("IFCFACEOUTERBOUND(" + loop + ",.T.)");
+        faces += (f ? "," : "") + add("IFCFACE((" + bound + "))");
+    }
+    const std::string shell = add("IFCCLOSEDSHELL((" + faces + "))");
+    const std::string solid = add("IFCFACETEDBREP(" + shell + ")");
+    const std::string shape = add("IFCSHAPEREPRESENTATION(" + context + ",'Body','Brep',(" + solid + "))");
+    const std::string product = add("IFCPRODUCTDEFINITIONSHAPE($,$,(" + shape + "))");
+    const std::string element = add("IFCBUILDINGELEMENTPROXY('1YvctVUKr0kugbFTf53O9L'," + owner + ",'L',$,$," +
+                                    placement + "," + product + ",$,$)");
+    const std::string site =
+        add("IFCSITE('2YvctVUKr0kugbFTf53O9L'," + owner + ",'S',$,$," + placement + ",$,$,.ELEMENT.,$,$,$,$,$)");
+    add("IFCRELAGGREGATES('3YvctVUKr0kugbFTf53O9L'," + owner + ",$,$," + project + ",(" + site + "))");
+    add("IFCRELCONTAINEDINSPATIALSTRUCTURE('4YvctVUKr0kugbFTf53O9L'," + owner + ",$,$,(" + element + ")," + site + ")");
+    std::string s = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');\n"
+                    "FILE_NAME('L.ifc','2027-01-02T00:00:00',(''),(''),'','','');\nFILE_SCHEMA(('IFC2X3'));\n"
+                    "ENDSEC;\nDATA;\n";
+    for (size_t i = 0; i < entities.size(); ++i) s += "#" + std::to_string(i + 1) + "=" + entities[i] + ";\n";
+    s += "ENDSEC;\nEND-ISO-10303-21;\n";
+    return {{"L.ifc", text(s)}};
+}
+
 // The L as an OBJ that takes its material from a library beside it, and as
 // a glTF whose buffer is a file beside it: both read with their companions.
 Files objWithMaterial(const io::TriangleMesh& m) {
@@ -835,6 +889,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"NFF", [&] { return nff(l); }},
         {"RAW", [&] { return raw(l); }},
         {"3MF", [&] { return threeMf(l); }},
+        {"IFC", [&] { return ifc(l); }},
         // Written by the library's own exporters.
         {"Collada", nullptr, "collada", "L.dae"},
         {"Collada zipped", [] { return zae(); }},
