@@ -678,6 +678,23 @@ Files ifc(const io::TriangleMesh& m) {
     return {{"L.ifc", text(s)}};
 }
 
+// trueSpace's text COB: Z up; one polygon mesh chunk whose header gives the
+// size of what follows it, then the end chunk.
+Files cob(const io::TriangleMesh& m) {
+    std::string body = "Name L\ncenter 0 0 0\nx axis 1 0 0\ny axis 0 1 0\nz axis 0 0 1\nTransform\n1 0 0 0\n0 1 0 0\n"
+                       "0 0 1 0\n0 0 0 1\nWorld Vertices " + std::to_string(m.vertexCount()) + "\n";
+    for (size_t i = 0; i < m.vertexCount(); ++i)
+        body += num(m.positions[3 * i]) + " " + num(m.positions[3 * i + 1]) + " " + num(m.positions[3 * i + 2]) + "\n";
+    body += "Texture Vertices 1\n0 0\nFaces " + std::to_string(m.faceCount()) + "\n";
+    for (size_t f = 0; f < m.faceCount(); ++f)
+        body += "Face verts 3 flags 0 mat 0\n<" + std::to_string(m.indices[3 * f]) + ",0> <" +
+                std::to_string(m.indices[3 * f + 1]) + ",0> <" + std::to_string(m.indices[3 * f + 2]) + ",0>\n";
+    char size[16];
+    std::snprintf(size, sizeof size, "%08zu", body.size());
+    return {{"L.cob", text("Caligari V00.01ALH             \nPolH V0.08 Id 1 Parent 0 Size " + std::string(size) +
+                           "\n" + body + "END  V1.00 Id 0 Parent 0 Size        0\n")}};
+}
+
 // The L as an OBJ that takes its material from a library beside it, and as
 // a glTF whose buffer is a file beside it: both read with their companions.
 Files objWithMaterial(const io::TriangleMesh& m) {
@@ -890,6 +907,7 @@ TEST_F(OrientationTest, EachFormatsUpEndsWhereA3dsFilesUpDoes) {
         {"RAW", [&] { return raw(l); }},
         {"3MF", [&] { return threeMf(l); }},
         {"IFC", [&] { return ifc(l); }},
+        {"trueSpace", [&] { return cob(l); }},
         // Written by the library's own exporters.
         {"Collada", nullptr, "collada", "L.dae"},
         {"Collada zipped", [] { return zae(); }},
