@@ -17,9 +17,11 @@ struct AssimpImport {
     bool zUp = false;          // the format's up axis was taken as Z (kept as is)
 };
 
-// Reads the file at `path`. The format is picked by the file's content
-// where it has a signature this code knows, else by its name's extension,
-// else by the library's own content checks.
+// Reads the file at `path`, handed to the library under that name so that
+// the files a reader opens beside it resolve. Its name's extension picks
+// the format, else the library's own content checks; a file whose content
+// shows another format this code knows (GLB, glTF, PLY, STL, OFF, FBX,
+// Collada) is read as that format, from its bytes.
 AssimpImport importWithAssimp(const std::string& path);
 
 // The same from bytes in memory, the format named by `extension` (the

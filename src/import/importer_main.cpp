@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "import/assimp_import.h"
 #include "import/import_foreign.h"
@@ -71,6 +72,25 @@ void limitSelf(int cpuSeconds) {
 #endif
 }
 
+// Whether any face has three corners that are not on one line: a model of
+// only such faces (one vertex used by every corner, repeated corners) would
+// be drawn as an empty frame.
+bool hasFaceWithArea(const TriangleMesh& mesh) {
+    const std::vector<float>& p = mesh.positions;
+    for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
+        const float* a = &p[3 * size_t(mesh.indices[f])];
+        const float* b = &p[3 * size_t(mesh.indices[f + 1])];
+        const float* c = &p[3 * size_t(mesh.indices[f + 2])];
+        double u[3], v[3];
+        for (int k = 0; k < 3; ++k) {
+            u[k] = double(b[k]) - double(a[k]);
+            v[k] = double(c[k]) - double(a[k]);
+        }
+        if (u[1] * v[2] != u[2] * v[1] || u[2] * v[0] != u[0] * v[2] || u[0] * v[1] != u[1] * v[0]) return true;
+    }
+    return false;
+}
+
 int answer(const Bytes& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0 : 1; }
 
 }  // namespace
@@ -92,12 +112,20 @@ int main(int argc, char** argv) {
                                     : std::string("the importer ran out of memory"));
     std::set_new_handler(ranOutOfMemory);
 
+    // An option before the model that is not one of ours (--help, say) is
+    // answered with the usage; after "--" a name may begin with '-'.
+    const bool option = first < argc && argv[first][0] == '-' && std::strcmp(argv[first], "--") != 0;
     if (first < argc && std::strcmp(argv[first], "--") == 0) ++first;
-    if (argc - first != 1) {
+    if (option || argc - first != 1) {
         std::fputs("usage: vedrik-import [--seconds N] [--] MODEL\n"
                    "  Reads MODEL and writes its triangles to stdout for the program, within\n"
                    "  N s of processor time (default 30) and 2 GiB of address space.\n",
                    stderr);
+        return 2;
+    }
+    // The answer is binary, for a pipe; a terminal gets a line in words.
+    if (isatty(1)) {
+        std::fputs("vedrik-import: the answer is binary and goes to a pipe or a file, not to a terminal\n", stderr);
         return 2;
     }
     const std::string path = argv[first];
@@ -120,6 +148,7 @@ int main(int argc, char** argv) {
                                                    " vertices and " + std::to_string(mesh.faceCount()) +
                                                    " faces, more than the limit of " + ImportFaceCeilingText +
                                                    " or " + ImportByteCeilingText));
+    if (!hasFaceWithArea(mesh)) return answer(wireError(WireErrorKind, "the model has no face with an area"));
     // The arrays go out as they are, without a copy of the whole.
     const Bytes header = wireMeshHeader(mesh);
     const bool sent = writeAll(header.data(), header.size()) &&

@@ -94,6 +94,12 @@ w glb-huge-chunk.glb "glTF$(le32 2)$(le32 40)$(le32 4000000000)JSON{}  "
 for f in "$work"/*.obj "$work"/*.ply "$work"/*.stl "$work"/*.off "$work"/*.gltf "$work"/*.glb; do refused "$f"; done
 for f in "$work"/repaired/*; do loaded "$f"; done
 
+# Faces, but none with an area: a black frame is no model.
+mkdir -p "$work/flat"
+printf 'v 0 0 0\nf 1 1 1\nf 1 1 1\nf 1 1 1\nf 1 1 1\nf 1 1 1\nf 1 1 1\nf 1 1 1\nf 1 1 1\n' >"$work/flat/one-vertex.obj"
+printf 'OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n3 0 0 1\n3 1 2 2\n' >"$work/flat/repeated-corners.off"
+for f in "$work"/flat/*; do refused "$f" "could not read the model: the model has no face with an area"; done
+
 # No format at all, and a helper that crashes or hangs.
 w notes.txt 'a shopping list, not a model\n'
 refused "$work/notes.txt" "not a 3DS file (it does not begin with 4D 4D, the id of the main chunk), nor in a format the importer knows"

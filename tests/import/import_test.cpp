@@ -7,7 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <cmath>
 #include <cstring>
@@ -414,6 +420,133 @@ TEST_F(ImportTest, AModelPathIsOnlyEverAFileName) {
     EXPECT_EQ(r.mesh.positions, cube().positions);
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "pwned"));
+}
+
+}  // namespace
+
+namespace {
+
+class HelperTest : public TempFolderTest {
+protected:
+    HelperTest() : TempFolderTest("helper") {}
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+TEST_F(HelperTest, AModelWithNoFaceOfAnyAreaIsRefusedInWords) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string oneVertex = "v 1 2 3\n";
+    for (int k = 0; k < 8; ++k) oneVertex += "f 1 1 1\n";
+    const Case cases[] = {
+        {"one-vertex.obj", oneVertex},
+        {"repeated-corners.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 1 2\nf 2 3 3\nf 3 1 3\n"},
+        {"on-a-line.off", "OFF\n3 2 0\n0 0 0\n1 1 1\n2 2 2\n3 0 1 2\n3 2 1 0\n"},
+        {"same-corners.stl",
+         "solid s\nfacet normal 0 0 1\nouter loop\nvertex 1 1 1\nvertex 1 1 1\nvertex 1 1 1\nendloop\nendfacet\n"
+         "endsolid s\n"},
+    };
+    for (const Case& c : cases) {
+        const io::ImportResult r = io::importForeignModel(write(c.name, c.text));
+        EXPECT_EQ(r.reason, "the model has no face with an area") << c.name;
+    }
+    // The window's box says it as any other refusal of the importer: the
+    // first line for an imported model, then the path and the reason.
+    const std::string flat = write("flat.obj", oneVertex);
+    const ModelFile refused = readModelFile(flat.c_str());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_STREQ(refused.refusal, ImportedModelError);
+    EXPECT_EQ(refused.reason, flat + ": the model has no face with an area");
+
+    // One face with an area among many without is enough.
+    const io::ImportResult one = io::importForeignModel(write("one.obj", oneVertex + "v 0 0 0\nv 0 0 1\nf 1 2 3\n"));
+    ASSERT_TRUE(one.ok()) << one.reason;
+    EXPECT_EQ(one.mesh.faceCount(), 9u);
+}
+
+// Runs the helper with these arguments, stdout on `out` (a descriptor) and
+// stderr into a file, in `folder` when given; gives its exit code and what
+// it wrote there.
+int runHelper(const std::vector<std::string>& args, int out, std::string& errorText, const std::string& errorFile,
+              const char* folder = nullptr) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (folder && chdir(folder) != 0) _exit(126);
+        dup2(out, 1);
+        const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        std::string helper = io::importerPath();
+        argv.push_back(helper.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(helper.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ifstream in(errorFile);
+    errorText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(HelperTest, AskedForHelpOrWritingToATerminalItAnswersInWordsWithExitCode2) {
+    const std::string model = write("cube.obj", std::string(reinterpret_cast<const char*>(writeModel(Format::Obj, cube()).data()),
+                                                            writeModel(Format::Obj, cube()).size()));
+    const std::string errors = (dir_ / "stderr").string(), output = (dir_ / "stdout").string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--seconds", "3", "--help"}, {}, {model, model}}) {
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string said;
+        EXPECT_EQ(runHelper(args, out, said, errors), 2) << (args.empty() ? "" : args[0]);
+        close(out);
+        EXPECT_EQ(said.rfind("usage: vedrik-import", 0), 0u) << said;
+        EXPECT_EQ(std::filesystem::file_size(output), 0u) << "wrote an answer";
+    }
+    // After "--" a name may begin with '-'.
+    write("-h", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    {
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::string said;
+        EXPECT_EQ(runHelper({"--", "-h"}, out, said, errors, dir_.c_str()), 0) << said;
+        close(out);
+        EXPECT_GT(std::filesystem::file_size(output), 0u);
+    }
+
+    // A terminal on stdout: one line in words, nothing on the terminal.
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::string said;
+    EXPECT_EQ(runHelper({model}, slave, said, errors), 2);
+    close(slave);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("not to a terminal"), std::string::npos) << said;
+    pollfd p{master, POLLIN, 0};
+    char byte;
+    EXPECT_FALSE(poll(&p, 1, 0) == 1 && read(master, &byte, 1) == 1) << "wrote to the terminal";
+    close(master);
+}
+
+}  // namespace
+
+namespace {
+
+// A file named .3ds that lacks the 3DS signature reaches the helper; the
+// library's own 3DS reader does not take it by its name.
+TEST_F(HelperTest, ANamedButNot3dsFileIsNotTakenByTheLibrarys3dsReader) {
+    const io::ImportResult text = io::importForeignModel(write("notes.3ds", "Shopping: bread, milk.\n"));
+    EXPECT_TRUE(text.unknownFormat) << text.reason;
+    // Content that shows its format is read as that.
+    const Bytes off = writeModel(Format::Off, cube());
+    const io::ImportResult model = io::importForeignModel(write("cube.3ds", std::string(off.begin(), off.end())));
+    ASSERT_TRUE(model.ok()) << model.reason;
+    EXPECT_EQ(model.mesh.positions, cube().positions);
 }
 
 }  // namespace
