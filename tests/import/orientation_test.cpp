@@ -329,7 +329,7 @@ Files smd(const io::TriangleMesh& m) {
 Files ac3d(const io::TriangleMesh& m) {
     const std::vector<float> p = yUpAxes(m);
     std::string s =
-        "AC3Db\nMATERIAL \"white\" rgb 1 1 1  amb 1 1 1  emis 0 0 0  spec 0 0 0  shi 0  trans 0\n"
+        "AC3Db\nMATERIAL \"white\" rgb 1 1 1  amb 1 1 1  emis 0 0 0  shi 0  trans 0\n"
         "OBJECT world\nkids 1\nOBJECT poly\nname \"L\"\nnumvert " + std::to_string(m.vertexCount()) + "\n";
     for (size_t i = 0; i < p.size(); i += 3) s += num(p[i]) + " " + num(p[i + 1]) + " " + num(p[i + 2]) + "\n";
     s += "numsurf " + std::to_string(m.faceCount()) + "\n";
