@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Writes the stored frame hashes anew: tests/golden/hashes/NAME.txt for the
-# built-in object, the sample model, the writer-made fixtures and the shared
-# 3DS files present, all four flavours each. A changed hash is a changed
+# Writes the stored frame hashes anew, all four flavours of each model:
+# tests/golden/hashes/build-models.txt for the built-in object, the sample
+# model and the writer-made fixtures, shared-models.txt for the shared 3DS
+# files (the lines of a file that is missing are kept as they are). A changed hash is a changed
 # picture: commit the new files with the reason for the change.
 # Usage: scripts/update-golden.sh BUILD [MODELS_DIR]
 set -euo pipefail
@@ -13,8 +14,9 @@ list=$(dirname "$0")/../tests/golden/golden_models.cmake
 build_models=$(sed -n 's/^set(VEDRIK_GOLDEN_BUILD_MODELS \(.*\))$/\1/p' "$list")
 shared_models=$(tr '\n' ' ' <"$list" | sed -n 's/.*set(VEDRIK_GOLDEN_SHARED_MODELS \([^)]*\)).*/\1/p')
 
-write() {  # write NAME [FOLDER FILE]: every flavour's lines for one model
-  local name=$1 tmp
+# lines NAME [FOLDER FILE]: every flavour's lines for one model, on stdout.
+lines() {
+  local tmp
   tmp=$(mktemp)
   if [ $# -eq 1 ]; then
     "$golden" --frame-hashes >"$tmp"
@@ -28,17 +30,25 @@ write() {  # write NAME [FOLDER FILE]: every flavour's lines for one model
       exit 1
     fi
   done
-  mv "$tmp" "$out/$name.txt"
-  echo "wrote tests/golden/hashes/$name.txt ($(wc -l <"$out/$name.txt") runs)"
+  cat "$tmp"
+  rm -f "$tmp"
 }
 
 mkdir -p "$out"
-write builtin
-for name in $build_models; do write "$name" "$build/models" "$name"; done
+next=$(mktemp)
+lines builtin >"$next"
+for name in $build_models; do lines "$name" "$build/models" "$name" >>"$next"; done
+mv "$next" "$out/build-models.txt"
+echo "wrote tests/golden/hashes/build-models.txt ($(wc -l <"$out/build-models.txt") runs)"
+
+next=$(mktemp)
 for name in $shared_models; do
   if [ -f "$models_dir/$name" ]; then
-    write "$name" "$models_dir" "$name"
+    lines "$name" "$models_dir" "$name" >>"$next"
   else
     echo "note: $models_dir/$name missing; its stored hashes are kept as they are"
+    awk -v n="$name" '$2 == n' "$out/shared-models.txt" >>"$next" 2>/dev/null || true
   fi
 done
+mv "$next" "$out/shared-models.txt"
+echo "wrote tests/golden/hashes/shared-models.txt ($(wc -l <"$out/shared-models.txt") runs)"

@@ -2,7 +2,7 @@
 # Usage: compare_golden.sh VEDRIK_GOLDEN FLAVOUR MODEL STORED
 # Runs vedrik-golden for one flavour (sse2, sse3, sse4.1 or avx) on MODEL (a
 # 3DS file, or "builtin" for the built-in object) and compares every line with
-# the stored one: on a difference it names the flavour, the model, the mode
+# the stored line of that flavour and model in the file STORED: on a difference it names the flavour, the model, the mode
 # and setting or the script, and the first frame that differs. Exit 77 (a
 # skip) when the model file is missing or the processor lacks the flavour.
 set -uo pipefail
@@ -23,9 +23,10 @@ else
     >"$work/got" 2>"$work/err" || { cat "$work/err"; exit 1; }
 fi
 if [ ! -s "$work/got" ]; then echo "this processor does not run $prefix"; exit 77; fi
-grep "^$prefix " "$stored" >"$work/want" 2>/dev/null
+name=$(basename "$model")
+grep -F "$prefix $name " "$stored" 2>/dev/null | grep "^$prefix " >"$work/want"
 if [ ! -s "$work/want" ]; then
-  echo "FAIL: $stored holds no $prefix lines (make golden writes them)"
+  echo "FAIL: $stored holds no $prefix lines of $name (make golden writes them)"
   exit 1
 fi
 
