@@ -31,6 +31,7 @@
 #include "model_writers.h"
 #include "support/paths.h"
 #include "support/temp_folder_test.h"
+#include "writer3ds.h"
 
 using namespace vedrik;
 using namespace vedrik::test;
@@ -67,18 +68,10 @@ std::string num(float v) {
     std::snprintf(out, sizeof out, "%.9g", double(v));
     return out;
 }
-void put16(Bytes& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void put32(Bytes& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-void putFloat(Bytes& out, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    put32(out, bits);
-}
+// Little-endian words and floats, as the 3DS writer encodes them.
+using writer3ds::putF32;
+using writer3ds::putU16;
+using writer3ds::putU32;
 void putName(Bytes& out, const char* name, size_t size) {
     for (size_t i = 0; i < size; ++i) out.push_back(i < std::strlen(name) ? uint8_t(name[i]) : 0);
 }
@@ -146,21 +139,21 @@ Files md2(const io::TriangleMesh& m) {
     Bytes b;
     putName(b, "IDP2", 4);
     for (uint32_t v : {8u, 8u, 8u, frameSize, 0u, verts, 1u, tris, 1u, 1u, header, st, triangles, frames, commands, end})
-        put32(b, v);
-    put16(b, 0);  // the one texture coordinate every corner uses
-    put16(b, 0);
+        putU32(b, v);
+    putU16(b, 0);  // the one texture coordinate every corner uses
+    putU16(b, 0);
     for (uint32_t f = 0; f < tris; ++f) {
-        for (int c = 0; c < 3; ++c) put16(b, m.indices[3 * f + c]);
-        for (int c = 0; c < 3; ++c) put16(b, 0);
+        for (int c = 0; c < 3; ++c) putU16(b, m.indices[3 * f + c]);
+        for (int c = 0; c < 3; ++c) putU16(b, 0);
     }
-    for (int k = 0; k < 3; ++k) putFloat(b, 1);
-    for (float v : low) putFloat(b, v);
+    for (int k = 0; k < 3; ++k) putF32(b, 1);
+    for (float v : low) putF32(b, v);
     putName(b, "frame", 16);
     for (uint32_t i = 0; i < verts; ++i) {
         for (int k = 0; k < 3; ++k) b.push_back(uint8_t(m.positions[3 * i + k] - low[k]));
         b.push_back(0);  // normal index
     }
-    put32(b, 0);  // the end of the (empty) list of drawing commands
+    putU32(b, 0);  // the end of the (empty) list of drawing commands
     return {{"L.md2", b}};
 }
 
@@ -171,22 +164,22 @@ Files mdl(const io::TriangleMesh& m) {
     const float low[3] = {0, -2, 0};
     Bytes b;
     putName(b, "IDPO", 4);
-    put32(b, 6);
-    for (int k = 0; k < 3; ++k) putFloat(b, 1);
-    for (float v : low) putFloat(b, v);
-    putFloat(b, 5);  // bounding radius
-    for (int k = 0; k < 3; ++k) putFloat(b, 0);  // eye position
-    for (uint32_t v : {1u, 8u, 8u, verts, tris, 1u, 0u, 0u}) put32(b, v);
-    putFloat(b, 1);  // size
-    put32(b, 0);     // a single skin
+    putU32(b, 6);
+    for (int k = 0; k < 3; ++k) putF32(b, 1);
+    for (float v : low) putF32(b, v);
+    putF32(b, 5);  // bounding radius
+    for (int k = 0; k < 3; ++k) putF32(b, 0);  // eye position
+    for (uint32_t v : {1u, 8u, 8u, verts, tris, 1u, 0u, 0u}) putU32(b, v);
+    putF32(b, 1);  // size
+    putU32(b, 0);     // a single skin
     b.insert(b.end(), 64, 0);
     for (uint32_t i = 0; i < verts; ++i)
-        for (int k = 0; k < 3; ++k) put32(b, 0);  // on no seam, s, t
+        for (int k = 0; k < 3; ++k) putU32(b, 0);  // on no seam, s, t
     for (uint32_t f = 0; f < tris; ++f) {
-        put32(b, 1);  // front-facing
-        for (int c = 0; c < 3; ++c) put32(b, m.indices[3 * f + c]);
+        putU32(b, 1);  // front-facing
+        for (int c = 0; c < 3; ++c) putU32(b, m.indices[3 * f + c]);
     }
-    put32(b, 0);  // a single frame
+    putU32(b, 0);  // a single frame
     for (int k = 0; k < 4; ++k) b.push_back(0);
     for (int k = 0; k < 4; ++k) b.push_back(k < 3 ? 4 : 0);
     putName(b, "frame", 16);
@@ -208,12 +201,12 @@ Bytes halfLifeHeader(uint32_t length, const std::map<std::string, uint32_t>& giv
         "transitionindex"};
     Bytes h;
     putName(h, "IDST", 4);
-    put32(h, 10);
+    putU32(h, 10);
     putName(h, "L", 64);
-    put32(h, length);
-    for (int k = 0; k < 15; ++k) putFloat(h, 0);  // eye position and bounding boxes
-    put32(h, 0);                                  // flags
-    for (const char* field : fields) put32(h, given.count(field) ? given.at(field) : 0);
+    putU32(h, length);
+    for (int k = 0; k < 15; ++k) putF32(h, 0);  // eye position and bounding boxes
+    putU32(h, 0);                                  // flags
+    for (const char* field : fields) putU32(h, given.count(field) ? given.at(field) : 0);
     return h;
 }
 
@@ -229,48 +222,48 @@ Files halfLife(const io::TriangleMesh& m) {
     Bytes b = halfLifeHeader(end, {{"numbones", 1}, {"boneindex", bones}, {"numseqgroups", 2},
                                    {"seqgroupindex", groups}, {"numbodyparts", 1}, {"bodypartindex", parts}});
     putName(b, "root", 32);
-    put32(b, 0xFFFFFFFFu);  // no parent
-    put32(b, 0);
-    for (int k = 0; k < 6; ++k) put32(b, 0xFFFFFFFFu);  // no controllers
-    for (int k = 0; k < 6; ++k) putFloat(b, 0);         // at the origin, unturned
-    for (int k = 0; k < 6; ++k) putFloat(b, 1);
+    putU32(b, 0xFFFFFFFFu);  // no parent
+    putU32(b, 0);
+    for (int k = 0; k < 6; ++k) putU32(b, 0xFFFFFFFFu);  // no controllers
+    for (int k = 0; k < 6; ++k) putF32(b, 0);         // at the origin, unturned
+    for (int k = 0; k < 6; ++k) putF32(b, 1);
     putName(b, "default", 32);  // the sequence groups
     putName(b, "", 64);
-    put32(b, 0), put32(b, 0);
+    putU32(b, 0), putU32(b, 0);
     putName(b, "more", 32);
     putName(b, "models/L01.mdl", 64);
-    put32(b, 0), put32(b, 0);
+    putU32(b, 0), putU32(b, 0);
     putName(b, "body", 64);
-    for (uint32_t v : {1u, 1u, models}) put32(b, v);
+    for (uint32_t v : {1u, 1u, models}) putU32(b, v);
     putName(b, "L", 64);
-    put32(b, 0);
-    putFloat(b, 5);
-    for (uint32_t v : {1u, meshes, verts, vertexBones, positions, 1u, normalBones, normals, 0u, 0u}) put32(b, v);
-    for (uint32_t v : {tris, strips, 0u, 1u, normals}) put32(b, v);
+    putU32(b, 0);
+    putF32(b, 5);
+    for (uint32_t v : {1u, meshes, verts, vertexBones, positions, 1u, normalBones, normals, 0u, 0u}) putU32(b, v);
+    for (uint32_t v : {tris, strips, 0u, 1u, normals}) putU32(b, v);
     for (uint32_t f = 0; f < tris; ++f) {
-        put16(b, 3);
-        for (int c = 0; c < 3; ++c) put16(b, m.indices[3 * f + c]), put16(b, 0), put16(b, 0), put16(b, 0);
+        putU16(b, 3);
+        for (int c = 0; c < 3; ++c) putU16(b, m.indices[3 * f + c]), putU16(b, 0), putU16(b, 0), putU16(b, 0);
     }
-    put16(b, 0);
+    putU16(b, 0);
     b.insert(b.end(), verts, 0);  // every vertex on bone 0
-    for (float v : m.positions) putFloat(b, v);
+    for (float v : m.positions) putF32(b, v);
     b.push_back(0);
-    for (float v : {0.f, 0.f, 1.f}) putFloat(b, v);
+    for (float v : {0.f, 0.f, 1.f}) putF32(b, v);
 
     // The texture file: one 8 x 8 texture, its pixels and palette, one skin.
     const uint32_t textures = 244, skins = textures + 80, pixels = skins + 4, textureEnd = pixels + 64 + 768;
     Bytes t = halfLifeHeader(textureEnd, {{"numtextures", 1}, {"textureindex", textures}, {"texturedataindex", pixels},
                                           {"numskinref", 1}, {"numskinfamilies", 1}, {"skinindex", skins}});
     putName(t, "L.bmp", 64);
-    for (uint32_t v : {0u, 8u, 8u, pixels}) put32(t, v);
-    put16(t, 0), put16(t, 0);
+    for (uint32_t v : {0u, 8u, 8u, pixels}) putU32(t, v);
+    putU16(t, 0), putU16(t, 0);
     t.insert(t.end(), 64 + 768, 0);
     // The sequence group file: its header alone.
     Bytes q;
     putName(q, "IDSQ", 4);
-    put32(q, 10);
+    putU32(q, 10);
     putName(q, "L01", 64);
-    put32(q, 76);
+    putU32(q, 76);
     return {{"L.mdl", b}, {"LT.mdl", t}, {"L01.mdl", q}};
 }
 
@@ -282,11 +275,11 @@ Files halfLife(const io::TriangleMesh& m) {
 Files unreal(const io::TriangleMesh& m) {
     const uint32_t verts = uint32_t(m.vertexCount()), tris = uint32_t(m.faceCount());
     Bytes d;
-    put16(d, tris);
-    put16(d, verts);
+    putU16(d, tris);
+    putU16(d, verts);
     d.insert(d.end(), 44, 0);
     for (uint32_t f = 0; f < tris; ++f) {
-        for (int c = 0; c < 3; ++c) put16(d, m.indices[3 * f + c]);
+        for (int c = 0; c < 3; ++c) putU16(d, m.indices[3 * f + c]);
         d.push_back(0);  // a normal one-sided triangle
         d.push_back(0);
         d.insert(d.end(), 6, 0);  // texture coordinates
@@ -294,12 +287,12 @@ Files unreal(const io::TriangleMesh& m) {
         d.push_back(0);
     }
     Bytes a;
-    put16(a, 1);
-    put16(a, 4 * verts);
+    putU16(a, 1);
+    putU16(a, 4 * verts);
     for (uint32_t i = 0; i < verts; ++i) {
         const int32_t x = -int32_t(m.positions[3 * i]), y = int32_t(m.positions[3 * i + 1]),
                       z = int32_t(m.positions[3 * i + 2]);
-        put32(a, (uint32_t(x) & 0x7FF) | (uint32_t(y) & 0x7FF) << 11 | (uint32_t(z) & 0x3FF) << 22);
+        putU32(a, (uint32_t(x) & 0x7FF) | (uint32_t(y) & 0x7FF) << 11 | (uint32_t(z) & 0x3FF) << 22);
     }
     const std::string uc =
         "class L extends Actor;\n\n"
@@ -385,7 +378,7 @@ void putChunk(Bytes& out, const char* id, const Bytes& body) {
 Files lwo(const io::TriangleMesh& m) {
     const std::vector<float> p = leftHandedYUpAxes(m);
     Bytes tags = text(std::string("L\0", 2)), layer, points, polygons;
-    put16(layer, 0), put16(layer, 0);
+    putU16(layer, 0), putU16(layer, 0);
     for (int k = 0; k < 3; ++k) putBigFloat(layer, 0);
     layer.push_back(0), layer.push_back(0);
     for (float v : p) putBigFloat(points, v);
@@ -411,22 +404,22 @@ Files b3d(const io::TriangleMesh& m) {
     auto chunk = [](const char* tag, const Bytes& body) {
         Bytes out;
         putName(out, tag, 4);
-        put32(out, uint32_t(body.size()));
+        putU32(out, uint32_t(body.size()));
         out.insert(out.end(), body.begin(), body.end());
         return out;
     };
     Bytes vertices, triangles, mesh, node, file;
-    for (uint32_t v : {0u, 0u, 0u}) put32(vertices, v);  // no normals or colours, no texture coordinates
-    for (float v : p) putFloat(vertices, v);
-    put32(triangles, 0xFFFFFFFFu);  // no brush
-    for (uint32_t i : m.indices) put32(triangles, i);
-    put32(mesh, 0xFFFFFFFFu);
+    for (uint32_t v : {0u, 0u, 0u}) putU32(vertices, v);  // no normals or colours, no texture coordinates
+    for (float v : p) putF32(vertices, v);
+    putU32(triangles, 0xFFFFFFFFu);  // no brush
+    for (uint32_t i : m.indices) putU32(triangles, i);
+    putU32(mesh, 0xFFFFFFFFu);
     for (const Bytes& c : {chunk("VRTS", vertices), chunk("TRIS", triangles)}) mesh.insert(mesh.end(), c.begin(), c.end());
     putName(node, "L", 2);
-    for (float v : {0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.f}) putFloat(node, v);  // place, scale, turn
+    for (float v : {0.f, 0.f, 0.f, 1.f, 1.f, 1.f, 1.f, 0.f, 0.f, 0.f}) putF32(node, v);  // place, scale, turn
     const Bytes meshChunk = chunk("MESH", mesh);
     node.insert(node.end(), meshChunk.begin(), meshChunk.end());
-    put32(file, 1);
+    putU32(file, 1);
     const Bytes nodeChunk = chunk("NODE", node);
     file.insert(file.end(), nodeChunk.begin(), nodeChunk.end());
     return {{"L.b3d", chunk("BB3D", file)}};
@@ -440,21 +433,21 @@ Files md3(const io::TriangleMesh& m) {
                    sEnd = sXyz + 8 * verts;
     Bytes b;
     putName(b, "IDP3", 4);
-    put32(b, 15);
+    putU32(b, 15);
     putName(b, "L", 64);
-    for (uint32_t v : {0u, 1u, 0u, 1u, 0u, frames, surfaces, surfaces, surfaces + sEnd}) put32(b, v);
-    for (float v : {0.f, -2.f, 0.f, 1.f, 0.f, 4.f, 0.f, 0.f, 0.f, 5.f}) putFloat(b, v);
+    for (uint32_t v : {0u, 1u, 0u, 1u, 0u, frames, surfaces, surfaces, surfaces + sEnd}) putU32(b, v);
+    for (float v : {0.f, -2.f, 0.f, 1.f, 0.f, 4.f, 0.f, 0.f, 0.f, 5.f}) putF32(b, v);
     putName(b, "frame", 16);
     putName(b, "IDP3", 4);
     putName(b, "L", 64);
-    for (uint32_t v : {0u, 1u, 1u, verts, tris, sTris, sShaders, sSt, sXyz, sEnd}) put32(b, v);
-    for (uint32_t i : m.indices) put32(b, i);
+    for (uint32_t v : {0u, 1u, 1u, verts, tris, sTris, sShaders, sSt, sXyz, sEnd}) putU32(b, v);
+    for (uint32_t i : m.indices) putU32(b, i);
     putName(b, "L", 64);
-    put32(b, 0);
-    for (uint32_t i = 0; i < 2 * verts; ++i) putFloat(b, 0);
+    putU32(b, 0);
+    for (uint32_t i = 0; i < 2 * verts; ++i) putF32(b, 0);
     for (uint32_t i = 0; i < verts; ++i) {
-        for (int k = 0; k < 3; ++k) put16(b, uint16_t(int16_t(m.positions[3 * i + k] * 64)));
-        put16(b, 0);
+        for (int k = 0; k < 3; ++k) putU16(b, uint16_t(int16_t(m.positions[3 * i + k] * 64)));
+        putU16(b, 0);
     }
     return {{"L.md3", b}};
 }
@@ -463,31 +456,31 @@ Files md3(const io::TriangleMesh& m) {
 Files ms3d(const io::TriangleMesh& m) {
     const std::vector<float> p = yUpAxes(m);
     Bytes b = text("MS3D000000");
-    put32(b, 4);
-    put16(b, uint32_t(m.vertexCount()));
+    putU32(b, 4);
+    putU16(b, uint32_t(m.vertexCount()));
     for (size_t i = 0; i < m.vertexCount(); ++i) {
         b.push_back(0);
-        for (int k = 0; k < 3; ++k) putFloat(b, p[3 * i + k]);
+        for (int k = 0; k < 3; ++k) putF32(b, p[3 * i + k]);
         b.push_back(0xFF);  // no bone
         b.push_back(1);
     }
-    put16(b, uint32_t(m.faceCount()));
+    putU16(b, uint32_t(m.faceCount()));
     for (size_t f = 0; f < m.faceCount(); ++f) {
-        put16(b, 0);
-        for (int c = 0; c < 3; ++c) put16(b, m.indices[3 * f + c]);
-        for (int k = 0; k < 15; ++k) putFloat(b, 0);  // normals, s, t
+        putU16(b, 0);
+        for (int c = 0; c < 3; ++c) putU16(b, m.indices[3 * f + c]);
+        for (int k = 0; k < 15; ++k) putF32(b, 0);  // normals, s, t
         b.push_back(1), b.push_back(0);
     }
-    put16(b, 1);
+    putU16(b, 1);
     b.push_back(0);
     putName(b, "L", 32);
-    put16(b, uint32_t(m.faceCount()));
-    for (size_t f = 0; f < m.faceCount(); ++f) put16(b, uint32_t(f));
+    putU16(b, uint32_t(m.faceCount()));
+    for (size_t f = 0; f < m.faceCount(); ++f) putU16(b, uint32_t(f));
     b.push_back(0xFF);  // no material
-    put16(b, 0);        // materials
-    putFloat(b, 24), putFloat(b, 0);
-    put32(b, 1);
-    put16(b, 0);  // joints
+    putU16(b, 0);        // materials
+    putF32(b, 24), putF32(b, 0);
+    putU32(b, 1);
+    putU16(b, 0);  // joints
     return {{"L.ms3d", b}};
 }
 
@@ -558,25 +551,25 @@ Bytes zip(const std::vector<std::pair<std::string, Bytes>>& members) {
     Bytes out, directory;
     for (const auto& [name, data] : members) {
         const uint32_t at = uint32_t(out.size()), crc = crc32(data), size = uint32_t(data.size());
-        put32(out, 0x04034b50);
-        for (uint32_t v : {20u, 0u, 0u, 0u, 0u}) put16(out, v);
-        put32(out, crc), put32(out, size), put32(out, size);
-        put16(out, uint32_t(name.size())), put16(out, 0);
+        putU32(out, 0x04034b50);
+        for (uint32_t v : {20u, 0u, 0u, 0u, 0u}) putU16(out, v);
+        putU32(out, crc), putU32(out, size), putU32(out, size);
+        putU16(out, uint32_t(name.size())), putU16(out, 0);
         out.insert(out.end(), name.begin(), name.end());
         out.insert(out.end(), data.begin(), data.end());
-        put32(directory, 0x02014b50);
-        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0u}) put16(directory, v);
-        put32(directory, crc), put32(directory, size), put32(directory, size);
-        for (uint32_t v : {uint32_t(name.size()), 0u, 0u, 0u, 0u}) put16(directory, v);
-        put32(directory, 0), put32(directory, at);
+        putU32(directory, 0x02014b50);
+        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0u}) putU16(directory, v);
+        putU32(directory, crc), putU32(directory, size), putU32(directory, size);
+        for (uint32_t v : {uint32_t(name.size()), 0u, 0u, 0u, 0u}) putU16(directory, v);
+        putU32(directory, 0), putU32(directory, at);
         directory.insert(directory.end(), name.begin(), name.end());
     }
     const uint32_t at = uint32_t(out.size());
     out.insert(out.end(), directory.begin(), directory.end());
-    put32(out, 0x06054b50);
-    for (uint32_t v : {0u, 0u, uint32_t(members.size()), uint32_t(members.size())}) put16(out, v);
-    put32(out, uint32_t(directory.size())), put32(out, at);
-    put16(out, 0);
+    putU32(out, 0x06054b50);
+    for (uint32_t v : {0u, 0u, uint32_t(members.size()), uint32_t(members.size())}) putU16(out, v);
+    putU32(out, uint32_t(directory.size())), putU32(out, at);
+    putU16(out, 0);
     return out;
 }
 
