@@ -2,8 +2,6 @@
 // which modes the workers share, and the clear of a region whose rows start
 // and end anywhere in the bands dealt to them.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "pipeline/render_frame.h"
 #include "pipeline/workers.h"
 #include "support/flavoured_test.h"
+#include "support/model_fixture.h"
 #include "support/paths.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -32,10 +31,7 @@ using FLAVOURED(WorkerFrames) = WorkerFrames;
 // are drawn on the caller alone. A worker other than the first writes its box
 // of vertices only when it took part in the frame.
 TEST_F(FLAVOURED(WorkerFrames), TheTriangleModesAreSharedTheDotsAndLinesAreNot) {
-    static const std::vector<uint8_t> sample = [] {
-        std::ifstream in(test::sampleModelPath(), std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }();
+    static const std::vector<uint8_t> sample = fixture::readWholeFile(test::sampleModelPath());
     ASSERT_GT(sample.size(), 2u) << test::sampleModelPath();
     ASSERT_TRUE(startEngine(sample.data(), uint32_t(sample.size())).ok());
     ASSERT_GT(engine.mesh.vertexCount, 64);  // every one of four workers has vertices
