@@ -131,6 +131,9 @@ struct EngineState {
     MeshStore mesh;
     // Start-up scratch of computeVertexNormals: the faces that use each vertex.
     uint16_t faceUseCount[MaxVertices];
+    // Scratch of replaceModel: the mesh store as it was, put back when the
+    // other model cannot be shown.
+    MeshStore meshBeforeReplace;
 
     // Key commands, between frames; frameCounter advances after each frame.
     // A frame reads all of it: renderMode picks the mode's rows

@@ -132,6 +132,24 @@ ExtractResult toggleBuiltInModel() {
     return loadFileModel();
 }
 
+ExtractResult replaceModel(const uint8_t* bytes, uint32_t size) {
+    std::memcpy(&engine.meshBeforeReplace, &engine.mesh, sizeof(MeshStore));
+    const ModelBuffer previousBuffer = engine.modelBuffer;
+    const uint8_t previousBuiltIn = engine.view.builtInModel;
+    engine.modelBuffer = ModelBuffer{bytes, size};
+    engine.view.builtInModel = 0;
+    // Zeroed as resetEngine leaves it, so the store is the one startEngine
+    // makes from these bytes, element for element.
+    std::memset(&engine.mesh, 0, sizeof engine.mesh);
+    const ExtractResult result = loadFileModel();
+    if (!result.ok()) {
+        engine.modelBuffer = previousBuffer;
+        engine.view.builtInModel = previousBuiltIn;
+        std::memcpy(&engine.mesh, &engine.meshBeforeReplace, sizeof(MeshStore));
+    }
+    return result;
+}
+
 void zoomIn() { engine.view.projectionScale = engine.view.projectionScale * ZoomInFactor; }
 void zoomOut() { engine.view.projectionScale = engine.view.projectionScale * ZoomOutFactor; }
 

@@ -7,6 +7,10 @@
 #include "flavour.h"
 #include "mesh/extract_result.h"
 
+namespace vedrik {
+struct EngineApi;
+}
+
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // Places the surfaces and maps, marks their large pages and completes
@@ -44,5 +48,22 @@ void toggleTrail();                      // F1
 ExtractResult toggleBuiltInModel();      // F2; reports an unusable file model
 void zoomIn();                           // F3
 void zoomOut();                          // F4
+
+// Another model while running (O, a dropped file): the bytes become the
+// model buffer and the mesh is made from them as startEngine makes it, the
+// store zeroed first, with builtInModel off; the view, lights, generator and
+// maps stay. The bytes must stay alive while they are the model buffer. On
+// any failure the model buffer, builtInModel and the whole mesh store are
+// put back as they were and the extraction's result is returned.
+ExtractResult replaceModel(const uint8_t* bytes, uint32_t size);
+
+// State taken in from outside (engine/adopt_state.cpp). adoptState makes this
+// engine's state that of `from`, another flavour's engine, both set up: the
+// model buffer (the same bytes), the whole mesh store, view, lights,
+// generator, the four maps and both surfaces; the worker count stays.
+// loadSurfaces copies FramePixels colours and depths into the surfaces. Both
+// forget the drawn region, so the next frame clears the whole frame.
+void adoptState(const EngineApi& from);
+void loadSurfaces(const uint32_t* frame, const uint32_t* depth);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -34,6 +34,7 @@ struct EngineApi {
 
     // This engine's state, to read. It changes only through the functions
     // below (and `writable`).
+    const ModelBuffer* modelBuffer;  // the bytes the mesh is extracted from; null bytes without a file
     const ViewState* view;
     const MeshStore* mesh;
     const LightSet* lightSet;
@@ -61,6 +62,21 @@ struct EngineApi {
     ExtractResult (*toggleBuiltInModel)();
     void (*zoomIn)();
     void (*zoomOut)();
+
+    // Opens another model while running (O, a dropped file): the mesh as
+    // start-up makes it from these bytes, which the caller keeps alive while
+    // they are this engine's model, shown with builtInModel off; the view,
+    // lights, generator and maps stay. On failure nothing changes and the
+    // result says why.
+    ExtractResult (*replaceModel)(const uint8_t* bytes, uint32_t size);
+    // Makes this engine's state that of `from`, another flavour's engine,
+    // both set up: the model bytes (the same ones, by reference), the mesh,
+    // view, lights, generator, the four maps and both surfaces. The next
+    // frame clears the whole frame. The worker count stays this engine's.
+    void (*adoptState)(const EngineApi& from);
+    // Copies a frame buffer and a depth buffer (FramePixels each) into the
+    // surfaces; the next frame clears the whole frame.
+    void (*loadSurfaces)(const uint32_t* frame, const uint32_t* depth);
 
     // The workers, the threads that draw each frame together, set between
     // frames: 1 to MaxWorkers (1, at start, draws on the caller alone), the

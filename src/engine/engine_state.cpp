@@ -8,6 +8,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 constinit EngineState engine{.modelBuffer = {},
                              .mesh = {},
                              .faceUseCount = {},
+                             .meshBeforeReplace = {},
                              .view = {},
                              .lightSet = initialLightSet(),
                              .rng = {},
