@@ -36,6 +36,7 @@ TEST(CommandLine, ModelAndFpsOptionOrErrors) {
         const char* model;
         bool fps;
         bool simplify = false;
+        int scale = 1;
     };
     const Case cases[] = {
         {{"vedrik"}, -1, nullptr, false},
@@ -48,6 +49,14 @@ TEST(CommandLine, ModelAndFpsOptionOrErrors) {
         {{"vedrik", "--version"}, 0, nullptr, false},
         {{"vedrik", "--frobnicate"}, 2, nullptr, false},
         {{"vedrik", "a.3ds", "b.3ds"}, 2, "a.3ds", false},
+        {{"vedrik", "--scale", "2", "a.3ds"}, -1, "a.3ds", false, false, 2},
+        {{"vedrik", "--scale=4"}, -1, nullptr, false, false, 4},
+        {{"vedrik", "--scale=1"}, -1, nullptr, false, false, 1},
+        {{"vedrik", "--scale", "0"}, 2, nullptr, false},
+        {{"vedrik", "--scale", "5"}, 2, nullptr, false},
+        {{"vedrik", "--scale", "22"}, 2, nullptr, false},
+        {{"vedrik", "--scale=2x"}, 2, nullptr, false},
+        {{"vedrik", "--scale"}, 2, nullptr, false},
     };
     for (const Case& c : cases) {
         ShellOptions options;
@@ -63,6 +72,7 @@ TEST(CommandLine, ModelAndFpsOptionOrErrors) {
         EXPECT_STREQ(options.modelPath ? options.modelPath : "", c.model ? c.model : "") << line;
         EXPECT_EQ(options.showFps, c.fps) << line;
         EXPECT_EQ(options.simplify, c.simplify) << line;
+        EXPECT_EQ(options.scale, c.scale) << line;
         EXPECT_EQ(err.empty(), c.code != 2) << line;
     }
 }

@@ -128,8 +128,8 @@ TEST_F(KeyCommands, EscapePostsTheQuitMessage) {
 }
 
 TEST_F(KeyCommands, KeysWithoutACommandChangeNothing) {
-    // Return, Backspace, the arrows, letters, digits, F5, F12, Shift, none.
-    for (int key : {0x0D, 0x08, 0x25, 0x26, 0x27, 0x28, int('A'), int('Z'), int('0'), 0x74, 0x7B, 0x10, 0x00, 0xFF}) {
+    // Return, Backspace, the arrows, letters, digits, F7, F11, Shift, none.
+    for (int key : {0x0D, 0x08, 0x25, 0x26, 0x27, 0x28, int('A'), int('Z'), int('0'), 0x76, 0x7A, 0x10, 0x00, 0xFF}) {
         Snapshot before = Snapshot::take();
         press(key);
         Snapshot after = Snapshot::take();
@@ -161,7 +161,8 @@ TEST(VirtualKeys, SdlKeysMapToTheCodesOfTheKeyTable) {
     };
     const Case table[] = {{SDLK_SPACE, 0x20}, {SDLK_TAB, 0x09}, {SDLK_F1, 0x70},    {SDLK_F2, 0x71},
                           {SDLK_F3, 0x72},    {SDLK_F4, 0x73},  {SDLK_ESCAPE, 0x1B}, {SDLK_LEFT, 0x25},
-                          {SDLK_a, 'A'},      {SDLK_F5, 0x74},  {SDLK_LSHIFT, 0}};
+                          {SDLK_a, 'A'},      {SDLK_F5, 0x74},  {SDLK_LSHIFT, 0},  {SDLK_F12, 0x7B},
+                          {SDLK_PERIOD, 0xBE}, {SDLK_LEFTBRACKET, 0xDB}, {SDLK_RIGHTBRACKET, 0xDD}};
     for (const Case& c : table) EXPECT_EQ(platform::virtualKeyFromSdl(c.sdl), c.code) << "SDL key " << c.sdl;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/key_help.h"
+#include "app/platform/platform.h"
 #include "flavours/flavours.h"
 #include "flavours/thread_count.h"
 
@@ -23,7 +25,7 @@ namespace {
 
 void printHelp(const char* program) {
     std::printf(
-        "Usage: %s [--fps] [--simplify] [--threads N] [MODEL]\n"
+        "Usage: %s [--fps] [--simplify] [--threads N] [--scale N] [MODEL]\n"
         "Spins a model in a window, drawn in software in thirteen render modes: a 3DS\n"
         "file, or OBJ, glTF, GLB, PLY, STL, OFF and the other formats the import helper\n"
         "vedrik-import reads (in a child process, beside the program).\n"
@@ -36,17 +38,22 @@ void printHelp(const char* program) {
         "  --simplify  simplify a model that is too large without asking\n"
         "  --threads N draw each frame on N threads, 1 to 256 (default 1), 0 for one per\n"
         "              processor this program may run on; the pictures are the same\n"
+        "  --scale N   show the window N times larger, 1 to 4 (default 1), each pixel\n"
+        "              enlarged; the frames are the same\n"
         "  --help      show this text\n"
         "  --version   show the version\n"
         "\n"
-        "Keys: Space next mode, Tab new random lights, F1 trail on/off,\n"
-        "      F2 built-in object / loaded object, F3 zoom in, F4 zoom out, Esc quit.\n"
+        "Keys:\n"
+        "%s"
+        "Pictures (F12) go to the pictures folder, XDG_PICTURES_DIR as set in the\n"
+        "environment or in ~/.config/user-dirs.dirs, else the current folder, named after\n"
+        "the model, the mode and the frame counter; a file is never overwritten.\n"
         "\n"
         "Exit codes: 0 quit, window closed or chooser cancelled; 1 the model could not\n"
         "be shown (a message box says why), no display, drawing threads the system would\n"
         "not start, or a processor without this program's instruction set; 2 a bad\n"
         "command line.\n",
-        program);
+        program, keyHelpText());
 }
 
 }  // namespace
@@ -68,6 +75,14 @@ int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& o
                 options.showFps = true;
             } else if (std::strcmp(arg, "--simplify") == 0) {
                 options.simplify = true;
+            } else if (std::strcmp(arg, "--scale") == 0 || std::strncmp(arg, "--scale=", 8) == 0) {
+                const char* value = arg[7] == '=' ? arg + 8 : (i + 1 < argc ? argv[++i] : nullptr);
+                if (!value || std::strlen(value) != 1 || value[0] < '1' || value[0] > '0' + platform::MaxWindowScale) {
+                    std::fprintf(stderr, "%s: --scale: %s; see %s --help\n", program,
+                                 value ? "a whole number from 1 to 4" : "needs a number from 1 to 4", program);
+                    return 2;
+                }
+                options.scale = value[0] - '0';
             } else if (std::strcmp(arg, "--threads") == 0 || std::strncmp(arg, "--threads=", 10) == 0) {
                 const char* value = arg[9] == '=' ? arg + 10 : (i + 1 < argc ? argv[++i] : nullptr);
                 std::string error;

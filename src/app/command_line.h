@@ -9,7 +9,7 @@ namespace vedrik {
 // The program name of each flavour: vedrik-sse2, vedrik-sse3, vedrik-sse4.1, vedrik-avx.
 const char* programName(SimdFlavour flavour);
 
-// Parses `[--fps] [--simplify] [--threads N] [MODEL]`, `--help` (or `-h`) and
+// Parses `[--fps] [--simplify] [--threads N] [--scale N] [MODEL]`, `--help` (or `-h`) and
 // `--version`:
 //   --fps          options.showFps: the frame rate every five seconds, and
 //                  what was simplified
@@ -18,6 +18,8 @@ const char* programName(SimdFlavour flavour);
 //   --threads N    options.threads: drawing threads, 1 to 256, 0 for one per
 //                  processor this process may run on (parseThreadCount);
 //                  also written --threads=N
+//   --scale N      options.scale: the window N times larger, 1 to 4; also
+//                  written --scale=N
 //   --help, -h     prints the usage text, returns 0
 //   --version      prints the program name and version, returns 0
 //   --             ends the options: what follows is the model path
@@ -25,7 +27,7 @@ const char* programName(SimdFlavour flavour);
 // Options and the model path may come in any order. Returns -1 when the
 // program should go on with `options` set, else the exit code after the text
 // it printed: 0 for --help and --version, 2 for an unknown option, a bad or
-// missing thread count or a second model path (a line on stderr).
+// missing thread count or scale, or a second model path (a line on stderr).
 int parseCommandLine(int argc, char** argv, const char* program, ShellOptions& options);
 
 // The line a flavour program prints when this processor lacks its

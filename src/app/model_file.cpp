@@ -8,24 +8,20 @@
 
 namespace vedrik {
 
-namespace {
-
 // The run could not show its model: exit code 1, after the message on stderr
 // (which stays readable when no one sees the box) and in the box.
-[[noreturn]] void failWith(const std::string& text) {
+void endWithMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     platform::messageBox(text.c_str());
     quitPath(1);
 }
-
-}  // namespace
 
 std::string unusableModelText(const std::string& firstLine, const std::string& reason) {
     return firstLine + "\n" + reason;
 }
 
 void refuseModel(const std::string& firstLine, const std::string& reason) {
-    failWith(unusableModelText(firstLine, reason));
+    endWithMessage(unusableModelText(firstLine, reason));
 }
 
 ModelFile loadModelFile(const char* commandLinePath) {
@@ -34,7 +30,7 @@ ModelFile loadModelFile(const char* commandLinePath) {
         path = commandLinePath;
     } else {
         platform::ChooseResult chosen = platform::chooseFile(platform::pumpEvents);
-        if (chosen.status == platform::ChooseStatus::NoChooser) failWith(platform::NoChooserMessage);
+        if (chosen.status == platform::ChooseStatus::NoChooser) endWithMessage(platform::NoChooserMessage);
         if (chosen.status == platform::ChooseStatus::Cancelled) quitPath(0);
         path = chosen.path;
     }

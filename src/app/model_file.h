@@ -20,5 +20,7 @@ std::string unusableModelText(const std::string& firstLine, const std::string& r
 // Writes that text to stderr, shows it in a message box and ends the run with
 // exit code 1 once the box is closed.
 [[noreturn]] void refuseModel(const std::string& firstLine, const std::string& reason);
+// The same for a text already put together.
+[[noreturn]] void endWithMessage(const std::string& text);
 
 }  // namespace vedrik

@@ -2,6 +2,7 @@
 // The application shell: the start-up sequence, the frame loop, the keyboard
 // commands and the model file, driving one engine through its EngineApi.
 #include <cstdint>
+#include <span>
 
 #include "engine/engine_api.h"
 #include "core/view_state.h"
@@ -13,11 +14,18 @@ struct ShellOptions {
     bool showFps = false;             // print the frame rate every five seconds
     bool simplify = false;            // simplify a model too large to show without asking
     int threads = 1;                  // workers, 1 to MaxWorkers
+    int scale = 1;                    // window enlarged 1 to 4 times
 };
 
-// The engine the shell drives; set once before anything else runs.
+// The engine the shell drives: set before anything else runs, and again by
+// each switch of flavour.
 void useEngine(const EngineApi& engine);
 const EngineApi& engine();
+// The engines this program holds that the processor runs, set up, SSE2
+// first; `useEngine` picks the one that starts. Without a call, the engine
+// given to useEngine alone.
+void holdEngines(std::span<const EngineApi* const> engines);
+std::span<const EngineApi* const> heldEngines();
 // The engine's view variables, changed by the key commands between frames.
 inline ViewState& viewState() { return *engine().writable.view; }
 

@@ -1,6 +1,8 @@
 #include "app/window_proc.h"
 
+#include "app/loop_state.h"
 #include "app/shell.h"
+#include "app/tool_keys.h"
 
 namespace vedrik {
 
@@ -12,11 +14,16 @@ void acceptKeys(bool accept) { keysAccepted = accept; }
 
 void handleKey(int virtualKey) {
     const EngineApi& e = engine();
+    LoopState& loop = loopState();
+    // A paused frame is drawn again for whatever the key changed.
+    loop.redrawAsked |= loop.paused;
     switch (virtualKey) {
         case VirtualKey::Space:
             e.nextMode();
             // Wipe the old name at once; the new one is drawn after the next frame.
             platform::fillBlack(0, 0, platform::ClientWidth, platform::StripHeight);
+            loop.stripBlack = true;
+            loop.numbersDirty = true;
             break;
         case VirtualKey::Tab: e.newRandomLights(); break;
         case VirtualKey::F1: e.toggleTrail(); break;
@@ -25,7 +32,7 @@ void handleKey(int virtualKey) {
         case VirtualKey::F3: e.zoomIn(); break;
         case VirtualKey::F4: e.zoomOut(); break;
         case VirtualKey::Escape: postQuitMessage(0); break;
-        default: break;
+        default: handleToolKey(virtualKey); break;
     }
 }
 
@@ -36,7 +43,22 @@ void windowProc(const platform::Event& event) {
             break;
         case platform::EventKind::CloseRequest:
         case platform::EventKind::Quit: postQuitMessage(0); break;
-        case platform::EventKind::Repaint: platform::paintBackground(); break;
+        case platform::EventKind::Repaint: {
+            platform::paintBackground();
+            LoopState& loop = loopState();
+            loop.showAgainAsked = true;
+            loop.stripBlack = false;
+            loop.numbersDirty = true;
+            break;
+        }
+        case platform::EventKind::DropBegin:
+        case platform::EventKind::DropFile:
+        case platform::EventKind::DropComplete:
+            if (keysAccepted) {
+                handleDrop(event);
+                loopState().redrawAsked |= loopState().paused;
+            }
+            break;
         default: break;
     }
 }

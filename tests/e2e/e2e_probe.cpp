@@ -11,6 +11,10 @@
 //                            program has read every event sent to it before
 //   e2e-probe stats FILE.ppm prints what the tests look at in a screenshot of
 //                            the program's window at (0, 0), as key=value lines
+//   e2e-probe shrink FILE.ppm N OUT.ppm
+//                            the 1200 x 705 client area of a window shown N times
+//                            larger: fails (1) unless every N x N block of it is
+//                            one colour, else writes one pixel per block
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -130,6 +134,20 @@ int stats(const char* path) {
         for (int x = 0; x < 1200; ++x)
             for (int c = 0; c < 3; ++c) imageHash = (imageHash ^ image.at(x, y)[c]) * 16777619u;
     std::printf("image=%08x\n", imageHash);
+    // The difference view's magenta pixels in the image area, and the white
+    // text cells of the numbers line, right of the caption's 36 cells.
+    long magenta = 0, numbersWhite = 0;
+    for (int y = 30; y < 705; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            const uint8_t* p = image.at(x, y);
+            magenta += p[0] == 255 && p[1] == 0 && p[2] == 255;
+        }
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10 + 36 * 9; x < 1200; ++x) {
+            const uint8_t* p = image.at(x, y);
+            numbersWhite += p[0] > 240 && p[1] > 240 && p[2] > 240;
+        }
+    std::printf("magenta=%ld\nnumbersWhite=%ld\n", magenta, numbersWhite);
     for (int c = 0; c < 3; ++c) std::printf("mean%c=%ld\n", "rgb"[c], lit ? sum[c] / lit : 0);
     return 0;
 }
@@ -170,12 +188,35 @@ int novel(int count, char** paths) {
     return 0;
 }
 
+int shrink(const char* path, int n, const char* out) {
+    Image image;
+    if (n < 1 || !readPpm(path, image) || image.width < 1200 * n || image.height < 705 * n) {
+        std::fprintf(stderr, "e2e-probe: %s is not a screenshot of at least %d x %d\n", path, 1200 * n, 705 * n);
+        return 2;
+    }
+    std::ofstream to(out, std::ios::binary);
+    to << "P6\n1200 705\n255\n";
+    for (int y = 0; y < 705; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            const uint8_t* corner = image.at(x * n, y * n);
+            for (int dy = 0; dy < n; ++dy)
+                for (int dx = 0; dx < n; ++dx)
+                    if (std::memcmp(image.at(x * n + dx, y * n + dy), corner, 3) != 0) {
+                        std::fprintf(stderr, "e2e-probe: block (%d, %d) is not one colour\n", x, y);
+                        return 1;
+                    }
+            to.write(reinterpret_cast<const char*>(corner), 3);
+        }
+    return to ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return closeWindow(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "expose") == 0) return exposeWindow(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "stats") == 0) return stats(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "shrink") == 0) return shrink(argv[2], std::atoi(argv[3]), argv[4]);
     if (argc >= 4 && std::strcmp(argv[1], "novel") == 0) return novel(argc - 2, argv + 2);
     std::fprintf(stderr, "usage: e2e-probe close WINDOW | expose WINDOW | stats FILE.ppm | novel FILE.ppm REF.ppm...\n");
     return 2;

@@ -65,8 +65,9 @@ display_answers() {
   kill -0 "$xvfb_pid" 2>/dev/null || return 2
   return 1
 }
+# start_display [WIDTHxHEIGHT]: the screen is 1280 x 800 unless given.
 start_display() {
-  Xvfb -displayfd 8 -noreset -screen 0 1280x800x24 -nolisten tcp 8>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 8 -noreset -screen 0 "${1:-1280x800}x24" -nolisten tcp 8>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   poll 30 display_reported || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$display_number"

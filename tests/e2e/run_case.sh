@@ -17,8 +17,23 @@
 #                 Quit (Esc) ends with 1, SIGTERM ends it and the box, Simplify
 #                 (Return) shows the model
 #   nodisplay     no display: one line on stderr, exit code 1
-# Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR, VEDRIK_SAMPLE_MODEL and
-# VEDRIK_E2E_OUT.
+#   open          O opens another model (a stand-in chooser answers): shown as
+#                 a start-up shows it, frame for frame; an unusable one gives a
+#                 box and the model stays; F2 swaps with the built-in object
+#   drop          a file dropped on the window (XDND) opens; of several the
+#                 first, with a line; a folder is refused in a box
+#   picture       F12's PNG is vedrik-render's of the same state, and never
+#                 overwrites; an unwritable folder gives a box
+#   numbers       F5 shows and hides the numbers line; the caption stays
+#   flavours      F6 steps through the flavours: title and frames; a program
+#                 of one flavour says so
+#   difference    D: no magenta where the flavours agree, some where they differ
+#   pause         P holds the frame with the processor idle, keys redraw it,
+#                 . draws the next one
+#   scale         --scale 2 doubles the window, pixel by pixel
+#   keys          H shows the keys in a box; --help lists them
+# Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR, VEDRIK_SAMPLE_MODEL,
+# VEDRIK_RENDER, VEDRIK_DROP and VEDRIK_E2E_OUT.
 set -uo pipefail
 case_name=$1
 out_dir="$VEDRIK_E2E_OUT/${case_name//:/-}"
@@ -454,6 +469,9 @@ case_nodisplay() {
     fail "message: $(cat "$work/app.err")"
 }
 
+# shellcheck source=test_bed_cases.sh
+source "$(dirname "$0")/test_bed_cases.sh"
+
 case $case_name in
   program:*) case_program "${case_name#program:}" ;;
   close) case_close ;;
@@ -465,6 +483,15 @@ case $case_name in
   all-models) case_all_models ;;
   simplify) case_simplify ;;
   nodisplay) case_nodisplay ;;
+  open) case_open ;;
+  drop) case_drop ;;
+  picture) case_picture ;;
+  numbers) case_numbers ;;
+  flavours) case_flavours ;;
+  difference) case_difference ;;
+  pause) case_pause ;;
+  scale) case_scale ;;
+  keys) case_keys ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 echo "PASS ($case_name)"

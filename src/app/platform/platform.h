@@ -12,11 +12,17 @@ inline constexpr int ClientWidth = 1200;
 inline constexpr int ClientHeight = 705;
 inline constexpr int StripHeight = 30;
 
+inline constexpr int MaxWindowScale = 4;
+
 // Creates and shows the window at (0, 0) with the given title; its WM_CLASS is
-// `vedrik`. The client area is painted with the background colour. On failure
+// `vedrik`. The client area is painted with the background colour. With a
+// `scale` of 2 to MaxWindowScale the window is that many times larger and
+// shows the 1200 x 705 client area with each pixel enlarged to a square of
+// scale x scale; every position below stays in client-area pixels. On failure
 // returns false with the reason in `error`.
-bool createWindow(const char* title, std::string& error);
+bool createWindow(const char* title, int scale, std::string& error);
 void destroyWindow();
+void setTitle(const char* title);
 
 // Shows a 1200 x 675 image of 0xAARRGGBB pixels in the destination rectangle
 // at (x, y) of size w x h; rows that fall below the client area are not drawn.
@@ -29,14 +35,25 @@ void fillBlack(int x, int y, int w, int h);
 // Paints the whole client area with the window's background colour, as the
 // window system does when it repaints the window.
 void paintBackground();
+// Paints a rectangle with the background colour.
+void fillBackground(int x, int y, int w, int h);
+// The width in pixels of `text` drawn by drawText.
+int textWidth(const std::string& text);
 
-enum class EventKind { None, KeyDown, CloseRequest, Quit, Repaint, Other };
+// A drop of files on the window arrives as DropBegin, one DropFile per path
+// and DropComplete.
+enum class EventKind { None, KeyDown, CloseRequest, Quit, Repaint, DropBegin, DropFile, DropComplete, Other };
 struct Event {
     EventKind kind = EventKind::None;
     int virtualKey = 0;  // KeyDown: the key's virtual-key code, 0 when it has none
+    std::string path;    // DropFile: the dropped file's path
 };
 // Takes one waiting event, if any, without waiting.
 bool pollEvent(Event& event);
+// Takes one event, waiting for it up to `timeoutMs` milliseconds (-1: as
+// long as it takes) without using the processor meanwhile; false when none
+// came.
+bool waitEvent(Event& event, int timeoutMs);
 // Lets the window system deliver its events without taking any (used while a
 // child dialog runs).
 void pumpEvents();
@@ -53,5 +70,8 @@ void messageBox(const char* text);
 // and `second` (taken by Esc); returns 0 or 1 for the button pressed, and 1
 // when the box is closed without one or a quit is already waiting.
 int choiceBox(const char* text, const char* first, const char* second);
+
+// A message box of the same kind with one OK button, for information.
+void infoBox(const char* title, const char* text);
 
 }  // namespace vedrik::platform

@@ -26,11 +26,41 @@ constexpr uint8_t BackgroundGrey = 0xC8;
 
 SDL_Window* window = nullptr;
 bool videoStarted = false;
+// A window shown larger: everything is drawn into `client`, a 1200 x 705
+// surface in the window's pixel format, and each update enlarges its
+// rectangle into the window surface.
+int windowScale = 1;
+SDL_Surface* client = nullptr;
 
-SDL_Surface* surface() { return window ? SDL_GetWindowSurface(window) : nullptr; }
+SDL_Surface* windowSurface() { return window ? SDL_GetWindowSurface(window) : nullptr; }
+SDL_Surface* surface() { return windowScale > 1 ? client : windowSurface(); }
+
+// Each pixel of the client rectangle becomes a square of windowScale pixels.
+void enlarge(const SDL_Rect& r, SDL_Surface* to) {
+    const int n = windowScale;
+    const int bytes = client->format->BytesPerPixel;
+    if (SDL_MUSTLOCK(to)) SDL_LockSurface(to);
+    for (int row = r.y; row < r.y + r.h; ++row) {
+        const uint8_t* from = static_cast<const uint8_t*>(client->pixels) + size_t(row) * size_t(client->pitch);
+        uint8_t* first = static_cast<uint8_t*>(to->pixels) + size_t(row * n) * size_t(to->pitch);
+        for (int col = r.x; col < r.x + r.w; ++col)
+            for (int k = 0; k < n; ++k) std::memcpy(first + size_t(col * n + k) * bytes, from + size_t(col) * bytes, bytes);
+        for (int k = 1; k < n; ++k)
+            std::memcpy(first + size_t(k) * size_t(to->pitch) + size_t(r.x * n) * bytes, first + size_t(r.x * n) * bytes,
+                        size_t(r.w * n) * bytes);
+    }
+    if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
+}
 
 void update(int x, int y, int w, int h) {
     SDL_Rect r{x, y, w, h};
+    if (windowScale > 1) {
+        SDL_Surface* to = windowSurface();
+        SDL_Rect whole{0, 0, ClientWidth, ClientHeight};
+        if (!to || !SDL_IntersectRect(&r, &whole, &r)) return;
+        enlarge(r, to);
+        r = SDL_Rect{r.x * windowScale, r.y * windowScale, r.w * windowScale, r.h * windowScale};
+    }
     SDL_UpdateWindowSurfaceRects(window, &r, 1);
 }
 
@@ -44,7 +74,7 @@ void fill(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
-bool createWindow(const char* title, std::string& error) {
+bool createWindow(const char* title, int scale, std::string& error) {
     // The class name must be set before the video subsystem starts.
     SDL_SetHint(SDL_HINT_APP_NAME, "vedrik");
     // The window surface is plain memory shown by the window system, not a
@@ -71,8 +101,12 @@ bool createWindow(const char* title, std::string& error) {
         destroyWindow();
         return false;
     }
-    window = SDL_CreateWindow(title, 0, 0, ClientWidth, ClientHeight, SDL_WINDOW_SHOWN);
-    if (!window || !SDL_GetWindowSurface(window)) {
+    windowScale = std::clamp(scale, 1, MaxWindowScale);
+    window = SDL_CreateWindow(title, 0, 0, ClientWidth * windowScale, ClientHeight * windowScale, SDL_WINDOW_SHOWN);
+    SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (shown && windowScale > 1)
+        client = SDL_CreateRGBSurfaceWithFormat(0, ClientWidth, ClientHeight, 32, shown->format->format);
+    if (!shown || (windowScale > 1 && !client)) {
         error = SDL_GetError();
         destroyWindow();
         return false;
@@ -85,6 +119,8 @@ bool createWindow(const char* title, std::string& error) {
 
 void destroyWindow() {
     closeCaptionFont();
+    if (client) SDL_FreeSurface(client);
+    client = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     if (videoStarted) SDL_Quit();
@@ -130,13 +166,24 @@ void drawText(int x, int y, const char* text, int length) {
     update(to.x, to.y, to.w, to.h);
 }
 
+void setTitle(const char* title) {
+    if (window) SDL_SetWindowTitle(window, title);
+}
+
 void fillBlack(int x, int y, int w, int h) { fill(x, y, w, h, 0, 0, 0); }
 
-void paintBackground() { fill(0, 0, ClientWidth, ClientHeight, BackgroundGrey, BackgroundGrey, BackgroundGrey); }
+void paintBackground() { fillBackground(0, 0, ClientWidth, ClientHeight); }
 
-bool pollEvent(Event& event) {
-    SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
+void fillBackground(int x, int y, int w, int h) { fill(x, y, w, h, BackgroundGrey, BackgroundGrey, BackgroundGrey); }
+
+int textWidth(const std::string& text) {
+    SDL_Surface* line = renderCaptionLine(text.c_str(), int(text.size()));
+    return line ? line->w : 0;
+}
+
+namespace {
+
+void translate(SDL_Event& e, Event& event) {
     event = Event{};
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -152,8 +199,34 @@ bool pollEvent(Event& event) {
             else
                 event.kind = EventKind::Other;
             break;
+        case SDL_DROPBEGIN: event.kind = EventKind::DropBegin; break;
+        case SDL_DROPFILE:
+            event.kind = EventKind::DropFile;
+            if (e.drop.file) event.path = e.drop.file;
+            SDL_free(e.drop.file);
+            break;
+        case SDL_DROPCOMPLETE: event.kind = EventKind::DropComplete; break;
+        case SDL_DROPTEXT:
+            SDL_free(e.drop.file);
+            event.kind = EventKind::Other;
+            break;
         default: event.kind = EventKind::Other; break;
     }
+}
+
+}  // namespace
+
+bool pollEvent(Event& event) {
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    translate(e, event);
+    return true;
+}
+
+bool waitEvent(Event& event, int timeoutMs) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeoutMs)) return false;
+    translate(e, event);
     return true;
 }
 
@@ -257,6 +330,10 @@ int choiceBox(const char* text, const char* first, const char* second) {
         if (SDL_ShowMessageBox(&box, &pressed) != 0) pressed = -1;
     });
     return pressed == 0 ? 0 : 1;
+}
+
+void infoBox(const char* title, const char* text) {
+    showBox([title, text] { SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, window); });
 }
 
 }  // namespace vedrik::platform

@@ -13,6 +13,9 @@ int virtualKeyFromSdl(SDL_Keycode key) {
         case SDLK_UP: return 0x26;
         case SDLK_RIGHT: return 0x27;
         case SDLK_DOWN: return 0x28;
+        case SDLK_PERIOD: return 0xBE;
+        case SDLK_LEFTBRACKET: return 0xDB;
+        case SDLK_RIGHTBRACKET: return 0xDD;
         default: break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);

@@ -5,7 +5,8 @@
 namespace vedrik::platform {
 
 // The virtual-key code of an SDL key: the seven command keys, plus letters,
-// digits, arrows, Return and the other function keys; 0 for anything else.
+// digits, arrows, Return, period, the square brackets and the other
+// function keys; 0 for anything else.
 int virtualKeyFromSdl(SDL_Keycode key);
 
 }  // namespace vedrik::platform

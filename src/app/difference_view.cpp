@@ -1,0 +1,15 @@
+#include "app/difference_view.h"
+
+namespace vedrik {
+
+int differenceView(Surfaces32 shown, Surfaces32 other, uint32_t* out, int pixels) {
+    int differing = 0;
+    for (int i = 0; i < pixels; ++i) {
+        const bool differs = shown.frame[i] != other.frame[i] || shown.depth[i] != other.depth[i];
+        differing += differs;
+        out[i] = differs ? DifferenceColour : 0xFF000000 | ((shown.frame[i] >> 2) & 0x3F3F3F);
+    }
+    return differing;
+}
+
+}  // namespace vedrik

@@ -1,0 +1,28 @@
+#include "app/frame_times.h"
+
+namespace vedrik {
+
+void FrameTimes::add(double drawSeconds, double sinceLastSeconds) {
+    draws[drawNext] = drawSeconds;
+    drawNext = (drawNext + 1) % Kept;
+    if (drawCount < Kept) ++drawCount;
+    if (sinceLastSeconds < 0) return;
+    intervals[intervalNext] = sinceLastSeconds;
+    intervalNext = (intervalNext + 1) % Kept;
+    if (intervalCount < Kept) ++intervalCount;
+}
+
+double FrameTimes::meanDrawMs() const {
+    if (drawCount == 0) return 0;
+    double sum = 0;
+    for (int i = 0; i < drawCount; ++i) sum += draws[i];
+    return sum * 1000.0 / drawCount;
+}
+
+double FrameTimes::framesPerSecond() const {
+    double sum = 0;
+    for (int i = 0; i < intervalCount; ++i) sum += intervals[i];
+    return sum > 0 ? intervalCount / sum : 0;
+}
+
+}  // namespace vedrik

@@ -1,0 +1,203 @@
+// The test bed's keys beyond the seven command keys, as the window procedure
+// delivers them, without a window: what they change in the frame loop's
+// state and the engines, and that they leave what a frame shows alone. The
+// parts they use (the numbers line, the frame times, the difference view)
+// with hand-worked values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/difference_view.h"
+#include "app/frame_times.h"
+#include "app/loop_state.h"
+#include "app/numbers_line.h"
+#include "app/shell.h"
+#include "app/tool_keys.h"
+#include "app/window_proc.h"
+#include "core/surface_layout.h"
+#include "core/worker_pool.h"
+#include "flavours/flavours.h"
+#include "import/model_loader.h"
+#include "support/paths.h"
+
+using namespace vedrik;
+
+namespace {
+
+std::vector<const EngineApi*> supportedEngines() {
+    std::vector<const EngineApi*> engines;
+    for (const EngineApi* e : allEngines())
+        if (flavourSupported(e->flavour)) engines.push_back(e);
+    return engines;
+}
+
+std::vector<uint8_t> bytesOf(const void* p, size_t n) {
+    auto* b = static_cast<const uint8_t*>(p);
+    return std::vector<uint8_t>(b, b + n);
+}
+
+class ToolKeys : public testing::Test {
+protected:
+    static void SetUpTestSuite() { model = readModelFile(test::sampleModelPath()); }
+    static void TearDownTestSuite() { model = ModelFile{}; }
+    void SetUp() override {
+        ASSERT_TRUE(model.ok()) << model.reason;
+        engines = supportedEngines();
+        holdEngines(engines);
+        useEngine(*engines.front());
+        ASSERT_TRUE(engine().startEngine(model.bytes.get(), model.size).ok());
+        loopState() = LoopState{};
+        acceptKeys(true);
+    }
+    void TearDown() override {
+        acceptKeys(false);
+        std::string error;
+        for (const EngineApi* e : engines) e->setWorkers(1, error);
+        holdEngines({});
+        loopState() = LoopState{};
+    }
+    static void press(int key) { windowProc(platform::Event{platform::EventKind::KeyDown, key, {}}); }
+
+    static inline ModelFile model;
+    std::vector<const EngineApi*> engines;
+};
+
+TEST_F(ToolKeys, PauseStepAndNumbersChangeOnlyTheLoopsState) {
+    const ViewState view = *engine().view;
+    const auto lights = bytesOf(engine().lightSet, sizeof *engine().lightSet);
+    LoopState& loop = loopState();
+
+    press(VirtualKey::P);  // pauses at the next frame drawn
+    EXPECT_TRUE(loop.pauseAsked);
+    EXPECT_FALSE(loop.paused);
+    EXPECT_TRUE(loop.wantsFrame());
+    loop.paused = true;
+    loop.pauseAsked = false;
+    EXPECT_FALSE(loop.wantsFrame());
+
+    press(VirtualKey::Period);  // paused: the next frame
+    EXPECT_TRUE(loop.stepAsked);
+    loop.stepAsked = false;
+
+    press(VirtualKey::F1);  // a command key while paused: drawn again
+    EXPECT_TRUE(loop.redrawAsked);
+    loop.redrawAsked = false;
+    press(VirtualKey::F1);
+
+    press(VirtualKey::F5);
+    EXPECT_TRUE(loop.numbersShown);
+    press(VirtualKey::F5);
+    EXPECT_FALSE(loop.numbersShown);
+
+    press(VirtualKey::P);  // resumes
+    EXPECT_FALSE(loop.paused);
+    EXPECT_TRUE(loop.wantsFrame());
+
+    const ViewState after = *engine().view;
+    EXPECT_EQ(std::memcmp(&after, &view, sizeof view), 0);
+    EXPECT_EQ(bytesOf(engine().lightSet, sizeof *engine().lightSet), lights);
+}
+
+TEST_F(ToolKeys, BracketsHalveAndDoubleTheThreadsWithinOneAndTheProcessors) {
+    const int most = std::min(processorsAvailable(), MaxWorkers);
+    EXPECT_EQ(engine().workers(), 1);
+    press(VirtualKey::LeftBracket);
+    EXPECT_EQ(engine().workers(), 1);
+    int expected = 1;
+    for (int i = 0; i < 12; ++i) {
+        press(VirtualKey::RightBracket);
+        expected = std::min(expected * 2, most);
+        EXPECT_EQ(engine().workers(), expected);
+    }
+    EXPECT_EQ(engine().workers(), most);
+    press(VirtualKey::LeftBracket);
+    EXPECT_EQ(engine().workers(), std::max(most / 2, 1));
+}
+
+TEST_F(ToolKeys, F6StepsThroughTheFlavoursCarryingStateAndThreads) {
+    std::string error;
+    ASSERT_TRUE(engine().setWorkers(2, error)) << error;
+    press(VirtualKey::Space);
+    press(VirtualKey::F3);
+    engine().newRandomLightsSeeded(1234);
+    engine().renderAndAdvance();
+    const EngineApi* first = &engine();
+    for (size_t step = 1; step <= engines.size(); ++step) {
+        const EngineApi& from = engine();
+        const ViewState view = *from.view;
+        const auto lights = bytesOf(from.lightSet, sizeof *from.lightSet);
+        const auto vertices = bytesOf(from.mesh->vertices, sizeof(Float3) * from.mesh->vertexCount);
+        press(VirtualKey::F6);
+        const EngineApi& to = engine();
+        if (engines.size() == 1) {
+            EXPECT_EQ(&to, &from);
+            break;
+        }
+        EXPECT_EQ(&to, engines[step % engines.size()]) << "step " << step;
+        const ViewState carried = *to.view;
+        EXPECT_EQ(std::memcmp(&carried, &view, sizeof view), 0);
+        EXPECT_EQ(bytesOf(to.lightSet, sizeof *to.lightSet), lights);
+        EXPECT_EQ(bytesOf(to.mesh->vertices, sizeof(Float3) * to.mesh->vertexCount), vertices);
+        EXPECT_EQ(std::memcmp(to.frameBuffer, from.frameBuffer, FramePixels * 4), 0);
+        EXPECT_EQ(to.workers(), 2);
+        EXPECT_EQ(from.workers(), 1);  // the one left behind runs no threads
+    }
+    EXPECT_EQ(&engine(), first);
+}
+
+TEST_F(ToolKeys, F6InAProgramOfOneFlavourChangesNothing) {
+    holdEngines({});  // the engine in use alone
+    const EngineApi* only = &engine();
+    press(VirtualKey::F6);
+    EXPECT_EQ(&engine(), only);
+    EXPECT_NE(loopState().notice.find("alone"), std::string::npos) << loopState().notice;
+}
+
+TEST(NumbersLine, NamesTheTimesFlavourThreadsFacesAndDifferences) {
+    struct Case {
+        Numbers numbers;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{1.844, 412.4, "AVX", 4, 5000, -1, ""}, "1.84 ms  412 fps  AVX  4 threads  5000 faces"},
+        {{0, 0, "SSE2", 1, 1, -1, ""}, "0.00 ms  0 fps  SSE2  1 thread  1 face"},
+        {{12.5, 80, "SSE4.1", 2, 12, 0, "SSE3"}, "12.50 ms  80 fps  SSE4.1  2 threads  12 faces  0 pixels differ from SSE3"},
+        {{2, 500, "AVX", 1, 8, 1, "SSE3"}, "2.00 ms  500 fps  AVX  1 thread  8 faces  1 pixel differs from SSE3"},
+        {{2, 500, "AVX", 1, 8, 36652, "SSE3"}, "2.00 ms  500 fps  AVX  1 thread  8 faces  36652 pixels differ from SSE3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numbersLine(c.numbers), c.line);
+}
+
+TEST(FrameTimes, MeansOfTheLast64FramesSkippingIntervalsAfterAPause) {
+    FrameTimes times;
+    EXPECT_EQ(times.meanDrawMs(), 0);
+    EXPECT_EQ(times.framesPerSecond(), 0);
+    // 100 frames of 9 ms drawn 20 ms apart, then 64 of 1 ms drawn 4 ms apart:
+    // only the last 64 count.
+    for (int i = 0; i < 100; ++i) times.add(0.009, i == 0 ? -1 : 0.020);
+    EXPECT_DOUBLE_EQ(times.meanDrawMs(), 9.0);
+    EXPECT_DOUBLE_EQ(times.framesPerSecond(), 50.0);
+    for (int i = 0; i < 64; ++i) times.add(0.001, 0.004);
+    EXPECT_NEAR(times.meanDrawMs(), 1.0, 1e-12);
+    EXPECT_NEAR(times.framesPerSecond(), 250.0, 1e-9);
+    // A frame after a pause: its draw counts, the long wait before it not.
+    times.add(0.001, -1);
+    EXPECT_NEAR(times.framesPerSecond(), 250.0, 1e-9);
+}
+
+TEST(DifferenceView, MagentaWhereColourOrDepthDiffersElseAQuarterOfTheFrame) {
+    const uint32_t frame[4] = {0xFF8040FC, 0xFF8040FC, 0x00FFFFFF, 0xFF123456};
+    const uint32_t depth[4] = {7, 7, 7, 7};
+    const uint32_t otherFrame[4] = {0xFF8040FC, 0xFF8040FD, 0x01FFFFFF, 0xFF123456};
+    const uint32_t otherDepth[4] = {7, 7, 7, 6};
+    uint32_t out[4];
+    EXPECT_EQ(differenceView({frame, depth}, {otherFrame, otherDepth}, out, 4), 3);
+    EXPECT_EQ(out[0], 0xFF20103Fu);  // 0x80 >> 2, 0x40 >> 2, 0xFC >> 2
+    EXPECT_EQ(out[1], DifferenceColour);  // one colour bit
+    EXPECT_EQ(out[2], DifferenceColour);  // the fourth byte alone
+    EXPECT_EQ(out[3], DifferenceColour);  // the depth alone
+    EXPECT_EQ(differenceView({frame, depth}, {frame, depth}, out, 4), 0);
+}
+
+}  // namespace
