@@ -1,6 +1,7 @@
 // A window that files are dropped on, for testing the drop tool:
 //
-//   vedrik-e2e-drop-target [--seconds N] [--no-drop | --refuse]
+//   vedrik-e2e-drop-target [--seconds N] [--no-drop | --fake ANSWER [--announce VERSION]]
+//   vedrik-e2e-drop-target --ask TYPE
 //
 // By default an SDL window that takes drops as the program's does. Each
 // line goes to stdout and is flushed at once:
@@ -22,6 +23,8 @@
 //            refusing each position), silent (no answer at all), fail
 //            (accepts, then answers the drop with an XdndFinished reporting
 //            failure without asking for the data).
+// --ask TYPE asks the owner of XdndSelection for TYPE, prints the "data"
+//            line of its answer ("targets T..." for TARGETS) and ends.
 // Ends with 0 after N seconds (30 by default), or on a quit (SIGTERM, a
 // close request).
 #include <SDL.h>
@@ -230,6 +233,53 @@ int fakeTarget(double seconds, Answer answer, long version) {
     return 0;
 }
 
+// Asks the owner of XdndSelection for TYPE and prints its answer as a
+// "data" line; TARGETS comes as "targets T...".
+int askSelection(const char* typeName) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "drop-target: cannot open the display\n");
+        return 1;
+    }
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    Atom type = XInternAtom(display, typeName, False), property = XInternAtom(display, "VEDRIK_ASKED", False);
+    XConvertSelection(display, XInternAtom(display, "XdndSelection", False), type, property, window, CurrentTime);
+    XFlush(display);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        if (!XPending(display)) {
+            pollfd fd{ConnectionNumber(display), POLLIN, 0};
+            poll(&fd, 1, 100);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != SelectionNotify) continue;
+        if (type == XInternAtom(display, "TARGETS", False) && event.xselection.property != None) {
+            Atom got = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &got, &format, &count, &after,
+                               &data);
+            std::string text = "targets";
+            for (unsigned long i = 0; data && format == 32 && i < count; ++i) {
+                char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+                text += std::string(" ") + (name ? name : "?");
+                if (name) XFree(name);
+            }
+            if (data) XFree(data);
+            line(text);
+        } else {
+            printSelection(event.xselection);
+        }
+        XCloseDisplay(display);
+        return 0;
+    }
+    std::fprintf(stderr, "drop-target: no answer to the request for %s\n", typeName);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,12 +298,14 @@ int main(int argc, char** argv) {
             fake = true;
             answer = value == "refuse" ? Answer::Refuse : value == "silent" ? Answer::Silent : Answer::Fail;
             ++i;
+        } else if (option == "--ask" && !value.empty()) {
+            return askSelection(value.c_str());
         } else if (option == "--announce" && !value.empty()) {
             version = std::atol(value.c_str());
             ++i;
         } else {
             std::fprintf(stderr, "usage: vedrik-e2e-drop-target [--seconds N] [--no-drop | --fake "
-                                 "refuse|silent|fail [--announce VERSION]]\n");
+                                 "refuse|silent|fail [--announce VERSION]] | --ask TYPE\n");
             return 2;
         }
     }

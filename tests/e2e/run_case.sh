@@ -594,14 +594,31 @@ leave" "$target_window" "$d/one.3ds"
   drop_fails 1 "window $hex announces XDND version 2; this tool speaks versions 3 to 5" "$target_window" "$d/one.3ds"
   end_target
 
-  # No answer: the tool gives up after its timeout and leaves.
+  # No answer: the tool gives up after its timeout and leaves. While it
+  # waits it owns the selection and answers any requestor: the types for
+  # TARGETS, the URIs byte for byte, a refusal for another type.
   start_target --fake silent
   hex=$(printf '0x%x' "$target_window")
-  drop_lines "enter version 5 types text/uri-list
-position 170,130
-leave" --timeout 1 "$target_window" "$d/one.3ds"
-  [ "$drop_rc" -eq 1 ] && [ "$drop_err" = "vedrik-e2e-drop: no XdndStatus from window $hex within 1 s" ] ||
+  local before tool_pid asked
+  before=$(wc -l <"$work/app.out")
+  "$VEDRIK_DROP" --timeout 5 --offer a/b "$target_window" "$d/one.3ds" "$d/100%.ply" 2>"$work/drop.err" &
+  tool_pid=$!
+  poll 10 lines_after "$before" 2 || fail "silent target: no XdndPosition arrived"
+  asked=$("$VEDRIK_DROP_TARGET" --ask TARGETS)
+  [ "$asked" = "targets a/b text/uri-list TARGETS" ] || fail "asked for TARGETS: '$asked'"
+  asked=$("$VEDRIK_DROP_TARGET" --ask text/uri-list)
+  [ "$asked" = "data text/uri-list file://$d/one.3ds${crlf}file://$d/100%25.ply$crlf" ] ||
+    fail "asked for text/uri-list: '$asked'"
+  asked=$("$VEDRIK_DROP_TARGET" --ask a/b)
+  [ "$asked" = "data none" ] || fail "asked for a/b: '$asked'"
+  wait "$tool_pid"; drop_rc=$?
+  drop_err=$(cat "$work/drop.err")
+  [ "$drop_rc" -eq 1 ] && [ "$drop_err" = "vedrik-e2e-drop: no XdndStatus from window $hex within 5 s (the data had been asked for)" ] ||
     fail "silent target: exit code $drop_rc, stderr '$drop_err'"
+  poll 10 lines_after "$before" 3
+  [ "$(tail -n +$((before + 1)) "$work/app.out")" = "enter version 5 types a/b text/uri-list
+position 170,130
+leave" ] || fail "silent target: it received $(tail -n +$((before + 1)) "$work/app.out")"
   end_target
   # A drop the target reports failed.
   start_target --fake fail

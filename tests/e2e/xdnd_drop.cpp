@@ -277,7 +277,7 @@ struct Drop {
         char within[32];
         std::snprintf(within, sizeof within, " within %g s", seconds);
         fail(std::string("no ") + name + " from window " + hexId(target) + within +
-             (asked ? " (it had asked for the data)" : ""));
+             (asked ? " (the data had been asked for)" : ""));
     }
 };
 
