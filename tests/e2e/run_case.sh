@@ -32,8 +32,15 @@
 #                 . draws the next one
 #   scale         --scale 2 doubles the window, pixel by pixel
 #   keys          H shows the keys in a box; --help lists them
+#   drop-tool     the XDND drop tool on its test target: one file, three (one
+#                 given relative, one named with a space, a non-ASCII letter
+#                 and a percent sign), a folder, four offered types; the paths
+#                 SDL reports and the text/uri-list bytes exactly; a window
+#                 found above or below the one named, the version spoken; a
+#                 window without XdndAware, a refusal, a silent target, a
+#                 failed drop and bad usage each with its exit code and message
 # Needs VEDRIK_APP_DIR, VEDRIK_PROBE, VEDRIK_MODELS_DIR, VEDRIK_SAMPLE_MODEL,
-# VEDRIK_RENDER, VEDRIK_DROP and VEDRIK_E2E_OUT.
+# VEDRIK_RENDER, VEDRIK_DROP, VEDRIK_DROP_TARGET and VEDRIK_E2E_OUT.
 set -uo pipefail
 case_name=$1
 out_dir="$VEDRIK_E2E_OUT/${case_name//:/-}"
@@ -471,6 +478,8 @@ case_nodisplay() {
 
 # shellcheck source=test_bed_cases.sh
 source "$(dirname "$0")/test_bed_cases.sh"
+# shellcheck source=drop_tool_case.sh
+source "$(dirname "$0")/drop_tool_case.sh"
 
 case $case_name in
   program:*) case_program "${case_name#program:}" ;;
@@ -492,6 +501,7 @@ case $case_name in
   pause) case_pause ;;
   scale) case_scale ;;
   keys) case_keys ;;
+  drop-tool) case_drop_tool ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
 echo "PASS ($case_name)"
