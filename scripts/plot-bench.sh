@@ -185,6 +185,8 @@ END {
 
 for csv in "$@"; do
   [ -f "$csv" ] || fail "$csv: no such file"
+  png="${csv%.csv}.png"
+  rm -f "$png"  # a failed run keeps no chart of an earlier one
   [ -s "$csv" ] || fail "$csv: empty file"
   header=$(head -n 1 "$csv" | tr -d '\r')
   case "$header" in
@@ -192,7 +194,6 @@ for csv in "$@"; do
     "$scaling_header") table="scaling table" program=$awk_scaling ;;
     *) fail "$csv: not a vedrik-bench CSV table (first line \"${header:0:60}\")" ;;
   esac
-  png="${csv%.csv}.png"
   partial="$png.partial"
   trap 'rm -f "$partial"' EXIT
   plot=$(awk -v header="$header" -v table="$table" -v out="$partial" "$awk_common$program" "$csv") || exit 1
