@@ -155,9 +155,9 @@ END {
     printf "set terminal pngcairo size %d,%d font \"DejaVu Sans,11\" noenhanced\n", 900 * cols, 650 * rows_of_panels
     printf "set output %s\n", quote(out)
     print "set logscale xy 2"
-    printf "set xrange [1:%d]\n", max_threads > 1 ? max_threads : 2
+    printf "set xrange [1:%d]\n", (max_threads > 1 ? max_threads : 2)
     printf "set xtics (%s)\n", counts
-    printf "set yrange [*:%d]\n", max_threads > 1 ? max_threads : 2
+    printf "set yrange [*:%d]\n", (max_threads > 1 ? max_threads : 2)
     print "set ytics (\"1/4\" 0.25, \"1/2\" 0.5, 1, 2, 4, 8, 16, 32, 64, 128, 256)"
     print "set xlabel \"drawing threads\""
     print "set ylabel \"speed-up over one thread\""

@@ -4,7 +4,7 @@
 # (the AVX rows of per_mode.csv take twice the SSE2 rows, so AVX's bars cover
 # twice the area), the floor and every mode's line are drawn; and each broken
 # table is refused with its reason, leaving no chart, not even one of an
-# earlier run.
+# earlier run. Nothing is written but the charts.
 # Usage: plot_bench_test.sh SOURCE-DIR
 set -uo pipefail
 src=$1
@@ -23,9 +23,11 @@ pixels_of() {
 }
 
 cp "$here/per_mode.csv" "$here/scaling.csv" "$work/"
-if ! "$plot" "$work/per_mode.csv" "$work/scaling.csv" >"$work/out.log" 2>&1; then
+mkdir "$work/cwd"
+if ! (cd "$work/cwd" && "$plot" "$work/per_mode.csv" "$work/scaling.csv") >"$work/out.log" 2>&1; then
   fail "the fixtures were not drawn: $(cat "$work/out.log")"
 else
+  [ -z "$(ls -A "$work/cwd")" ] || fail "files written into the current folder: $(ls -A "$work/cwd")"
   # Two panels each: per-mode 1600 x 500 apiece, one under the other;
   # scaling 900 x 650 apiece, side by side.
   [ "$(png_size "$work/per_mode.png")" = "1600 1000" ] ||
