@@ -52,7 +52,7 @@ function block_of(model, zoom, scale,    key) {
 }
 function mode_colour(m) { return mode_colours[m % 13 + 1] }
 BEGIN {
-    split("#4e79a7 #f28e2b #e15759 #76b7b2 #59a14f #edc948 #b07aa1 #ff9da7 #9c755f #17becf #1b9e77 #d95f02 #7570b3", mode_colours, " ")
+    split("#4e79a7 #f28e2b #e15759 #76b7b2 #59a14f #edc948 #b07aa1 #ff9da7 #9c755f #8c8c00 #1b9e77 #d95f02 #7570b3", mode_colours, " ")
 }
 { sub(/\r$/, "") }
 NR == 1 {

@@ -42,7 +42,7 @@ else
   [ "$sse2" -gt 2000 ] && [ $((avx * 100 / sse2)) -ge 185 ] && [ $((avx * 100 / sse2)) -le 215 ] ||
     fail "AVX's bars ($avx pixels) are not twice SSE2's ($sse2 pixels)"
   [ "$floor" -gt 500 ] || fail "no floor drawn ($floor pixels of its colour)"
-  for colour in 17becf 1b9e77; do  # modes 9 and 10
+  for colour in 8c8c00 1b9e77; do  # modes 9 and 10
     n=$(pixels_of "$work/scaling.png" $colour)
     [ "$n" -gt 200 ] || fail "scaling.png: the line of colour #$colour is missing ($n pixels)"
   done
