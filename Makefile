@@ -75,16 +75,22 @@ soak: deps-build
 # fork-join cost, in their own build folder; then vedrik-bench, every mode in
 # every flavour with its floor, and its scaling table (the best flavour at 1, 2,
 # 4, 8 and all threads beside the floor at each), both also written as CSV
-# (`make bench VEDRIK_BENCH_ARGS="--modes 9-12 --frames 50"` for a quick run).
+# (`make bench VEDRIK_BENCH_ARGS="--modes 9-12 --frames 50"` for a quick run),
+# and each CSV drawn as a PNG chart beside it. The CSVs and charts of an
+# earlier run go first, so that a run writing only one table leaves no stale
+# chart of the other.
 VEDRIK_BENCH_ARGS ?=
+BENCH_TABLES = $(BENCH_BUILD)/vedrik-bench $(BENCH_BUILD)/vedrik-bench-scaling
 bench: deps-bench
 	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench vedrik-span-bench sample_model
+	rm -f $(addsuffix .csv,$(BENCH_TABLES)) $(addsuffix .png,$(BENCH_TABLES))
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
 	$(BENCH_BUILD)/bench/spans/vedrik-span-bench --benchmark_filter='/64$$' --benchmark_repetitions=9 \
 	  --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv \
 	  --scaling --scaling-csv $(BENCH_BUILD)/vedrik-bench-scaling.csv $(VEDRIK_BENCH_ARGS)
+	scripts/plot-bench.sh $$(for t in $(BENCH_TABLES); do [ ! -f $$t.csv ] || echo $$t.csv; done)
 
 # `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
 # Mesa's llvmpipe and softpipe on the same work: vedrik and llvmpipe each on

@@ -5,8 +5,8 @@ set -euo pipefail
 
 build_pkgs="cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libassimp-dev libmeshoptimizer-dev"
 run_pkgs="zenity"
-test_pkgs="lib3ds-dev libx11-dev xvfb xauth xdotool imagemagick xclip x11-utils xfonts-base zenity clang libclang-rt-14-dev qemu-user binutils"
-bench_pkgs="libbenchmark-dev libosmesa6-dev"
+test_pkgs="lib3ds-dev libx11-dev xvfb xauth xdotool imagemagick xclip x11-utils xfonts-base zenity clang libclang-rt-14-dev qemu-user binutils gnuplot-nox"
+bench_pkgs="libbenchmark-dev libosmesa6-dev gnuplot-nox"
 
 wanted=""
 for set in "$@"; do
