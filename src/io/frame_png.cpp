@@ -48,10 +48,15 @@ void flushBytes(png_structp png) {
     if (sink->file && std::fflush(sink->file) != 0) failWrite(png, sink, errno);
 }
 
+// libpng's own words go nowhere: the caller reports the failure with its
+// cause, and a warning changes nothing in the file.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
 // Encodes the frame into the sink. libpng reports errors by a long jump back
 // to the setjmp below; nothing written between it and the jump is read after.
 std::string encode(Sink& sink, const uint32_t* pixels) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, nullptr);
