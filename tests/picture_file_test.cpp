@@ -124,7 +124,7 @@ protected:
     PicturesFolder() : TempFolderTest("pictures-folder") {}
     void SetUp() override {
         TempFolderTest::SetUp();
-        for (const char* d : {"home/Pictures", "home/.config", "home/a$b", "shots", "conf"})
+        for (const char* d : {"home/Pictures", "home/.config", "home/a$b", "homePictures", "shots", "conf"})
             fs::create_directories(dir_ / d);
         writeBytes(dir_ / "plain", "a regular file");
     }
@@ -288,10 +288,15 @@ TEST(FramePng, EachFormGivesTheReasonOfAFailedWrite) {
     EXPECT_EQ(writeFramePng("/nonexistent-folder/x.png", frame.data()),
               "cannot write /nonexistent-folder/x.png: No such file or directory");
 
-    std::FILE* stream = std::fopen("/dev/full", "wb");
-    ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(writeFramePngTo(stream, frame.data()), "No space left on device");
-    std::fclose(stream);
+    // A black frame's PNG fits in the stream's buffer: only the flush at the
+    // end meets the full device.
+    const std::vector<uint32_t> black(FramePixels, 0xFF000000u);
+    for (const std::vector<uint32_t>* f : {&frame, &black}) {
+        std::FILE* stream = std::fopen("/dev/full", "wb");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(writeFramePngTo(stream, f->data()), "No space left on device");
+        std::fclose(stream);
+    }
 
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
