@@ -10,8 +10,8 @@
 #include "flavours/flavours.h"
 #include "core/surface_layout.h"
 #include "import/model_loader.h"
+#include "io/frame_png.h"
 #include "key_script.h"
-#include "png_output.h"
 #include "render_options.h"
 #include "simplify/fit_model.h"
 
