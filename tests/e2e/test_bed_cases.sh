@@ -143,6 +143,29 @@ case_open() {
   key F12
   wait_picture 5
   same_as_render "$picture" "$work/octahedron.obj" "$flavour"
+  # A model too large: the box offers Simplify and Cancel. Cancel (Esc)
+  # keeps the octahedron; Simplify (Return) shows the model simplified.
+  write_torus_obj "$work/large.obj" 200 100
+  echo "$work/large.obj" >>"$work/answers"
+  key o
+  box=$(find_window 'Error' 90) || fail "no message box for a model too large"
+  grep -q "^Model too large: 20000 vertices and 40000 faces; at most 8333 of each.$" "$work/app.err" ||
+    fail "stderr: $(cat "$work/app.err")"
+  poll 30 escape_closes "$box" || fail "Esc did not close the message box"
+  focus "$window"
+  key F12
+  wait_picture 6
+  same_as_render "$picture" "$work/octahedron.obj" "$flavour"
+  echo "$work/large.obj" >>"$work/answers"
+  key o
+  box=$(find_window 'Error' 90) || fail "no message box for a model too large"
+  poll 30 return_closes "$box" || fail "Return did not close the message box"
+  focus "$window"
+  key F12
+  wait_picture 7
+  case $(basename "$picture") in large-mode01-*.png) ;; *) fail "after Simplify: picture named $(basename "$picture")" ;; esac
+  render_matches "$picture" --model "$work/large.obj" --simplify --flavour "$(flavour_option "$flavour")" --mode 1 \
+    --frames $((10#$(picture_counter "$picture") + 1))
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
   key Escape
   wait_exit 15
