@@ -201,7 +201,8 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
     ImportResult result;
     const std::string importer = options.importerPath.empty() ? importerPath() : options.importerPath;
     if (!executable(importer)) {
-        result.reason = std::string("the importer ") + ImporterName + " is not installed beside the program";
+        result.reason = std::string("the importer ") + ImporterName + " is not installed beside the program or in " +
+                        ImporterInstalledFolder + " from its folder";
         return result;
     }
 
