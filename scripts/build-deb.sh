@@ -16,8 +16,9 @@ arch=amd64
 maintainer=${DEB_MAINTAINER:-vedrik developers <vedrik@localhost>}
 
 # dpkg-shlibdeps reads debian/control and expects the binaries under
-# debian/PACKAGE, as in a source package.
-work=$build/deb
+# debian/PACKAGE, as in a source package; the staging folder is BUILD/deb,
+# or $DEB_WORK.
+work=${DEB_WORK:-$build/deb}
 stage=$work/debian/vedrik
 rm -rf "$work"
 mkdir -p "$stage/DEBIAN"
