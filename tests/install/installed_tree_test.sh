@@ -6,8 +6,8 @@
 # - the desktop entry runs the program with the file (Exec has %f) and names
 #   model types that this system's MIME database or the installed types file
 #   defines, the 3DS, OBJ, glTF, GLB, STL, PLY and OFF ones among them;
-# - the man pages format without warnings, name every option of their
-#   program's --help, and the flavour programs' pages lead to vedrik's;
+# - the man pages format without warnings, give every option of their
+#   program's --help an entry, and the flavour programs' pages lead to vedrik's;
 # - installed vedrik-render reads an OBJ file through the installed helper,
 #   and with that helper gone says so, never taking the build tree's;
 # - the desktop entry's command, with the installed bin folder on PATH,
@@ -65,7 +65,9 @@ done
 for program in vedrik vedrik-render; do
   "$root/bin/$program" --help >"$work/help" 2>&1
   for option in $(grep -o -- '--[a-z][a-z0-9-]*' "$work/help" | sort -u); do
-    grep -qF -- "\\-\\-${option#--}" "$man_dir/man1/$program.1" || fail "$program.1 does not name $option from --help"
+    # An entry of its own: a line ".B \-\-name" or ".BI \-\-name ARG".
+    grep -qE -- "^\.BI? \\\\-\\\\-${option#--}( |\$)" "$man_dir/man1/$program.1" ||
+      fail "$program.1 has no entry for $option from --help"
   done
 done
 
