@@ -21,7 +21,7 @@ ifneq ($(VEDRIK_MODELS_DIR),)
   export VEDRIK_MODELS_DIR
 endif
 
-.PHONY: all build run test fuzz soak golden bench bench-peers deps-build deps-run deps-test deps-bench clean
+.PHONY: all build run test fuzz soak golden bench bench-peers install deb deps-build deps-run deps-test deps-bench deps-package clean
 
 all: build
 
@@ -29,6 +29,7 @@ deps-build: ; @scripts/install-deps.sh build
 deps-run:   ; @scripts/install-deps.sh run
 deps-test:  ; @scripts/install-deps.sh test
 deps-bench: ; @scripts/install-deps.sh bench
+deps-package: ; @scripts/install-deps.sh build package
 
 # Configures a build folder; a failed configure leaves nothing a rerun trips
 # on. Each target runs it in its recipe, after its packages (its only
@@ -39,6 +40,10 @@ CONFIGURE = scripts/configure.sh
 # What `make run` needs: the window programs, the import helper they start for
 # models other than 3DS, and the sample model; not the tests.
 RUN_TARGETS = vedrik vedrik-sse2 vedrik-sse3 vedrik-sse4.1 vedrik-avx vedrik-import sample_model
+
+# What `make install` and `make deb` install: the window programs, the import
+# helper and vedrik-render.
+INSTALL_TARGETS = vedrik vedrik-sse2 vedrik-sse3 vedrik-sse4.1 vedrik-avx vedrik-import vedrik-render
 
 build: deps-build
 	$(CONFIGURE) $(BUILD) $(CMAKE_ARGS)
@@ -51,6 +56,21 @@ run: deps-run
 
 test: deps-test
 	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(FUZZ_BUILD) 60 $(TSAN_BUILD)
+
+# `make install PREFIX=/opt/vedrik DESTDIR=/tmp/stage`: the programs in
+# PREFIX/bin, the import helper in PREFIX/lib/vedrik, the desktop entry, icon,
+# model types and man pages under PREFIX/share (cmake/Install.cmake).
+PREFIX ?= /usr/local
+install: deps-build
+	$(CONFIGURE) $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# `make deb`: the same files under /usr as $(BUILD)/vedrik_VERSION_amd64.deb.
+deb: deps-package
+	$(CONFIGURE) $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS)
+	@scripts/build-deb.sh $(BUILD) $(BUILD)
 
 # `make fuzz FUZZ_SECONDS=60`: the three fuzzers (model file, foreign format,
 # whole-mesh reader with the simplifier), built with clang.

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -164,26 +165,44 @@ std::string importerWords(const std::string& bytes, bool firstLineCut) {
     return words;
 }
 
+std::string importerFor(const std::string& program, const std::string& buildTree, const std::string& buildHelper) {
+    const size_t slash = program.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    const std::string dir = program.substr(0, slash + 1);
+    if (executable(dir + ImporterName)) return dir + ImporterName;
+    // The program's folder holds no symbolic link (it comes from
+    // /proc/self/exe), so dropping "bin/.." by the letters is exact.
+    const std::string installed = std::filesystem::path(dir + ImporterInstalledFolder + ImporterName).lexically_normal();
+    if (executable(installed)) return installed;
+    // Only a program of the build tree falls back on the tree's helper: an
+    // installed one missing its own helper says so rather than running a
+    // helper of some other build that happens to be on this machine.
+    const bool inTree = !buildTree.empty() && program.compare(0, buildTree.size() + 1, buildTree + "/") == 0;
+    if (inTree && executable(buildHelper)) return buildHelper;
+    return {};
+}
+
 std::string importerPath() {
     if (const char* named = std::getenv(ImporterVariable); named && *named) return named;
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string dir(self, size_t(n));
-        dir.erase(dir.find_last_of('/') + 1);
-        if (executable(dir + ImporterName)) return dir + ImporterName;
-    }
-#ifdef VEDRIK_IMPORTER_BUILD_PATH
-    if (executable(VEDRIK_IMPORTER_BUILD_PATH)) return VEDRIK_IMPORTER_BUILD_PATH;
+    if (n <= 0) return {};
+    std::string buildTree, buildHelper;
+#if defined(VEDRIK_IMPORTER_BUILD_PATH) && defined(VEDRIK_BUILD_TREE)
+    // /proc/self/exe is free of symbolic links; the tree's path is made so too.
+    char tree[PATH_MAX];
+    if (realpath(VEDRIK_BUILD_TREE, tree)) buildTree = tree;
+    buildHelper = VEDRIK_IMPORTER_BUILD_PATH;
 #endif
-    return {};
+    return importerFor(std::string(self, size_t(n)), buildTree, buildHelper);
 }
 
 ImportResult importForeignModel(const std::string& path, const ImportOptions& options) {
     ImportResult result;
     const std::string importer = options.importerPath.empty() ? importerPath() : options.importerPath;
     if (!executable(importer)) {
-        result.reason = std::string("the importer ") + ImporterName + " is not installed beside the program";
+        result.reason = std::string("the importer ") + ImporterName + " is not installed beside the program or in " +
+                        ImporterInstalledFolder + " from its folder";
         return result;
     }
 

@@ -47,9 +47,18 @@ struct ImportResult {
     bool ok() const { return reason.empty(); }
 };
 
+// The folder, relative to the program's, where an installation keeps the
+// helper: PREFIX/bin/vedrik runs PREFIX/lib/vedrik/vedrik-import.
+inline constexpr const char* ImporterInstalledFolder = "../lib/vedrik/";
+
+// The helper of the program whose file is `program` (an absolute path):
+// vedrik-import in the program's folder; else in ImporterInstalledFolder
+// from there; else, when the program lies inside the build tree `buildTree`,
+// `buildHelper`, the helper that tree made. Empty when none is executable.
+std::string importerFor(const std::string& program, const std::string& buildTree, const std::string& buildHelper);
+
 // Where the helper is looked for: $VEDRIK_IMPORTER when set; else
-// vedrik-import in the folder of the running program (/proc/self/exe);
-// else the one this build tree made.
+// importerFor the running program (/proc/self/exe) and this build's tree.
 std::string importerPath();
 
 // Runs the helper on `path` (posix_spawn, no shell: the path is one argument

@@ -407,6 +407,49 @@ TEST(ImporterWords, TheLastWholeLinesThatFit) {
     for (const Case& c : cases) EXPECT_EQ(io::importerWords(c.bytes, c.firstLineCut), c.words) << c.what;
 }
 
+// Where a program finds its helper, over a folder laid out as a build tree
+// (build/src/app, build/tools/render) and as an installation (prefix/bin,
+// prefix/lib/vedrik), with helpers present or not, executable or not.
+TEST_F(ImportTest, TheHelperIsFoundBesideTheProgramThenInTheInstalledFolderThenInItsBuildTree) {
+    namespace fs = std::filesystem;
+    const std::string root = dir_.string();
+    const std::string tree = root + "/build", treeHelper = tree + "/src/app/vedrik-import";
+    const std::string prefix = root + "/prefix", installed = prefix + "/lib/vedrik/vedrik-import";
+    auto helper = [](const std::string& path, bool runnable) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "#!/bin/sh\n";
+        fs::permissions(path, runnable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+    };
+    auto clear = [&] { fs::remove_all(tree); fs::remove_all(prefix); fs::remove_all(root + "/buildings"); };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, bool>> helpers;  // path, executable
+        std::string program;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"the build tree's program, helper beside it", {{treeHelper, true}}, tree + "/src/app/vedrik", treeHelper},
+        {"a tool of the build tree falls back on the tree's helper", {{treeHelper, true}}, tree + "/tools/render/vedrik-render",
+         treeHelper},
+        {"an installed program takes the installed folder's helper", {{installed, true}, {treeHelper, true}},
+         prefix + "/bin/vedrik", installed},
+        {"one beside the program comes before the installed folder",
+         {{installed, true}, {prefix + "/bin/vedrik-import", true}}, prefix + "/bin/vedrik", prefix + "/bin/vedrik-import"},
+        {"an installed program without its helper never takes the tree's", {{treeHelper, true}}, prefix + "/bin/vedrik", ""},
+        {"a folder whose name only begins like the tree's is not in it", {{treeHelper, true}},
+         root + "/buildings/bin/vedrik", ""},
+        {"a helper that cannot be run is passed over", {{tree + "/tools/render/vedrik-import", false}, {treeHelper, true}},
+         tree + "/tools/render/vedrik-render", treeHelper},
+        {"a helper that cannot be run is not found", {{installed, false}}, prefix + "/bin/vedrik", ""},
+    };
+    for (const Case& c : cases) {
+        clear();
+        for (const auto& [path, runnable] : c.helpers) helper(path, runnable);
+        helper(c.program, true);
+        EXPECT_EQ(io::importerFor(c.program, tree, treeHelper), c.found) << c.what;
+    }
+}
+
 TEST_F(ImportTest, AModelPathIsOnlyEverAFileName) {
     // Whatever the name holds, it reaches the helper as one argument: nothing
     // runs, and the file of that exact name is read.
