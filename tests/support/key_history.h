@@ -4,6 +4,7 @@
 // the hash tests compare whole surfaces by.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ struct History {
     std::string model;
     std::vector<Key> keys;
 };
+
+// gtest names a parameter by this in its messages.
+inline void PrintTo(const History& h, std::ostream* os) { *os << h.name; }
 
 inline testing::AssertionResult playHistory(const EngineApi& e, const History& h) {
     if (!h.model.empty()) {
