@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -136,6 +137,7 @@ TEST_P(AdoptedFrames, AreTheAdoptersOwnFrames) {
 
     // Every engine adopts every other's state after the same history.
     std::vector<int> compared(count * count, 0);
+    int trailSkipped = 0;
     for (int x = 0; x < count; ++x) {
         const EngineApi& from = *engines[x];
         ASSERT_TRUE(test::playHistory(from, h));
@@ -150,7 +152,10 @@ TEST_P(AdoptedFrames, AreTheAdoptersOwnFrames) {
                     // With the trail on, the next frame fades the previous
                     // one: comparable only where the two flavours drew the
                     // same picture before it.
-                    if (trail && fromWarm != ex.warmFrame) continue;
+                    if (trail && fromWarm != ex.warmFrame) {
+                        ++trailSkipped;
+                        continue;
+                    }
                     disturb(to, from, RenderMode(mode), trail);
                     to.adoptState(from);
                     for (int k = 0; k < FramesCompared; ++k) {
@@ -163,6 +168,8 @@ TEST_P(AdoptedFrames, AreTheAdoptersOwnFrames) {
                 }
             }
     }
+    std::printf("%s: %d switches compared, %d with the trail left out (the flavours' frames before differ)\n",
+                h.name.c_str(), [&] { int n = 0; for (int c : compared) n += c; return n; }(), trailSkipped);
     for (int x = 0; x < count; ++x)
         for (int y = 0; y < count; ++y)
             if (x != y) {
