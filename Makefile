@@ -92,7 +92,8 @@ soak: deps-build
 
 # `make bench BENCH_ARGS=--benchmark_filter=Clear`: the start-up tables, the
 # per-frame clear and transform of every flavour and the drawing threads'
-# fork-join cost, in their own build folder; then vedrik-bench, every mode in
+# fork-join cost, in their own build folder; the first frame after a flavour
+# switch and a paused redraw against a steady frame; then vedrik-bench, every mode in
 # every flavour with its floor, and its scaling table (the best flavour at 1, 2,
 # 4, 8 and all threads beside the floor at each), both also written as CSV
 # (`make bench VEDRIK_BENCH_ARGS="--modes 9-12 --frames 50"` for a quick run),
@@ -103,9 +104,11 @@ VEDRIK_BENCH_ARGS ?=
 BENCH_TABLES = $(BENCH_BUILD)/vedrik-bench $(BENCH_BUILD)/vedrik-bench-scaling
 bench: deps-bench
 	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench vedrik-span-bench sample_model
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-startup-bench vedrik-bench vedrik-span-bench \
+	  vedrik-switch-bench sample_model
 	rm -f $(addsuffix .csv,$(BENCH_TABLES)) $(addsuffix .png,$(BENCH_TABLES))
 	$(BENCH_BUILD)/bench/startup/vedrik-startup-bench $(BENCH_ARGS)
+	$(BENCH_BUILD)/bench/switch/vedrik-switch-bench
 	$(BENCH_BUILD)/bench/spans/vedrik-span-bench --benchmark_filter='/64$$' --benchmark_repetitions=9 \
 	  --benchmark_min_time=0.1 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv \

@@ -131,8 +131,8 @@ struct EngineState {
     MeshStore mesh;
     // Start-up scratch of computeVertexNormals: the faces that use each vertex.
     uint16_t faceUseCount[MaxVertices];
-    // Scratch of replaceModel: the mesh store as it was, put back when the
-    // other model cannot be shown.
+    // Scratch of replaceModel: a copy of the mesh store taken before the
+    // other model is extracted, copied back when that model cannot be shown.
     MeshStore meshBeforeReplace;
 
     // Key commands, between frames; frameCounter advances after each frame.

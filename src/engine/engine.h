@@ -53,8 +53,9 @@ void zoomOut();                          // F4
 // model buffer and the mesh is made from them as startEngine makes it, the
 // store zeroed first, with builtInModel off; the view, lights, generator and
 // maps stay. The bytes must stay alive while they are the model buffer. On
-// any failure the model buffer, builtInModel and the whole mesh store are
-// put back as they were and the extraction's result is returned.
+// any failure the model buffer, builtInModel and the whole mesh store keep
+// their values from before the call, bit for bit, and the extraction's result
+// is returned.
 ExtractResult replaceModel(const uint8_t* bytes, uint32_t size);
 
 // State taken in from outside (engine/adopt_state.cpp). adoptState makes this

@@ -1,0 +1,141 @@
+// vedrik-switch-bench: what a flavour switch and a paused redraw cost the
+// window, per mode, against a steady frame of the same engine:
+//   steady  renderAndAdvance, the frame counter held
+//   switch  adoptState from another flavour's engine in the same state,
+//           setWorkers to the count it has, renderAndAdvance
+//   redraw  loadSurfaces of the surfaces before the frame, renderFrame
+// Each the median of its repetitions, in milliseconds, with the ratio to the
+// steady frame (target: at most 2) and, to show what the switch costs apart
+// from drawing, adoptState alone.
+//   vedrik-switch-bench [--repeat N] [--threads LIST] [MODEL.3ds]
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/surface_layout.h"
+#include "flavours/flavours.h"
+#include "import/model_loader.h"
+
+using namespace vedrik;
+
+namespace {
+
+constexpr uint32_t HeldCounter = 17;
+
+void usage() {
+    std::printf(
+        "Usage: vedrik-switch-bench [--repeat N] [--threads LIST] [MODEL.3ds]\n"
+        "Times the first frame after a flavour switch (adoptState from another flavour's engine,\n"
+        "setWorkers to the same count, renderAndAdvance) and a paused redraw (loadSurfaces,\n"
+        "renderFrame) against a steady frame, in every mode, on the best flavour this processor\n"
+        "runs, adopting from the SSE3 engine (SSE2 when the best is SSE3). Prints the medians in\n"
+        "ms and the ratios to the steady frame (target: at most 2; '!' marks one over it).\n"
+        "  --repeat N      repetitions of each measurement (default 40)\n"
+        "  --threads LIST  drawing threads, comma-separated (default 1,4)\n"
+        "  MODEL.3ds       the model (default: the build's sample model)\n");
+}
+
+template <class F>
+double medianMs(int repeat, F&& step) {
+    std::vector<double> ms;
+    for (int i = 0; i < repeat; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
+}
+
+std::string ratioCell(double ratio) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f%s", ratio, ratio > 2.0 ? "!" : "");
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int repeat = 40;
+    std::vector<int> threads = {1, 4};
+    std::string path = std::string(VEDRIK_BINARY_DIR) + "/models/sample.3ds";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage();
+            return 0;
+        } else if (arg == "--repeat" && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--threads" && i + 1 < argc) {
+            threads.clear();
+            for (const char* p = argv[++i]; *p;) {
+                threads.push_back(std::max(1, std::atoi(p)));
+                while (*p && *p != ',') ++p;
+                if (*p) ++p;
+            }
+        } else if (!arg.empty() && arg[0] != '-') {
+            path = arg;
+        } else {
+            std::fprintf(stderr, "vedrik-switch-bench: unknown option %s (see --help)\n", arg.c_str());
+            return 2;
+        }
+    }
+    const ModelFile model = readModelFile(path, ModelFormats::Only3ds);
+    if (!model.ok()) {
+        std::fprintf(stderr, "vedrik-switch-bench: %s\n", model.line.c_str());
+        return 2;
+    }
+    const EngineApi& to = bestEngine();
+    const EngineApi* from = engineByOption(to.flavour == SimdFlavour::SSE3 ? "sse2" : "sse3");
+    if (&to == from) {
+        std::fprintf(stderr, "vedrik-switch-bench: this processor runs one flavour only\n");
+        return 2;
+    }
+    std::printf("Model: %s; switch from %s to %s; median of %d\n", path.c_str(), from->name, to.name, repeat);
+    std::printf("%4s %7s %10s %10s %7s %10s %7s %10s\n", "mode", "threads", "steady ms", "switch ms", "ratio",
+                "redraw ms", "ratio", "adopt ms");
+    std::vector<uint32_t> frame(FramePixels), depth(FramePixels);
+    std::string error;
+    double worst = 0;
+    for (int n : threads) {
+        for (int mode = 0; mode < RenderModeCount; ++mode) {
+            for (const EngineApi* e : {from, &to}) {
+                e->startEngine(model.bytes.get(), model.size);
+                e->writable.view->renderMode = RenderMode(mode);
+                e->writable.view->frameCounter = HeldCounter;
+                e->renderFrame();
+            }
+            if (!to.setWorkers(n, error)) {
+                std::fprintf(stderr, "vedrik-switch-bench: %s\n", error.c_str());
+                return 2;
+            }
+            const double steady = medianMs(repeat, [&] {
+                to.renderAndAdvance();
+                to.writable.view->frameCounter = HeldCounter;
+            });
+            const double switched = medianMs(repeat, [&] {
+                to.adoptState(*from);
+                to.setWorkers(n, error);
+                to.renderAndAdvance();
+            });
+            const double adopt = medianMs(repeat, [&] { to.adoptState(*from); });
+            std::memcpy(frame.data(), to.frameBuffer, FramePixels * 4);
+            std::memcpy(depth.data(), to.depthBuffer, FramePixels * 4);
+            const double redraw = medianMs(repeat, [&] {
+                to.loadSurfaces(frame.data(), depth.data());
+                to.renderFrame();
+            });
+            worst = std::max({worst, switched / steady, redraw / steady});
+            std::printf("%4d %7d %10.3f %10.3f %7s %10.3f %7s %10.3f\n", mode, to.workers(), steady, switched,
+                        ratioCell(switched / steady).c_str(), redraw, ratioCell(redraw / steady).c_str(), adopt);
+        }
+    }
+    to.setWorkers(1, error);
+    std::printf("Worst ratio: %.2f (target: at most 2)\n", worst);
+    return 0;
+}
