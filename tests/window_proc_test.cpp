@@ -66,7 +66,7 @@ protected:
     void TearDown() override { acceptKeys(false); }
 
     static void press(int key) {
-        platform::Event event{platform::EventKind::KeyDown, key};
+        platform::Event event{platform::EventKind::KeyDown, key, {}};
         windowProc(event);
     }
     static inline ModelFile model;
@@ -150,7 +150,7 @@ TEST_F(KeyCommands, KeysBeforeTheFrameLoopAreDropped) {
 }
 
 TEST_F(KeyCommands, CloseRequestPostsTheQuitMessage) {
-    windowProc(platform::Event{platform::EventKind::CloseRequest, 0});
+    windowProc(platform::Event{platform::EventKind::CloseRequest, 0, {}});
     EXPECT_TRUE(quitPosted());
 }
 

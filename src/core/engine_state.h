@@ -15,6 +15,7 @@
 // check, so it has no constructor to run.
 #include <cstdint>
 
+#include "core/clear_record.h"
 #include "core/env_coord.h"
 #include "core/light_types.h"
 #include "core/mesh_store.h"
@@ -27,15 +28,6 @@
 #include "flavour.h"
 
 namespace vedrik {
-
-// Rows top to bottom and columns left to right of the frame, inclusive;
-// empty when top > bottom.
-struct DrawnRegion {
-    int top, bottom, left, right;
-};
-
-inline constexpr DrawnRegion NothingDrawn{1, 0, 0, -1};
-inline constexpr DrawnRegion WholeFrame{0, FrameHeight - 1, 0, FrameWidth - 1};
 
 // The columns and rows of a set of projected corners, before any reach; empty
 // (left > right) for no corners.
@@ -80,22 +72,6 @@ struct FramePasses {
     // strictly inside the frame; reached by some face's dots.
     uint8_t vertexInside[MaxVertices];
     uint8_t vertexReached[MaxVertices];
-};
-
-// What the next clear needs to know of the surfaces (pipeline/clear_frame.h),
-// written by the clear at the start of each frame and by the frame's
-// projection, which widens the drawn region before the face loop.
-struct ClearRecord {
-    // The region the surfaces may differ from their clear values in; at
-    // start-up the whole frame.
-    DrawnRegion drawnRegion = WholeFrame;
-    // Outside drawnRegion the frame buffer is black unless a trail pass has
-    // run over all of it since (frameFaded), and the depth buffer holds the
-    // value of the last clear (depthCleared, once depthKnown). Only when these
-    // hold does a clear of the region alone give the whole clear.
-    bool frameFaded = true;
-    bool depthKnown = false;
-    uint32_t depthCleared = 0;
 };
 
 // The frame buffer and the depth buffer, in their large-page block

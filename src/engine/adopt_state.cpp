@@ -30,7 +30,11 @@ void adoptState(const EngineApi& from) {
     std::memcpy(engine.maps.environment, from.environmentMap, MapTexels * sizeof(uint32_t));
     std::memcpy(engine.maps.stripes, from.stripeTexture, MapTexels * sizeof(uint32_t));
     std::memcpy(engine.maps.height, from.heightMap, MapTexels);
-    loadSurfaces(from.frameBuffer, from.depthBuffer);
+    std::memcpy(engine.surfaces.frame, from.frameBuffer, FramePixels * sizeof(uint32_t));
+    std::memcpy(engine.surfaces.depth, from.depthBuffer, FramePixels * sizeof(uint32_t));
+    // The record describes the donor's surfaces, which these now are byte
+    // for byte, so the next clear may cover the donor's drawn region alone.
+    engine.clear = *from.clearRecord;
 }
 
 void loadSurfaces(const uint32_t* frame, const uint32_t* depth) {

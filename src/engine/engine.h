@@ -61,9 +61,11 @@ ExtractResult replaceModel(const uint8_t* bytes, uint32_t size);
 // State taken in from outside (engine/adopt_state.cpp). adoptState makes this
 // engine's state that of `from`, another flavour's engine, both set up: the
 // model buffer (the same bytes), the whole mesh store, view, lights,
-// generator, the four maps and both surfaces; the worker count stays.
-// loadSurfaces copies FramePixels colours and depths into the surfaces. Both
-// forget the drawn region, so the next frame clears the whole frame.
+// generator, the four maps and both surfaces with the record of what they
+// hold (so the next clear covers what the donor's would); the worker count
+// stays. loadSurfaces copies FramePixels colours and depths into the
+// surfaces and forgets the drawn region, so the next frame clears the whole
+// frame.
 void adoptState(const EngineApi& from);
 void loadSurfaces(const uint32_t* frame, const uint32_t* depth);
 

@@ -30,6 +30,7 @@ constinit EngineApi engineApi = {
     .name = VEDRIK_FLAVOUR_NAME,
     .setUp = setUpEngine,
     .modelBuffer = &engine.modelBuffer,
+    .clearRecord = &engine.clear,
     .view = &engine.view,
     .mesh = &engine.mesh,
     .lightSet = &engine.lightSet,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/clear_record.h"
 #include "core/light_types.h"
 #include "core/mesh_store.h"
 #include "core/projected_face.h"
@@ -35,6 +36,7 @@ struct EngineApi {
     // This engine's state, to read. It changes only through the functions
     // below (and `writable`).
     const ModelBuffer* modelBuffer;  // the bytes the mesh is extracted from; null bytes without a file
+    const ClearRecord* clearRecord;  // what the surfaces may hold outside the region drawn
     const ViewState* view;
     const MeshStore* mesh;
     const LightSet* lightSet;
@@ -71,8 +73,8 @@ struct EngineApi {
     ExtractResult (*replaceModel)(const uint8_t* bytes, uint32_t size);
     // Makes this engine's state that of `from`, another flavour's engine,
     // both set up: the model bytes (the same ones, by reference), the mesh,
-    // view, lights, generator, the four maps and both surfaces. The next
-    // frame clears the whole frame. The worker count stays this engine's.
+    // view, lights, generator, the four maps and both surfaces with their
+    // clear record. The worker count stays this engine's.
     void (*adoptState)(const EngineApi& from);
     // Copies a frame buffer and a depth buffer (FramePixels each) into the
     // surfaces; the next frame clears the whole frame.
