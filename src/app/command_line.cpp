@@ -45,6 +45,7 @@ void printHelp(const char* program) {
         "\n"
         "Keys:\n"
         "%s"
+        "\n"
         "Pictures (F12) go to the pictures folder, XDG_PICTURES_DIR as set in the\n"
         "environment or in ~/.config/user-dirs.dirs, else the current folder, named after\n"
         "the model, the mode and the frame counter; a file is never overwritten.\n"
