@@ -54,7 +54,7 @@ struct LightMaps {
     // Smoothed noise, the bump height of the two bump modes.
     alignas(64) uint8_t height[MapTexels];
     // The number of the build these four maps hold (core/map_versions.h),
-    // issued by every write to them (lighting/maps_changed.h) and carried by
+    // renewed by every write to them (lighting/maps_changed.h) and carried by
     // a copy of them.
     uint64_t version = UnnumberedMaps;
 };

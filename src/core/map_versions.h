@@ -14,7 +14,7 @@ namespace vedrik {
 // they are never taken for another engine's.
 inline constexpr uint64_t UnnumberedMaps = 0;
 
-// A number never issued before in this process, never UnnumberedMaps. Safe to
+// A number never given out before in this process, never UnnumberedMaps. Safe to
 // call from any thread.
 uint64_t newMapVersion();
 

@@ -8,7 +8,7 @@
 // another engine's maps take that engine's number instead, and tests and tools
 // that write the maps directly call it after the writes. Then two engines
 // with the same version hold the same maps bit for bit. Each number n other
-// than UnnumberedMaps was issued once, to one engine right after it wrote its
+// than UnnumberedMaps was given out once, to one engine right after it wrote its
 // maps; call what they held then M(n). An engine's maps can come to hold n
 // only in two ways: by that build, so they are M(n), or by a copy of maps
 // that held n, bit for bit, which by the same argument were M(n); and any

@@ -16,7 +16,7 @@ namespace {
 
 using FLAVOURED(MapVersion) = ModeScene;
 
-TEST_F(FLAVOURED(MapVersion), EveryWriterIssuesANewNumber) {
+TEST_F(FLAVOURED(MapVersion), EveryWriterTakesANewNumber) {
     const uint16_t rng = engine.rng.state;
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"buildShadingMap", buildShadingMap},
