@@ -16,10 +16,13 @@
 #include "support/engine_runs.h"
 #include "support/frame_capture.h"
 #include "support/key_history.h"
+#include "support/switch_steps.h"
 
 using namespace vedrik;
 using test::History;
 using test::Key;
+using test::disturb;
+using test::warmUp;
 
 namespace {
 
@@ -68,37 +71,7 @@ TEST(AdoptState, EveryFlavourBuildsTheSameMeshAndMaps) {
     VEDRIK_SKIP_IF_MISSING(missing);
 }
 
-constexpr uint32_t WarmUpCounter = 40;
-constexpr int WarmUpFrames = 2;
 constexpr int FramesCompared = 3;
-
-// The same frames before the compared ones in every engine: surfaces blacked,
-// then two frames in the mode, with the trail on or off.
-void warmUp(const EngineApi& e, RenderMode mode, bool trail) {
-    e.writable.view->trailEffect = 0;
-    e.clearFrame();
-    e.writable.view->renderMode = mode;
-    e.writable.view->trailEffect = trail ? 0xFF : 0;
-    e.writable.view->frameCounter = WarmUpCounter;
-    for (int i = 0; i < WarmUpFrames; ++i) e.renderAndAdvance();
-}
-
-// Leaves the adopter in a state of its own unlike the adopted one: other
-// lights and maps, the other object, another frame counter, and a last frame
-// zoomed far out, so that its drawn region covers less than the adopted
-// frame. Before a frame with the trail off, that last frame is in the same
-// mode, so that its depth record holds the same clear value (a clear of its
-// region alone would then do for the depths); before one with the trail on,
-// it is in another mode with the trail off.
-void disturb(const EngineApi& to, const EngineApi& from, RenderMode mode, bool trail) {
-    to.newRandomLightsSeeded(uint16_t(0x1000 + mode));
-    to.toggleBuiltInModel();
-    to.writable.view->renderMode = trail ? RenderMode((mode + 1) % RenderModeCount) : mode;
-    to.writable.view->trailEffect = 0;
-    to.writable.view->projectionScale = from.view->projectionScale * 0.25f;
-    to.writable.view->frameCounter = (from.view->frameCounter + 100) & 255;
-    to.renderFrame();
-}
 
 struct Expected {
     size_t warmFrame;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/difference_view.h"
@@ -30,6 +33,14 @@ std::vector<const EngineApi*> supportedEngines() {
     for (const EngineApi* e : allEngines())
         if (flavourSupported(e->flavour)) engines.push_back(e);
     return engines;
+}
+
+// The ids of this process's threads.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
 }
 
 std::vector<uint8_t> bytesOf(const void* p, size_t n) {
@@ -128,6 +139,8 @@ TEST_F(ToolKeys, F6StepsThroughTheFlavoursCarryingStateAndThreads) {
         const ViewState view = *from.view;
         const auto lights = bytesOf(from.lightSet, sizeof *from.lightSet);
         const auto vertices = bytesOf(from.mesh->vertices, sizeof(Float3) * from.mesh->vertexCount);
+        const std::vector<uint32_t> shown(from.frameBuffer, from.frameBuffer + FramePixels);
+        const uint32_t* const shownArray = from.frameBuffer;
         press(VirtualKey::F6);
         const EngineApi& to = engine();
         if (engines.size() == 1) {
@@ -139,11 +152,31 @@ TEST_F(ToolKeys, F6StepsThroughTheFlavoursCarryingStateAndThreads) {
         EXPECT_EQ(std::memcmp(&carried, &view, sizeof view), 0);
         EXPECT_EQ(bytesOf(to.lightSet, sizeof *to.lightSet), lights);
         EXPECT_EQ(bytesOf(to.mesh->vertices, sizeof(Float3) * to.mesh->vertexCount), vertices);
-        EXPECT_EQ(std::memcmp(to.frameBuffer, from.frameBuffer, FramePixels * 4), 0);
+        // The surfaces changed hands: the frame shown is the same array.
+        EXPECT_EQ(to.frameBuffer, shownArray);
+        EXPECT_NE(from.frameBuffer, to.frameBuffer);
+        EXPECT_EQ(std::memcmp(to.frameBuffer, shown.data(), FramePixels * 4), 0);
         EXPECT_EQ(to.workers(), 2);
-        EXPECT_EQ(from.workers(), 1);  // the one left behind runs no threads
+        EXPECT_EQ(from.workers(), 2);  // the one left behind keeps its workers, asleep
     }
     EXPECT_EQ(&engine(), first);
+}
+
+// Once every engine has its workers, F6 round and round starts no thread and
+// stops none: the process's threads stay the same ones.
+TEST_F(ToolKeys, F6BackAndForthStartsNoThreads) {
+    if (engines.size() < 2) GTEST_SKIP() << "this processor runs one flavour only";
+    std::string error;
+    ASSERT_TRUE(engine().setWorkers(3, error)) << error;
+    for (size_t step = 0; step < engines.size(); ++step) press(VirtualKey::F6);
+    for (const EngineApi* e : engines) ASSERT_EQ(e->workers(), 3) << e->name;
+    const std::set<std::string> threads = threadIds();
+    for (size_t step = 0; step < 3 * engines.size() + 1; ++step) {
+        press(VirtualKey::F6);
+        engine().renderAndAdvance();
+    }
+    EXPECT_EQ(threadIds(), threads);
+    EXPECT_GE(threads.size(), 1 + 2 * engines.size());  // the caller and two workers of each engine
 }
 
 TEST_F(ToolKeys, F6InAProgramOfOneFlavourChangesNothing) {

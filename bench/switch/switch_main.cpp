@@ -3,10 +3,13 @@
 //   steady  renderAndAdvance, the frame counter held
 //   switch  adoptState from another flavour's engine in the same state,
 //           setWorkers to the count it has, renderAndAdvance
+//   take    the switch as F6 does it: takeOver from the other engine (the
+//           surfaces traded, the maps equal and so not copied), renderAndAdvance;
+//           the other engine adopts the state back between repetitions, untimed
 //   redraw  loadSurfaces of the surfaces before the frame, renderFrame
 // Each the median of its repetitions, in milliseconds, with the ratio to the
 // steady frame (target: at most 2) and, to show what the switch costs apart
-// from drawing, adoptState alone.
+// from drawing, adoptState and takeOver alone.
 //   vedrik-switch-bench [--repeat N] [--threads LIST] [MODEL.3ds]
 #include <algorithm>
 #include <chrono>
@@ -30,7 +33,8 @@ void usage() {
     std::printf(
         "Usage: vedrik-switch-bench [--repeat N] [--threads LIST] [MODEL.3ds]\n"
         "Times the first frame after a flavour switch (adoptState from another flavour's engine,\n"
-        "setWorkers to the same count, renderAndAdvance) and a paused redraw (loadSurfaces,\n"
+        "setWorkers to the same count, renderAndAdvance), the switch as F6 makes it (takeOver,\n"
+        "renderAndAdvance) and a paused redraw (loadSurfaces,\n"
         "renderFrame) against a steady frame, in every mode, on the best flavour this processor\n"
         "runs, adopting from the SSE3 engine (SSE2 when the best is SSE3). Prints the medians in\n"
         "ms and the ratios to the steady frame (target: at most 2; '!' marks one over it).\n"
@@ -41,8 +45,15 @@ void usage() {
 
 template <class F>
 double medianMs(int repeat, F&& step) {
+    return medianMs(repeat, [] {}, step);
+}
+
+// The same with `prepare` run before each repetition, untimed.
+template <class P, class F>
+double medianMs(int repeat, P&& prepare, F&& step) {
     std::vector<double> ms;
     for (int i = 0; i < repeat; ++i) {
+        prepare();
         const auto t0 = std::chrono::steady_clock::now();
         step();
         const auto t1 = std::chrono::steady_clock::now();
@@ -97,11 +108,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf("Model: %s; switch from %s to %s; median of %d\n", path.c_str(), from->name, to.name, repeat);
-    std::printf("%4s %7s %10s %10s %7s %10s %7s %10s\n", "mode", "threads", "steady ms", "switch ms", "ratio",
-                "redraw ms", "ratio", "adopt ms");
+    std::printf("%4s %7s %10s %10s %7s %10s %7s %10s %7s %10s %10s\n", "mode", "threads", "steady ms", "switch ms",
+                "ratio", "take ms", "ratio", "redraw ms", "ratio", "adopt ms", "takeOver ms");
     std::vector<uint32_t> frame(FramePixels), depth(FramePixels);
     std::string error;
-    double worst = 0;
+    double worst = 0, worstCopy = 0;
     for (int n : threads) {
         for (int mode = 0; mode < RenderModeCount; ++mode) {
             for (const EngineApi* e : {from, &to}) {
@@ -124,18 +135,33 @@ int main(int argc, char** argv) {
                 to.renderAndAdvance();
             });
             const double adopt = medianMs(repeat, [&] { to.adoptState(*from); });
+            // The donor gets the state back as the engine switched to would
+            // hand it on: its own maps' version, the surfaces it traded for.
+            const auto handBack = [&] {
+                from->adoptState(to);
+                from->writable.view->frameCounter = HeldCounter;
+            };
+            const double taken = medianMs(repeat, handBack, [&] {
+                to.takeOver(*from);
+                if (to.workers() != n) to.setWorkers(n, error);
+                to.renderAndAdvance();
+            });
+            const double takeOnly = medianMs(repeat, handBack, [&] { to.takeOver(*from); });
             std::memcpy(frame.data(), to.frameBuffer, FramePixels * 4);
             std::memcpy(depth.data(), to.depthBuffer, FramePixels * 4);
             const double redraw = medianMs(repeat, [&] {
                 to.loadSurfaces(frame.data(), depth.data());
                 to.renderFrame();
             });
-            worst = std::max({worst, switched / steady, redraw / steady});
-            std::printf("%4d %7d %10.3f %10.3f %7s %10.3f %7s %10.3f\n", mode, to.workers(), steady, switched,
-                        ratioCell(switched / steady).c_str(), redraw, ratioCell(redraw / steady).c_str(), adopt);
+            worst = std::max({worst, taken / steady, redraw / steady});
+            worstCopy = std::max(worstCopy, switched / steady);
+            std::printf("%4d %7d %10.3f %10.3f %7s %10.3f %7s %10.3f %7s %10.3f %10.3f\n", mode, to.workers(), steady,
+                        switched, ratioCell(switched / steady).c_str(), taken, ratioCell(taken / steady).c_str(), redraw,
+                        ratioCell(redraw / steady).c_str(), adopt, takeOnly);
         }
     }
     to.setWorkers(1, error);
-    std::printf("Worst ratio: %.2f (target: at most 2)\n", worst);
+    std::printf("Worst ratio of F6's switch and the redraw: %.2f (target: at most 2); of the copying switch: %.2f\n",
+                worst, worstCopy);
     return 0;
 }

@@ -14,16 +14,16 @@ bool switchToNextFlavour(std::string& error) {
     size_t at = 0;
     while (at < held.size() && held[at] != &from) ++at;
     const EngineApi& to = *held[(at + 1) % held.size()];
-    if (!to.setWorkers(from.workers(), error)) {
+    // Each engine keeps its workers asleep between frames while another one
+    // draws, so switching back and forth starts no threads.
+    if (to.workers() != from.workers() && !to.setWorkers(from.workers(), error)) {
         std::string ignored;
         to.setWorkers(1, ignored);
         error = std::string("F6: ") + to.name + " cannot start its threads: " + error;
         return false;
     }
-    to.adoptState(from);
+    to.takeOver(from);
     useEngine(to);
-    std::string ignored;
-    from.setWorkers(1, ignored);
     return true;
 }
 

@@ -7,10 +7,11 @@
 namespace vedrik {
 
 // F6: the held engine after the current one (SSE2, SSE3, SSE4.1, AVX, then
-// SSE2 again) takes the current one's state and worker count and becomes the
-// current one; the workers of the one left behind are stopped. False, with
-// nothing changed, when the program holds one flavour (`error` says so) or
-// the workers would not start (`error` says why).
+// SSE2 again) takes over the current one's state (EngineApi::takeOver: the
+// surfaces change hands) and worker count and becomes the current one; the
+// one left behind keeps its workers, asleep. False, with nothing changed,
+// when the program holds one flavour (`error` says so) or the workers would
+// not start (`error` says why).
 bool switchToNextFlavour(std::string& error);
 
 // The engine the difference view draws beside the current one: the held

@@ -18,6 +18,7 @@
 #include "core/clear_record.h"
 #include "core/env_coord.h"
 #include "core/light_types.h"
+#include "core/map_versions.h"
 #include "core/mesh_store.h"
 #include "core/placed_array.h"
 #include "core/projected_face.h"
@@ -41,7 +42,8 @@ inline constexpr VertexBox NoVertices{INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN
 namespace vedrik::VEDRIK_FLAVOUR {
 
 // The 512 x 512 maps. Built at start-up; the shading and environment maps are
-// built again by Tab from the new lights.
+// built again by Tab from the new lights. Whatever writes them marks them
+// changed (lighting/maps_changed.h).
 struct LightMaps {
     // Colours by rotated normal, at its EnvCoord.
     alignas(64) uint32_t shading[MapTexels];
@@ -51,6 +53,10 @@ struct LightMaps {
     PlacedArray<uint32_t, MapTexels> stripes;
     // Smoothed noise, the bump height of the two bump modes.
     alignas(64) uint8_t height[MapTexels];
+    // The number of the build these four maps hold (core/map_versions.h),
+    // renewed by every write to them (lighting/maps_changed.h) and carried by
+    // a copy of them.
+    uint64_t version = UnnumberedMaps;
 };
 
 // Filled by the passes of each frame, before its face loop reads them; a pass

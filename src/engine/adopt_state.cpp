@@ -30,6 +30,7 @@ void adoptState(const EngineApi& from) {
     std::memcpy(engine.maps.environment, from.environmentMap, MapTexels * sizeof(uint32_t));
     std::memcpy(engine.maps.stripes, from.stripeTexture, MapTexels * sizeof(uint32_t));
     std::memcpy(engine.maps.height, from.heightMap, MapTexels);
+    engine.maps.version = *from.mapVersion;  // the donor's maps, bit for bit
     std::memcpy(engine.surfaces.frame, from.frameBuffer, FramePixels * sizeof(uint32_t));
     std::memcpy(engine.surfaces.depth, from.depthBuffer, FramePixels * sizeof(uint32_t));
     // The record describes the donor's surfaces, which these now are byte

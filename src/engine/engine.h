@@ -4,6 +4,7 @@
 // that change engine state.
 #include <cstdint>
 
+#include "core/surface_arrays.h"
 #include "flavour.h"
 #include "mesh/extract_result.h"
 
@@ -18,6 +19,10 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // Every function below that touches a surface or map needs it done first;
 // resetEngine, and so both start-up functions, do it themselves.
 void setUpEngine();
+// Points engineApi's surface pointers (frameBuffer, depthBuffer and their
+// writable twins) at the arrays engine.surfaces holds; after every change of
+// those.
+void publishSurfaces();
 
 // Back to the state at program start: view defaults, initial lights,
 // generator state 0, empty mesh, no model buffer, both surfaces zeroed. The
@@ -68,5 +73,14 @@ ExtractResult replaceModel(const uint8_t* bytes, uint32_t size);
 // frame.
 void adoptState(const EngineApi& from);
 void loadSurfaces(const uint32_t* frame, const uint32_t* depth);
+
+// A flavour switch (engine/take_over.cpp): what adoptState takes, but the maps
+// copied only when their versions differ (lighting/maps_changed.h) and the
+// surfaces traded with `from`'s through its tradeSurfaces: this engine ends
+// with `from`'s arrays and their record, `from` with this engine's arrays,
+// cleared whole at its next frame. tradeSurfaces is the half `from` runs:
+// it hands over its arrays and takes `incoming` in their place.
+void takeOver(const EngineApi& from);
+SurfaceArrays tradeSurfaces(SurfaceArrays incoming);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -41,6 +41,7 @@ constinit EngineApi engineApi = {
     .environmentMap = nullptr,
     .stripeTexture = nullptr,
     .heightMap = engine.maps.height,
+    .mapVersion = &engine.maps.version,
     .resetEngine = resetEngine,
     .startEngine = startEngine,
     .startEngineBuiltIn = startEngineBuiltIn,
@@ -58,6 +59,8 @@ constinit EngineApi engineApi = {
     .zoomOut = zoomOut,
     .replaceModel = replaceModel,
     .adoptState = adoptState,
+    .takeOver = takeOver,
+    .tradeSurfaces = tradeSurfaces,
     .loadSurfaces = loadSurfaces,
     .setWorkers = setWorkersDefaultBands,
     .workers = workerCount,
@@ -74,12 +77,16 @@ void setUpEngine() {
     if (engineApi.frameBuffer) return;
     placeSurfaces();
     placeMaps();
+    publishSurfaces();
+    engineApi.environmentMap = engine.maps.environment;
+    engineApi.stripeTexture = engine.maps.stripes;
+}
+
+void publishSurfaces() {
     engineApi.frameBuffer = engine.surfaces.frame;
     engineApi.depthBuffer = engine.surfaces.depth;
     engineApi.writable.frameBuffer = engine.surfaces.frame;
     engineApi.writable.depthBuffer = engine.surfaces.depth;
-    engineApi.environmentMap = engine.maps.environment;
-    engineApi.stripeTexture = engine.maps.stripes;
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -15,6 +15,7 @@
 #include "core/clear_record.h"
 #include "core/light_types.h"
 #include "core/mesh_store.h"
+#include "core/surface_arrays.h"
 #include "core/projected_face.h"
 #include "core/view_state.h"
 #include "mesh/extract_result.h"
@@ -41,12 +42,17 @@ struct EngineApi {
     const MeshStore* mesh;
     const LightSet* lightSet;
     const uint16_t* rngState;
+    // Both follow the arrays the engine holds, which a takeOver trades: read
+    // them afresh after one.
     const uint32_t* frameBuffer;  // 1200 x 675, row 0 first; null before setUp
     const uint32_t* depthBuffer;  // null before setUp
     const uint32_t* shadingMap;
     const uint32_t* environmentMap;  // null before setUp
     const uint32_t* stripeTexture;   // null before setUp
     const uint8_t* heightMap;
+    // The number of the build the four maps hold (core/map_versions.h): equal
+    // numbers mean the same maps bit for bit.
+    const uint64_t* mapVersion;
 
     void (*resetEngine)();
     ExtractResult (*startEngine)(const uint8_t* bytes, uint32_t size);
@@ -76,6 +82,20 @@ struct EngineApi {
     // view, lights, generator, the four maps and both surfaces with their
     // clear record. The worker count stays this engine's.
     void (*adoptState)(const EngineApi& from);
+    // The same state for a flavour switch, at a fraction of the cost: the
+    // model bytes, mesh, view, lights and generator copied as adoptState
+    // copies them, the maps copied only when their versions differ, and the
+    // surfaces not copied but traded: this engine takes `from`'s two arrays
+    // with their clear record, `from` takes this engine's and clears them
+    // whole at its next frame. Both stay engines that draw correct frames;
+    // `from`'s own state is otherwise left as it was. The worker count stays
+    // this engine's.
+    void (*takeOver)(const EngineApi& from);
+    // This engine's half of that trade: hands over the arrays it holds and
+    // takes `incoming` (another engine's, set up) in their place, forgetting
+    // its drawn region, since it knows nothing of what they hold. The record
+    // of the arrays handed over is *clearRecord, read before the call.
+    SurfaceArrays (*tradeSurfaces)(SurfaceArrays incoming);
     // Copies a frame buffer and a depth buffer (FramePixels each) into the
     // surfaces; the next frame clears the whole frame.
     void (*loadSurfaces)(const uint32_t* frame, const uint32_t* depth);

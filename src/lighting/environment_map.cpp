@@ -4,6 +4,7 @@
 #include "lighting/channel_max.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
+#include "lighting/maps_changed.h"
 #include "lighting/shade_lanes.h"
 #include "lighting/shade_lanes.h"
 #include "lighting/shade_lanes.h"
@@ -34,6 +35,7 @@ void buildEnvironmentMap() {
             engine.maps.environment[r * MapSize + c] = colour | 0xFF000000u;
         }
     }
+    markMapsChanged();
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "core/rng16.h"
+#include "lighting/maps_changed.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -12,6 +13,7 @@ void buildHeightMap() {
 
 void fillHeightNoise() {
     for (int i = 0; i < MapTexels; ++i) engine.maps.height[i] = uint8_t(engine.rng.next(0, 255));
+    markMapsChanged();
 }
 
 void smoothHeightMap() {
@@ -25,6 +27,7 @@ void smoothHeightMap() {
             engine.maps.height[i] = uint8_t(sum / 4);
         }
     }
+    markMapsChanged();
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

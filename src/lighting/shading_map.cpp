@@ -5,6 +5,7 @@
 #include "lighting/channel_max.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
+#include "lighting/maps_changed.h"
 #include "lighting/shade_lanes.h"
 #include "lighting/shade_lanes.h"
 
@@ -27,6 +28,7 @@ void buildShadingMap() {
             engine.maps.shading[r * MapSize + c] = colour;
         }
     }
+    markMapsChanged();
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -13,6 +13,7 @@
 #include "core/engine_state.h"
 #include "engine/engine.h"
 #include "lighting/light_maps.h"
+#include "lighting/maps_changed.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
 #include "pipeline/face_shades.h"
@@ -254,6 +255,7 @@ TEST_F(FLAVOURED(VertexPasses), MatchEnvCoordOfEachNormal) {
         engine.mesh.transformedNormals[i] = Float3{values[i % n], values[(i * 3 + 1) % n], values[(i * 5 + 2) % n]};
     std::vector<uint32_t> savedMap(engine.maps.shading, engine.maps.shading + MapTexels);
     for (int t = 0; t < MapTexels; ++t) engine.maps.shading[t] = uint32_t(t) * 2654435761u;
+    markMapsChanged();
     shadeVertices(count);
     coordVertices(count);
     for (int i = 0; i < count; ++i) {
@@ -264,6 +266,7 @@ TEST_F(FLAVOURED(VertexPasses), MatchEnvCoordOfEachNormal) {
         EXPECT_EQ(engine.passes.vertexShades[i], engine.maps.shading[index]) << i;
     }
     std::copy(savedMap.begin(), savedMap.end(), engine.maps.shading);
+    markMapsChanged();
 }
 
 // The face pass of modes 1 and 10, faces two at a time (AVX) and one by
@@ -286,6 +289,7 @@ TEST_F(FLAVOURED(FacePass), MatchesFlatFaceColourOfEachFace) {
                                    : Face{uint16_t(any(gen)), uint16_t(any(gen)), uint16_t(any(gen))};
     std::vector<uint32_t> savedMap(engine.maps.shading, engine.maps.shading + MapTexels);
     for (int t = 0; t < MapTexels; ++t) engine.maps.shading[t] = uint32_t(t) * 2654435761u;
+    markMapsChanged();
     shadeFaces(count);
     const Float3* n = engine.mesh.transformedNormals;
     for (int j = 0; j < count; ++j) {
@@ -293,6 +297,7 @@ TEST_F(FLAVOURED(FacePass), MatchesFlatFaceColourOfEachFace) {
         EXPECT_EQ(engine.passes.faceShades[j], flatFaceColour(n[f.a], n[f.b], n[f.c])) << j;
     }
     std::copy(savedMap.begin(), savedMap.end(), engine.maps.shading);
+    markMapsChanged();
 }
 
 ProjectedCorner corner(int x, int y) {

@@ -8,6 +8,7 @@
 #include "core/engine_state.h"
 #include "core/env_coord.h"
 #include "lighting/light_maps.h"
+#include "lighting/maps_changed.h"
 #include "lighting/procedural_textures.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/surfaces.h"
@@ -21,8 +22,14 @@ namespace {
 class TexelOverride {
 public:
     TexelOverride(uint32_t* map, int column, int row, uint32_t value)
-        : texel_(map + row * MapSize + column), saved_(*texel_) { *texel_ = value; }
-    ~TexelOverride() { *texel_ = saved_; }
+        : texel_(map + row * MapSize + column), saved_(*texel_) {
+        *texel_ = value;
+        markMapsChanged();
+    }
+    ~TexelOverride() {
+        *texel_ = saved_;
+        markMapsChanged();
+    }
 
 private:
     uint32_t* texel_;

@@ -7,6 +7,7 @@
 
 #include "core/engine_state.h"
 #include "lighting/light_maps.h"
+#include "lighting/maps_changed.h"
 #include "lighting/procedural_textures.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
@@ -38,11 +39,13 @@ protected:
             engine.maps.environment[i] = 0x02000000u | i;
             engine.maps.stripes[i] = 0x03000000u | i;
         }
+        markMapsChanged();
     }
     void TearDown() override {
         std::memcpy(engine.maps.shading, saved_.data(), sizeof engine.maps.shading);
         std::memcpy(engine.maps.environment, saved_.data() + MapTexels, MapTexels * sizeof(uint32_t));
         std::memcpy(engine.maps.stripes, saved_.data() + 2 * MapTexels, MapTexels * sizeof(uint32_t));
+        markMapsChanged();
         std::memcpy(engine.mesh.transformedNormals, normals_, sizeof normals_);
         std::memcpy(engine.mesh.texCoords, tex_, sizeof tex_);
         engine.mesh.faces[0] = face_;
@@ -165,6 +168,7 @@ TEST_F(FLAVOURED(TriangleModes), TexturedFaceOutsideTheMapIsSkippedWhole) {
     // A texel with alpha 0 is drawn as stored.
     clearSurfaces(DepthClearInt);
     engine.maps.stripes[7 * 512 + 9] = 0x00ABCDEFu;
+    markMapsChanged();
     drawTexturedTriangle(wholeFrameTarget(), {packXY(10, 10), {9, 7}, 500}, {packXY(60, 20), {9, 7}, 500},
                          {packXY(20, 70), {9, 7}, 500}, engine.maps.stripes);
     EXPECT_EQ(onlyColour(), 0x00ABCDEFu);

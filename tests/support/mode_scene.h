@@ -19,6 +19,7 @@
 #include "core/engine_state.h"
 #include "core/surface_layout.h"
 #include "flavour.h"
+#include "lighting/maps_changed.h"
 #include "pipeline/drawn_region.h"
 #include "pipeline/render_frame.h"
 #include "support/flavoured_test.h"
@@ -95,6 +96,7 @@ protected:
         std::memcpy(engine.maps.environment, savedMaps_.data() + MapTexels, MapTexels * sizeof(uint32_t));
         std::memcpy(engine.maps.stripes, savedMaps_.data() + 2 * MapTexels, MapTexels * sizeof(uint32_t));
         std::memcpy(engine.maps.height, savedHeights_.data(), MapTexels);
+        markMapsChanged();
         std::memcpy(&engine.passes, savedPasses_.get(), sizeof(FramePasses));
     }
 
@@ -112,6 +114,7 @@ protected:
                 case SceneMap::Height: engine.maps.height[i] = uint8_t(t.value); break;
             }
         }
+        markMapsChanged();
     }
 
     // The normal component whose light-map coordinate is e: (e - 255) / 255,
