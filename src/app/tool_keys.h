@@ -3,13 +3,13 @@
 // another model, keep a picture, show the numbers, switch flavours and
 // threads, compare flavours, pause, list the keys. None of them changes what
 // a frame of a given state looks like.
+#include "app/key_codes.h"
 #include "app/platform/platform.h"
-#include "app/window_proc.h"
 
 namespace vedrik {
 
 // Carries out the command of one of the test bed's keys (VirtualKey::F5 to
-// VirtualKey::RightBracket, app/window_proc.h); false for any other key.
+// VirtualKey::RightBracket, app/key_codes.h); false for any other key.
 bool handleToolKey(int virtualKey);
 
 // A drop of files on the window (DropBegin, DropFile, DropComplete): the
