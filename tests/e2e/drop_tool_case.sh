@@ -86,7 +86,7 @@ complete" "$target_window" "$d/folder/"
   drop_lines "data text/uri-list file://$d/one.3ds$crlf
 begin
 file $d/one.3ds
-complete" --offer x-special/gnome-icon-list --offer UTF8_STRING --offer text/x-moz-url "$target_window" "$d/one.3ds"
+complete" --offer application/x-kde4-urilist --offer UTF8_STRING --offer text/x-moz-url "$target_window" "$d/one.3ds"
   [ "$drop_rc" -eq 0 ] || fail "four types: exit code $drop_rc, stderr '$drop_err'"
   end_target
   [ "$app_rc" -eq 0 ] || fail "the drop target ended with $app_rc"
