@@ -71,13 +71,6 @@ TEST(AdoptState, EveryFlavourBuildsTheSameMeshAndMaps) {
     VEDRIK_SKIP_IF_MISSING(missing);
 }
 
-constexpr int FramesCompared = 3;
-
-struct Expected {
-    size_t warmFrame;
-    size_t frames[FramesCompared];
-};
-
 class AdoptedFrames : public testing::TestWithParam<History> {};
 
 TEST_P(AdoptedFrames, AreTheAdoptersOwnFrames) {
@@ -89,24 +82,9 @@ TEST_P(AdoptedFrames, AreTheAdoptersOwnFrames) {
     if (engines.size() < 2) GTEST_SKIP() << "this processor runs one flavour only";
     const int count = int(engines.size());
 
-    // Each engine's own frames after the history, by engine, mode and trail.
-    std::vector<Expected> expected(count * RenderModeCount * 2);
-    auto at = [&](int engine, int mode, int trail) -> Expected& {
-        return expected[(engine * RenderModeCount + mode) * 2 + trail];
-    };
-    for (int y = 0; y < count; ++y) {
-        ASSERT_TRUE(test::playHistory(*engines[y], h));
-        for (int mode = 0; mode < RenderModeCount; ++mode)
-            for (int trail = 0; trail < 2; ++trail) {
-                Expected& ex = at(y, mode, trail);
-                warmUp(*engines[y], RenderMode(mode), trail);
-                ex.warmFrame = test::frameBufferHash(*engines[y]);
-                for (int k = 0; k < FramesCompared; ++k) {
-                    engines[y]->renderAndAdvance();
-                    ex.frames[k] = test::surfacesHash(*engines[y]);
-                }
-            }
-    }
+    // Each engine's own frames after the history.
+    test::OwnFrames own;
+    ASSERT_TRUE(own.record(engines, h));
 
     // Every engine adopts every other's state after the same history.
     std::vector<int> compared(count * count, 0);
@@ -121,7 +99,7 @@ TEST_P(AdoptedFrames, AreTheAdoptersOwnFrames) {
                 for (int y = 0; y < count; ++y) {
                     if (y == x) continue;
                     const EngineApi& to = *engines[y];
-                    const Expected& ex = at(y, mode, trail);
+                    const test::OwnFrames::Run& ex = own.at(y, mode, trail);
                     // With the trail on, the next frame fades the previous
                     // one: comparable only where the two flavours drew the
                     // same picture before it.
@@ -131,7 +109,7 @@ TEST_P(AdoptedFrames, AreTheAdoptersOwnFrames) {
                     }
                     disturb(to, from, RenderMode(mode), trail);
                     to.adoptState(from);
-                    for (int k = 0; k < FramesCompared; ++k) {
+                    for (int k = 0; k < test::FramesCompared; ++k) {
                         to.renderAndAdvance();
                         EXPECT_EQ(test::surfacesHash(to), ex.frames[k])
                             << from.name << " into " << to.name << ", " << h.name << ", mode " << mode

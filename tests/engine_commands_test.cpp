@@ -10,6 +10,7 @@
 
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
+#include "support/built_mesh.h"
 #include "support/engine_runs.h"
 
 using namespace vedrik;
@@ -20,19 +21,7 @@ namespace {
 // The parts of the mesh that start-up and F2 build (not the per-frame arrays).
 struct MeshSnapshot {
     std::vector<uint8_t> bytes;
-    explicit MeshSnapshot(const MeshStore& m) {
-        auto add = [this](const void* p, size_t n) {
-            const auto* b = static_cast<const uint8_t*>(p);
-            bytes.insert(bytes.end(), b, b + n);
-        };
-        add(&m.vertexCount, 2);
-        add(&m.faceCount, 2);
-        add(m.vertices, m.vertexCount * sizeof(Float3));
-        add(m.faces, m.faceCount * sizeof(Face));
-        add(m.faceNormals, m.faceCount * sizeof(Float3));
-        add(m.vertexNormals, m.vertexCount * sizeof(Float3));
-        add(m.texCoords, m.vertexCount * sizeof(TexCoord));
-    }
+    explicit MeshSnapshot(const MeshStore& m) : bytes(test::builtMeshBytes(m)) {}
     bool operator==(const MeshSnapshot&) const = default;
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
+#include "support/built_mesh.h"
 #include "support/engine_runs.h"
 #include "support/frame_capture.h"
 #include "support/key_history.h"
@@ -27,22 +28,7 @@ std::vector<uint8_t> wholeMeshStore(const EngineApi& e) {
 }
 
 // The parts of the mesh that start-up and F2 build, up to the counts.
-std::vector<uint8_t> builtMesh(const EngineApi& e) {
-    std::vector<uint8_t> bytes;
-    const MeshStore& m = *e.mesh;
-    auto add = [&bytes](const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-    };
-    add(&m.vertexCount, 2);
-    add(&m.faceCount, 2);
-    add(m.vertices, m.vertexCount * sizeof(Float3));
-    add(m.faces, m.faceCount * sizeof(Face));
-    add(m.faceNormals, m.faceCount * sizeof(Float3));
-    add(m.vertexNormals, m.vertexCount * sizeof(Float3));
-    add(m.texCoords, m.vertexCount * sizeof(TexCoord));
-    return bytes;
-}
+std::vector<uint8_t> builtMesh(const EngineApi& e) { return test::builtMeshBytes(*e.mesh); }
 
 size_t mapsHash(const EngineApi& e) {
     return test::hashBytes(e.shadingMap, MapTexels * 4) ^ test::hashBytes(e.environmentMap, MapTexels * 4) * 3 ^

@@ -24,7 +24,6 @@ using test::Key;
 
 namespace {
 
-constexpr int FramesCompared = 3;
 
 std::vector<uint8_t> mapBytes(const EngineApi& e) {
     std::vector<uint8_t> bytes;
@@ -64,27 +63,8 @@ TEST_P(TakenOverFrames, AreTheTakersOwnFrames) {
     if (engines.size() < 2) GTEST_SKIP() << "this processor runs one flavour only";
     const int count = int(engines.size());
 
-    struct Expected {
-        size_t warmFrame;
-        size_t frames[FramesCompared];
-    };
-    std::vector<Expected> expected(count * RenderModeCount * 2);
-    auto at = [&](int engine, int mode, int trail) -> Expected& {
-        return expected[(engine * RenderModeCount + mode) * 2 + trail];
-    };
-    for (int y = 0; y < count; ++y) {
-        ASSERT_TRUE(test::playHistory(*engines[y], h));
-        for (int mode = 0; mode < RenderModeCount; ++mode)
-            for (int trail = 0; trail < 2; ++trail) {
-                Expected& ex = at(y, mode, trail);
-                test::warmUp(*engines[y], RenderMode(mode), trail);
-                ex.warmFrame = test::frameBufferHash(*engines[y]);
-                for (int k = 0; k < FramesCompared; ++k) {
-                    engines[y]->renderAndAdvance();
-                    ex.frames[k] = test::surfacesHash(*engines[y]);
-                }
-            }
-    }
+    test::OwnFrames own;
+    ASSERT_TRUE(own.record(engines, h));
 
     int compared = 0;
     for (int x = 0; x < count; ++x) {
@@ -95,7 +75,7 @@ TEST_P(TakenOverFrames, AreTheTakersOwnFrames) {
             ASSERT_TRUE(test::playHistory(from, h));
             for (int mode = 0; mode < RenderModeCount; ++mode)
                 for (int trail = 0; trail < 2; ++trail) {
-                    const Expected& ex = at(y, mode, trail);
+                    const test::OwnFrames::Run& ex = own.at(y, mode, trail);
                     // The donor's surfaces went to the last taker: its frames
                     // before the switch are drawn again.
                     test::warmUp(from, RenderMode(mode), trail);
@@ -106,7 +86,7 @@ TEST_P(TakenOverFrames, AreTheTakersOwnFrames) {
                     test::disturb(to, from, RenderMode(mode), trail);
                     to.takeOver(from);
                     ASSERT_TRUE(surfacesApart(engines));
-                    for (int k = 0; k < FramesCompared; ++k) {
+                    for (int k = 0; k < test::FramesCompared; ++k) {
                         to.renderAndAdvance();
                         EXPECT_EQ(test::surfacesHash(to), ex.frames[k])
                             << from.name << " into " << to.name << ", " << h.name << ", mode " << mode

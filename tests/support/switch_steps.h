@@ -2,10 +2,13 @@
 // The steps the tests of flavour switches (adoptState, takeOver) share: the
 // same frames before the switch in every engine, and an adopter left in a
 // state of its own before it takes another's.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/render_modes.h"
 #include "engine/engine_api.h"
+#include "support/key_history.h"
 
 namespace vedrik::test {
 
@@ -39,5 +42,42 @@ inline void disturb(const EngineApi& to, const EngineApi& from, RenderMode mode,
     to.writable.view->frameCounter = (from.view->frameCounter + 100) & 255;
     to.renderFrame();
 }
+
+// The frames compared after each switch.
+inline constexpr int FramesCompared = 3;
+
+// Each engine's own frames after a history, by engine, mode and trail: the
+// last warm-up frame, then the FramesCompared frames after it.
+class OwnFrames {
+public:
+    struct Run {
+        size_t warmFrame;
+        size_t frames[FramesCompared];
+    };
+
+    // Plays `h` on every engine, then each mode with the trail off and on.
+    testing::AssertionResult record(const std::vector<const EngineApi*>& engines, const History& h) {
+        runs.assign(engines.size() * RenderModeCount * 2, Run{});
+        for (size_t y = 0; y < engines.size(); ++y) {
+            const EngineApi& e = *engines[y];
+            if (testing::AssertionResult played = playHistory(e, h); !played) return played;
+            for (int mode = 0; mode < RenderModeCount; ++mode)
+                for (int trail = 0; trail < 2; ++trail) {
+                    Run& run = at(int(y), mode, trail);
+                    warmUp(e, RenderMode(mode), trail);
+                    run.warmFrame = frameBufferHash(e);
+                    for (int k = 0; k < FramesCompared; ++k) {
+                        e.renderAndAdvance();
+                        run.frames[k] = surfacesHash(e);
+                    }
+                }
+        }
+        return testing::AssertionSuccess();
+    }
+    Run& at(int engine, int mode, int trail) { return runs[(size_t(engine) * RenderModeCount + mode) * 2 + trail]; }
+
+private:
+    std::vector<Run> runs;
+};
 
 }  // namespace vedrik::test
