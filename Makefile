@@ -6,6 +6,8 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8642
 BENCH_ARGS ?=
 FUZZ_SECONDS ?= 600
 SOAK_FRAMES ?= 100000
@@ -21,7 +23,7 @@ ifneq ($(VEDRIK_MODELS_DIR),)
   export VEDRIK_MODELS_DIR
 endif
 
-.PHONY: all build run test fuzz soak golden bench bench-peers install deb deps-build deps-run deps-test deps-bench deps-package clean
+.PHONY: all build run test fuzz soak golden bench bench-peers install deb web web-serve deps-build deps-run deps-test deps-bench deps-package deps-web clean
 
 all: build
 
@@ -30,6 +32,7 @@ deps-run:   ; @scripts/install-deps.sh run
 deps-test:  ; @scripts/install-deps.sh test
 deps-bench: ; @scripts/install-deps.sh bench
 deps-package: ; @scripts/install-deps.sh build package
+deps-web:   ; @scripts/install-deps.sh web
 
 # Configures a build folder; a failed configure leaves nothing a rerun trips
 # on. Each target runs it in its recipe, after its packages (its only
@@ -55,7 +58,17 @@ run: deps-run
 	@scripts/run.sh $(BUILD) "$(MODEL)"
 
 test: deps-test
-	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(FUZZ_BUILD) 60 $(TSAN_BUILD)
+	@scripts/test.sh $(BUILD) $(ASAN_BUILD) $(JOBS) $(FUZZ_BUILD) 60 $(TSAN_BUILD) $(WEB_BUILD)
+
+# `make web`: the WebAssembly build with Debian's emscripten, offline, in
+# $(WEB_BUILD): the site (static files) in $(WEB_BUILD)/site, vedrik-render
+# for node in $(WEB_BUILD)/tools/render. `make web-serve` serves the site on
+# http://127.0.0.1:$(WEB_PORT)/, cross-origin isolated so that it has threads.
+web: deps-web
+	scripts/web-build.sh $(WEB_BUILD) $(JOBS) $(BUILD)
+
+web-serve: web
+	scripts/web-serve.py $(WEB_BUILD)/site --port $(WEB_PORT)
 
 # `make install PREFIX=/opt/vedrik DESTDIR=/tmp/stage`: the programs in
 # PREFIX/bin, the import helper in PREFIX/lib/vedrik, the desktop entry, icon,
@@ -125,4 +138,4 @@ bench-peers: deps-bench
 	scripts/bench-peers.sh $(BENCH_BUILD) $(PEER_FRAMES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs, if any are missing.
-# Usage: scripts/install-deps.sh build|run|test|bench|package ...
+# Usage: scripts/install-deps.sh build|run|test|bench|package|web ...
 set -euo pipefail
 
 build_pkgs="cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core libassimp-dev libmeshoptimizer-dev"
@@ -8,18 +8,38 @@ run_pkgs="zenity"
 test_pkgs="lib3ds-dev libx11-dev xvfb xauth xdotool imagemagick xclip x11-utils xfonts-base zenity clang libclang-rt-14-dev qemu-user binutils gnuplot-nox dpkg-dev desktop-file-utils man-db"
 bench_pkgs="libbenchmark-dev libosmesa6-dev gnuplot-nox"
 package_pkgs="dpkg-dev"
+# The WebAssembly build: emscripten, node to run its programs and tests,
+# python3 for the server, and dpkg-dev to unpack the source packages of the
+# libraries it compiles itself, from deb-src lines added below.
+web_pkgs="emscripten nodejs python3 dpkg-dev"
 
 wanted=""
+web=0
 for set in "$@"; do
   case "$set" in
     build) wanted="$wanted $build_pkgs" ;;
     run) wanted="$wanted $build_pkgs $run_pkgs" ;;
-    test) wanted="$wanted $build_pkgs $test_pkgs" ;;
+    test) wanted="$wanted $build_pkgs $test_pkgs $web_pkgs"; web=1 ;;
     bench) wanted="$wanted $build_pkgs $bench_pkgs" ;;
     package) wanted="$wanted $package_pkgs" ;;
+    web) wanted="$wanted $web_pkgs"; web=1 ;;
     *) echo "install-deps: unknown set '$set'" >&2; exit 2 ;;
   esac
 done
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+# The web build unpacks Debian's source packages (apt-get source): the same
+# archive as the binary packages, as deb-src lines in a file of their own.
+src_list=/etc/apt/sources.list.d/vedrik-deb-src.sources
+update_first=0
+if [ "$web" -eq 1 ] && ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  echo "Adding deb-src lines for Debian's archive in $src_list"
+  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm bookworm-updates" \
+    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" | $sudo tee "$src_list" >/dev/null
+  update_first=1
+fi
 
 missing=""
 for p in $wanted; do
@@ -27,11 +47,12 @@ for p in $wanted; do
     case " $missing " in *" $p "*) ;; *) missing="$missing $p" ;; esac
   fi
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+  [ "$update_first" -eq 0 ] || $sudo apt-get update -qq
+  exit 0
+fi
 
 echo "Installing missing Debian packages:$missing"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 # shellcheck disable=SC2086

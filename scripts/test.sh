@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in four stages: the normal build and
+# Builds and runs the whole test suite in five stages: the normal build and
 # its tests; the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the threaded-frame tests under ThreadSanitizer;
-# a short run of the three fuzzers. Every stage runs even when an earlier one
+# a short run of the three fuzzers; the WebAssembly build and its node tests
+# against the normal build's vedrik-render. Every stage runs even when an earlier one
 # fails; the script ends with the result of each, CTest's closing lines of
 # each run with the reason of every skipped test (scripts/test-summary.sh),
 # one totals line, and exits non-zero on any failure.
-# Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds] [tsan-build]
+# Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds] [tsan-build] [web-build]
 # The real 3DS files some tests read are those of VEDRIK_MODELS_DIR when it is
 # set (given to CMake as -DVEDRIK_MODELS_DIR), else the folder the build was
 # configured with, by default ../shared/models beside the checkout; without
 # them those tests are skipped and say why.
 set -uo pipefail
 build=${1:-build}; asan=${2:-build-asan}; jobs=${3:-$(nproc)}
-fuzz=${4:-build-fuzz}; fuzz_seconds=${5:-60}; tsan=${6:-build-tsan}
+fuzz=${4:-build-fuzz}; fuzz_seconds=${5:-60}; tsan=${6:-build-tsan}; web=${7:-build-web}
 models_arg=()
 if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRIK_MODELS_DIR"); fi
 
@@ -23,7 +24,7 @@ if [ -n "${VEDRIK_MODELS_DIR:-}" ]; then models_arg=("-DVEDRIK_MODELS_DIR=$VEDRI
 # second ctest pass with leak detection off; everything else runs with it on.
 e2e_label=e2e
 
-logs=("$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log" "$tsan/ctest.log")
+logs=("$build/ctest.log" "$asan/ctest.log" "$asan/ctest-e2e.log" "$tsan/ctest.log" "$web/ctest.log")
 for log in "${logs[@]}"; do rm -f "$log" "${log%.log}.xml"; done
 summaries=()
 failed=0
@@ -87,10 +88,26 @@ threaded() {
 
 fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }
 
+# The WebAssembly build (emscripten, offline) and its node tests: vedrik-render
+# for node against the normal build's, frame and depth byte for byte. Without
+# emscripten or node the stage is skipped and says why.
+web_tests() {
+  if ! command -v emcmake >/dev/null || ! command -v node >/dev/null; then
+    echo "skipped: emscripten or node is not installed (scripts/install-deps.sh web installs them)"
+    web_skipped=1
+    return 0
+  fi
+  cmake --build "$build" -j "$jobs" --target vedrik-render &&
+    scripts/web-build.sh "$web" "$jobs" "$build" && run_ctest "$web" "$web/ctest.log"
+}
+web_skipped=0
+
 stage "normal build and tests ($build)" normal
 stage "ASan+UBSan build and tests ($asan; label $e2e_label without leak detection)" sanitized
 stage "ThreadSanitizer build and threaded-frame tests ($tsan)" threaded
 stage "fuzz run, ${fuzz_seconds} s ($fuzz)" fuzzing
+stage "WebAssembly build and node tests ($web)" web_tests
+if [ "$web_skipped" -eq 1 ]; then summaries[-1]="${summaries[-1]/: passed/: SKIPPED (no emscripten or node)}"; fi
 
 echo
 echo "=== summary"

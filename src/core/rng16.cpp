@@ -1,6 +1,10 @@
 #include "core/rng16.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <chrono>
+#else
 #include <x86intrin.h>
+#endif
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -12,6 +16,13 @@ int32_t Rng16::next(uint16_t lo, uint16_t hi) {
     return int16_t(uint16_t(lo + scaled));
 }
 
+#if defined(__EMSCRIPTEN__)
+// WebAssembly has no time-stamp counter: the low bits of the finest clock.
+void Rng16::seedFromClock() {
+    state = uint16_t(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+#else
 void Rng16::seedFromClock() { state = uint16_t(__rdtsc()); }
+#endif
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -98,10 +98,16 @@ void stopPool(WorkerPool*& pool) {
 }  // namespace
 
 int processorsAvailable() {
+#if defined(__EMSCRIPTEN__)
+    // No affinity in WebAssembly: the processors the browser (or node) reports.
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? int(n) : 1;
+#else
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     const int n = CPU_COUNT(&set);
     return n > 0 ? n : 1;
+#endif
 }
 
 bool setWorkers(WorkerPool*& pool, int count, std::string& error) {

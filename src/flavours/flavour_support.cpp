@@ -2,6 +2,11 @@
 
 namespace vedrik {
 
+#if defined(__EMSCRIPTEN__)
+// The WebAssembly build translates SSE2, SSE3 and SSE4.1 into WebAssembly
+// SIMD, which every engine that loaded the module runs; it has no AVX.
+bool flavourSupported(SimdFlavour flavour) { return flavour != SimdFlavour::AVX; }
+#else
 bool flavourSupported(SimdFlavour flavour) {
     __builtin_cpu_init();
     switch (flavour) {
@@ -13,6 +18,7 @@ bool flavourSupported(SimdFlavour flavour) {
     }
     return false;
 }
+#endif
 
 const char* flavourName(SimdFlavour flavour) {
     switch (flavour) {

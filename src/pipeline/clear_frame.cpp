@@ -36,8 +36,9 @@ namespace {
 // Fills a whole surface with one 32-bit value: with AVX block by block;
 // otherwise by one string store (rep stosd, part of every x86-64), which
 // fills whole cache lines at a time and is faster than 16-byte stores.
+// WebAssembly has no string store: block by block there too.
 void fillSurface(uint32_t* surface, uint32_t value) {
-#if VEDRIK_HAS_AVX
+#if VEDRIK_HAS_AVX || defined(__EMSCRIPTEN__)
     static_assert(FramePixels % 16 == 0);
     for (int i = 0; i < FramePixels; i += 16) fillBlock(surface + i, value);
 #else

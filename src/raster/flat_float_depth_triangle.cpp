@@ -36,10 +36,20 @@ struct FloatDepthEdges {
     }
 };
 
+// This library's std::bit_cast, or the compiler's own where the WebAssembly
+// build's library has none.
+#if defined(__EMSCRIPTEN__)
+template <class To, class From>
+constexpr To bitsAs(const From& from) { return __builtin_bit_cast(To, from); }
+#else
+template <class To, class From>
+constexpr To bitsAs(const From& from) { return std::bit_cast<To>(from); }
+#endif
+
 inline void plotFloat(const RasterTarget& target, uint32_t index, float z, uint32_t colour) {
-    const float stored = std::bit_cast<float>(target.depth[index]);
+    const float stored = bitsAs<float>(target.depth[index]);
     if (z < stored) {
-        target.depth[index] = std::bit_cast<uint32_t>(z);
+        target.depth[index] = bitsAs<uint32_t>(z);
         target.frame[index] = colour;
     }
 }

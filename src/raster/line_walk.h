@@ -108,12 +108,20 @@ private:
 // compares.
 inline void writeLinePixel(const RasterTarget& target, ptrdiff_t index, int32_t depth, uint32_t colour) {
     int32_t kept = int32_t(target.depth[index]);
+#if defined(__EMSCRIPTEN__)
+    // WebAssembly has no inline assembly; its select instruction keeps it
+    // without a branch.
+    const bool nearer = depth < kept;
+    kept = nearer ? depth : kept;
+    colour = nearer ? colour : target.frame[index];
+#else
     asm("cmpl %[kept], %[depth]\n\t"
         "cmovll %[depth], %[kept]\n\t"
         "cmovgel %[old], %[colour]"
         : [kept] "+&r"(kept), [colour] "+&r"(colour)
         : [depth] "r"(depth), [old] "m"(target.frame[index])
         : "cc");
+#endif
     target.depth[index] = uint32_t(kept);
     target.frame[index] = colour;
 }
