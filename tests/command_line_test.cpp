@@ -1,7 +1,7 @@
 // The programs' command line and the flavour programs' processor check.
 #include <gtest/gtest.h>
 
-#include "app/command_line.h"
+#include "app/desktop/command_line.h"
 
 using namespace vedrik;
 

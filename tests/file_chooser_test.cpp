@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/file_chooser.h"
+#include "app/desktop/file_chooser.h"
 #include "support/temp_folder_test.h"
 
 using namespace vedrik::platform;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/model_file.h"
+#include "app/testbed/shown_model.h"
 #include "support/paths.h"
 #include "support/temp_folder_test.h"
 

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/picture_file.h"
+#include "app/desktop/picture_folder.h"
+#include "app/testbed/picture_name.h"
 #include "core/surface_layout.h"
 #include "io/frame_png.h"
 #include "support/temp_folder_test.h"

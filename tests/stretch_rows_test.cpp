@@ -2,9 +2,9 @@
 // from row 30, so the frame's lowest rows fall below the window.
 #include <gtest/gtest.h>
 
-#include "app/platform/stretch_rows.h"
+#include "app/testbed/stretch_rows.h"
 
-using vedrik::platform::stretchSourceRow;
+using vedrik::stretchSourceRow;
 
 TEST(StretchRows, FrameStretchedTo705RowsLosesItsLowestRowsBelowTheWindow) {
     constexpr int Frame = 675, Dest = 705, Visible = 705 - 30;

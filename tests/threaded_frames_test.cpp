@@ -10,6 +10,9 @@
 // replaces the key script with a shorter one.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testbed/key_table.h"
 #include "core/surface_layout.h"
 #include "flavours/flavours.h"
 #include "support/engine_runs.h"
@@ -110,18 +114,18 @@ Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, const Split
                         run.hashes.push_back(surfacesHash(e));
                         run.modes.push_back(e.view->renderMode);
                     }
-                } else if (step == "F1") {
-                    e.toggleTrail();
-                } else if (step == "F2") {
-                    e.toggleBuiltInModel();
-                } else if (step == "F3") {
-                    e.zoomIn();
-                } else if (step == "F4") {
-                    e.zoomOut();
-                } else if (step == "space") {
-                    e.nextMode();
-                } else if (step == "tab") {
-                    e.newRandomLightsSeeded(seed++);
+                } else {
+                    // A key by its name in the key table, in either case.
+                    std::string name = step;
+                    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+                    const KeyEntry* key = keyByScriptName(name);
+                    if (!key) {
+                        run.failure = "unknown step '" + step + "'";
+                        return run;
+                    }
+                    runEngineCommand(e, key->command, key->command == Command::NewLights
+                                                          ? std::optional<uint16_t>(seed++)
+                                                          : std::nullopt);
                 }
             }
         }

@@ -1,5 +1,5 @@
-// The test bed's keys beyond the seven command keys, as the window procedure
-// delivers them, without a window: what they change in the frame loop's
+// The test bed's keys beyond the seven command keys, as a shell delivers
+// them, without a window: what they change in the frame loop's
 // state and the engines, and that they leave what a frame shows alone. The
 // parts they use (the numbers line, the frame times, the difference view)
 // with hand-worked values.
@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/difference_view.h"
-#include "app/frame_times.h"
-#include "app/loop_state.h"
-#include "app/numbers_line.h"
-#include "app/shell.h"
-#include "app/tool_keys.h"
-#include "app/window_proc.h"
+#include <memory>
+
+#include "app/testbed/difference_view.h"
+#include "app/testbed/frame_times.h"
+#include "app/testbed/key_codes.h"
+#include "app/testbed/numbers_line.h"
+#include "app/testbed/test_bed.h"
 #include "core/surface_layout.h"
 #include "core/worker_pool.h"
 #include "flavours/flavours.h"
 #include "import/model_loader.h"
+#include "support/fake_shell.h"
 #include "support/paths.h"
 
 using namespace vedrik;
@@ -50,62 +51,66 @@ std::vector<uint8_t> bytesOf(const void* p, size_t n) {
 
 class ToolKeys : public testing::Test {
 protected:
-    static void SetUpTestSuite() { model = readModelFile(test::sampleModelPath()); }
-    static void TearDownTestSuite() { model = ModelFile{}; }
     void SetUp() override {
-        ASSERT_TRUE(model.ok()) << model.reason;
         engines = supportedEngines();
-        holdEngines(engines);
-        useEngine(*engines.front());
-        ASSERT_TRUE(engine().startEngine(model.bytes.get(), model.size).ok());
-        loopState() = LoopState{};
-        acceptKeys(true);
+        startBed(engines);
+    }
+    void startBed(std::span<const EngineApi* const> held) {
+        TestBedOptions options;
+        options.modelPath = test::sampleModelPath();
+        bed = std::make_unique<TestBed>(shell, held, *engines.front(), options);
+        bed->start();
+        ASSERT_TRUE(bed->running()) << (shell.messages.empty() ? "" : shell.messages.back());
     }
     void TearDown() override {
-        acceptKeys(false);
         std::string error;
         for (const EngineApi* e : engines) e->setWorkers(1, error);
-        holdEngines({});
-        loopState() = LoopState{};
     }
-    static void press(int key) { windowProc(platform::Event{platform::EventKind::KeyDown, key, {}}); }
+    void press(int key) { bed->handle(test::keyDown(key)); }
+    const EngineApi& engine() const { return bed->engine(); }
 
-    static inline ModelFile model;
+    test::FakeShell shell;
+    std::unique_ptr<TestBed> bed;
     std::vector<const EngineApi*> engines;
 };
 
 TEST_F(ToolKeys, PauseStepAndNumbersChangeOnlyTheLoopsState) {
-    const ViewState view = *engine().view;
     const auto lights = bytesOf(engine().lightSet, sizeof *engine().lightSet);
-    LoopState& loop = loopState();
+    const PauseStep& pause = bed->pause();
 
     press(VirtualKey::P);  // pauses at the next frame drawn
-    EXPECT_TRUE(loop.pauseAsked);
-    EXPECT_FALSE(loop.paused);
-    EXPECT_TRUE(loop.wantsFrame());
-    loop.paused = true;
-    loop.pauseAsked = false;
-    EXPECT_FALSE(loop.wantsFrame());
+    EXPECT_TRUE(pause.pauseAsked());
+    EXPECT_FALSE(pause.paused());
+    EXPECT_TRUE(pause.wantsFrame());
+    bed->turn({});
+    EXPECT_TRUE(pause.paused());
+    EXPECT_FALSE(pause.wantsFrame());
+    const ViewState view = *engine().view;  // the counter after the paused frame
 
     press(VirtualKey::Period);  // paused: the next frame
-    EXPECT_TRUE(loop.stepAsked);
-    loop.stepAsked = false;
+    EXPECT_TRUE(pause.stepAsked());
+    bed->turn({});
+    EXPECT_FALSE(pause.stepAsked());
 
     press(VirtualKey::F1);  // a command key while paused: drawn again
-    EXPECT_TRUE(loop.redrawAsked);
-    loop.redrawAsked = false;
+    EXPECT_TRUE(pause.redrawAsked());
+    bed->turn({});
+    EXPECT_FALSE(pause.redrawAsked());
     press(VirtualKey::F1);
 
+    const CaptionStrip& strip = bed->strip();
     press(VirtualKey::F5);
-    EXPECT_TRUE(loop.numbersShown);
+    EXPECT_TRUE(strip.numbersShown());
     press(VirtualKey::F5);
-    EXPECT_FALSE(loop.numbersShown);
+    EXPECT_FALSE(strip.numbersShown());
 
     press(VirtualKey::P);  // resumes
-    EXPECT_FALSE(loop.paused);
-    EXPECT_TRUE(loop.wantsFrame());
+    EXPECT_FALSE(pause.paused());
+    EXPECT_TRUE(pause.wantsFrame());
+    bed->turn({});  // the paused frame's state again, drawn once more
 
-    const ViewState after = *engine().view;
+    ViewState after = *engine().view;
+    after.frameCounter = (after.frameCounter - 2) & 255;  // the step and the frame after the resume
     EXPECT_EQ(std::memcmp(&after, &view, sizeof view), 0);
     EXPECT_EQ(bytesOf(engine().lightSet, sizeof *engine().lightSet), lights);
 }
@@ -180,11 +185,11 @@ TEST_F(ToolKeys, F6BackAndForthStartsNoThreads) {
 }
 
 TEST_F(ToolKeys, F6InAProgramOfOneFlavourChangesNothing) {
-    holdEngines({});  // the engine in use alone
+    startBed({});  // the engine in use alone
     const EngineApi* only = &engine();
     press(VirtualKey::F6);
     EXPECT_EQ(&engine(), only);
-    EXPECT_NE(loopState().notice.find("alone"), std::string::npos) << loopState().notice;
+    EXPECT_NE(bed->strip().currentNotice().find("alone"), std::string::npos) << bed->strip().currentNotice();
 }
 
 TEST(NumbersLine, NamesTheTimesFlavourThreadsFacesAndDifferences) {

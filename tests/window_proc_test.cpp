@@ -1,6 +1,7 @@
-// The key commands as the window procedure delivers them, on the SSE2 engine
-// (every x86-64 processor runs it) with a model file loaded: the sample model
-// the build generates, so that they run without the real models too.
+// The key commands as a shell delivers them to the test bed, on the SSE2
+// engine (every x86-64 processor runs it) with a model file loaded: the
+// sample model the build generates, so that they run without the real models
+// too.
 #include <gtest/gtest.h>
 
 #include <SDL_keycode.h>
@@ -9,12 +10,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/model_file.h"
-#include "app/platform/virtual_keys.h"
-#include "app/shell.h"
-#include "app/window_proc.h"
+#include <memory>
+
+#include "app/desktop/virtual_keys.h"
+#include "app/testbed/key_codes.h"
+#include "app/testbed/test_bed.h"
 #include "core/light_types.h"
 #include "core/surface_layout.h"
+#include "support/fake_shell.h"
 #include "support/paths.h"
 
 using namespace vedrik;
@@ -26,10 +29,8 @@ struct Snapshot {
     ViewState view;
     std::vector<uint8_t> lights, vertices, shadingMap, environmentMap, heightMap;
     uint16_t vertexCount, faceCount;
-    bool quit;
 
-    static Snapshot take() {
-        const EngineApi& e = engine();
+    static Snapshot take(const EngineApi& e) {
         auto bytes = [](const void* p, size_t n) {
             auto* b = static_cast<const uint8_t*>(p);
             return std::vector<uint8_t>(b, b + n);
@@ -41,8 +42,7 @@ struct Snapshot {
                         bytes(e.environmentMap, MapTexels * 4),
                         bytes(e.heightMap, MapTexels),
                         e.mesh->vertexCount,
-                        e.mesh->faceCount,
-                        quitPosted()};
+                        e.mesh->faceCount};
     }
 };
 
@@ -53,23 +53,25 @@ bool sameView(const ViewState& a, const ViewState& b) {
 
 class KeyCommands : public testing::Test {
 protected:
-    // A failed read is reported by each test: a failure in SetUpTestSuite
-    // would only mark them skipped.
-    static void SetUpTestSuite() { model = readModelFile(test::sampleModelPath().c_str()); }
-    static void TearDownTestSuite() { model = ModelFile{}; }
     void SetUp() override {
-        useEngine(sse2::engineApi);
-        ASSERT_TRUE(model.ok()) << model.reason;
-        ASSERT_TRUE(engine().startEngine(model.bytes.get(), model.size).ok());
-        acceptKeys(true);
+        TestBedOptions options;
+        options.modelPath = test::sampleModelPath();
+        bed = std::make_unique<TestBed>(shell, std::span<const EngineApi* const>{}, sse2::engineApi, options);
+        bed->start();
+        ASSERT_TRUE(bed->running()) << (shell.messages.empty() ? "" : shell.messages.back());
     }
-    void TearDown() override { acceptKeys(false); }
 
-    static void press(int key) {
-        platform::Event event{platform::EventKind::KeyDown, key, {}};
-        windowProc(event);
+    void press(int key) { bed->handle(test::keyDown(key)); }
+    ViewState& viewState() { return *sse2::engineApi.writable.view; }
+    Snapshot take() { return Snapshot::take(sse2::engineApi); }
+    // After the frame of the turn, the run is over with this code, or -1.
+    int finishedWith() {
+        const TurnResult r = bed->turn({});
+        return r.finished ? bed->exitCode() : -1;
     }
-    static inline ModelFile model;
+
+    test::FakeShell shell;
+    std::unique_ptr<TestBed> bed;
 };
 
 TEST_F(KeyCommands, SpaceRunsThroughTheThirteenModesAndWraps) {
@@ -88,13 +90,13 @@ TEST_F(KeyCommands, F1AndF2ComplementAllBitsOfTheirFlags) {
     press(VirtualKey::F1);
     EXPECT_EQ(viewState().trailEffect, 0x00);
 
-    Snapshot loaded = Snapshot::take();
+    Snapshot loaded = take();
     press(VirtualKey::F2);
     EXPECT_EQ(viewState().builtInModel, 0xFF);
-    EXPECT_NE(engine().mesh->vertexCount, loaded.vertexCount);  // the built-in object
+    EXPECT_NE(sse2::engineApi.mesh->vertexCount, loaded.vertexCount);  // the built-in object
     press(VirtualKey::F2);
     EXPECT_EQ(viewState().builtInModel, 0x00);
-    Snapshot again = Snapshot::take();
+    Snapshot again = take();
     EXPECT_EQ(again.vertexCount, loaded.vertexCount);
     EXPECT_EQ(again.faceCount, loaded.faceCount);
     EXPECT_EQ(again.vertices, loaded.vertices);  // extracted anew, identical
@@ -112,9 +114,9 @@ TEST_F(KeyCommands, F3AndF4ScaleByTheNearestFloatsTo1Point2And0Point8) {
 }
 
 TEST_F(KeyCommands, TabRedrawsTheLightsAndBothMapsButNotTheHeightMap) {
-    Snapshot before = Snapshot::take();
+    Snapshot before = take();
     press(VirtualKey::Tab);
-    Snapshot after = Snapshot::take();
+    Snapshot after = take();
     EXPECT_NE(after.lights, before.lights);
     EXPECT_NE(after.shadingMap, before.shadingMap);
     EXPECT_NE(after.environmentMap, before.environmentMap);
@@ -122,36 +124,40 @@ TEST_F(KeyCommands, TabRedrawsTheLightsAndBothMapsButNotTheHeightMap) {
     EXPECT_TRUE(sameView(after.view, before.view));
 }
 
-TEST_F(KeyCommands, EscapePostsTheQuitMessage) {
+TEST_F(KeyCommands, EscapeEndsTheRunWithCodeZeroAfterTheFrameOfItsTurn) {
+    EXPECT_EQ(finishedWith(), -1);
     press(VirtualKey::Escape);
-    EXPECT_TRUE(quitPosted());
+    const uint32_t counter = viewState().frameCounter;
+    EXPECT_EQ(finishedWith(), 0);
+    EXPECT_EQ(viewState().frameCounter, (counter + 1) & 255);  // the frame of its turn was drawn
 }
 
 TEST_F(KeyCommands, KeysWithoutACommandChangeNothing) {
     // Return, Backspace, the arrows, letters, digits, F7, F11, Shift, none.
     for (int key : {0x0D, 0x08, 0x25, 0x26, 0x27, 0x28, int('A'), int('Z'), int('0'), 0x76, 0x7A, 0x10, 0x00, 0xFF}) {
-        Snapshot before = Snapshot::take();
+        Snapshot before = take();
         press(key);
-        Snapshot after = Snapshot::take();
+        Snapshot after = take();
         EXPECT_TRUE(sameView(after.view, before.view)) << "key " << key;
         EXPECT_EQ(after.lights, before.lights) << "key " << key;
         EXPECT_EQ(after.vertices, before.vertices) << "key " << key;
         EXPECT_EQ(after.shadingMap, before.shadingMap) << "key " << key;
-        EXPECT_EQ(after.quit, before.quit) << "key " << key;
     }
+    EXPECT_EQ(finishedWith(), -1);
 }
 
-TEST_F(KeyCommands, KeysBeforeTheFrameLoopAreDropped) {
-    acceptKeys(false);
-    Snapshot before = Snapshot::take();
-    for (int key : {VirtualKey::Space, VirtualKey::F1, VirtualKey::F3, VirtualKey::Tab}) press(key);
-    EXPECT_TRUE(sameView(Snapshot::take().view, before.view));
-    EXPECT_EQ(Snapshot::take().lights, before.lights);
+TEST_F(KeyCommands, KeysBeforeTheModelIsShownAreDropped) {
+    TestBed notStarted(shell, {}, sse2::engineApi, TestBedOptions{});
+    Snapshot before = take();
+    for (int key : {VirtualKey::Space, VirtualKey::F1, VirtualKey::F3, VirtualKey::Tab})
+        notStarted.handle(test::keyDown(key));
+    EXPECT_TRUE(sameView(take().view, before.view));
+    EXPECT_EQ(take().lights, before.lights);
 }
 
-TEST_F(KeyCommands, CloseRequestPostsTheQuitMessage) {
-    windowProc(platform::Event{platform::EventKind::CloseRequest, 0, {}});
-    EXPECT_TRUE(quitPosted());
+TEST_F(KeyCommands, CloseRequestEndsTheRunWithCodeZero) {
+    bed->handle(Event{EventKind::CloseRequest, 0, {}});
+    EXPECT_EQ(finishedWith(), 0);
 }
 
 TEST(VirtualKeys, SdlKeysMapToTheCodesOfTheKeyTable) {

@@ -15,10 +15,8 @@
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
-static constexpr SimdFlavour thisFlavour = VEDRIK_FLAVOUR_LEVEL == 0   ? SimdFlavour::SSE2
-                                           : VEDRIK_FLAVOUR_LEVEL == 1 ? SimdFlavour::SSE3
-                                           : VEDRIK_FLAVOUR_LEVEL == 2 ? SimdFlavour::SSE41
-                                                                       : SimdFlavour::AVX;
+// The build numbers the flavours in the order of their list.
+static constexpr SimdFlavour thisFlavour = SimdFlavour(VEDRIK_FLAVOUR_LEVEL);
 
 namespace {
 bool setWorkersDefaultBands(int count, std::string& error) { return setWorkers(count, DefaultBandShift, error); }

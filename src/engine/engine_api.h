@@ -18,11 +18,30 @@
 #include "core/surface_arrays.h"
 #include "core/projected_face.h"
 #include "core/view_state.h"
+#include "flavours/flavour_list.h"
 #include "mesh/extract_result.h"
 
 namespace vedrik {
 
-enum class SimdFlavour : uint8_t { SSE2, SSE3, SSE41, AVX };
+#define VEDRIK_FLAVOUR_ENUMERATOR(space, enumerator, name, option, feature, flag) enumerator,
+enum class SimdFlavour : uint8_t { VEDRIK_FLAVOUR_LIST(VEDRIK_FLAVOUR_ENUMERATOR) };
+#undef VEDRIK_FLAVOUR_ENUMERATOR
+
+// A flavour's name ("SSE4.1") and command-line form ("sse4.1"), from the list.
+constexpr const char* flavourListName(SimdFlavour flavour) {
+#define VEDRIK_FLAVOUR_NAME_CASE(space, enumerator, name, option, feature, flag) \
+    if (flavour == SimdFlavour::enumerator) return name;
+    VEDRIK_FLAVOUR_LIST(VEDRIK_FLAVOUR_NAME_CASE)
+#undef VEDRIK_FLAVOUR_NAME_CASE
+    return "?";
+}
+constexpr const char* flavourOption(SimdFlavour flavour) {
+#define VEDRIK_FLAVOUR_OPTION_CASE(space, enumerator, name, option, feature, flag) \
+    if (flavour == SimdFlavour::enumerator) return option;
+    VEDRIK_FLAVOUR_LIST(VEDRIK_FLAVOUR_OPTION_CASE)
+#undef VEDRIK_FLAVOUR_OPTION_CASE
+    return "?";
+}
 
 struct EngineApi {
     SimdFlavour flavour;
@@ -126,9 +145,11 @@ struct EngineApi {
 };
 
 // Written only by setUp, which fills in the surface and map pointers.
-namespace sse2 { extern constinit EngineApi engineApi; }
-namespace sse3 { extern constinit EngineApi engineApi; }
-namespace sse41 { extern constinit EngineApi engineApi; }
-namespace avx { extern constinit EngineApi engineApi; }
+#define VEDRIK_FLAVOUR_ENGINE(space, enumerator, name, option, feature, flag) \
+    namespace space {                                                        \
+    extern constinit EngineApi engineApi;                                    \
+    }
+VEDRIK_FLAVOUR_LIST(VEDRIK_FLAVOUR_ENGINE)
+#undef VEDRIK_FLAVOUR_ENGINE
 
 }  // namespace vedrik

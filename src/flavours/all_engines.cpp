@@ -3,8 +3,10 @@
 namespace vedrik {
 
 // Only addresses: no engine's code runs until its flavour is known to run here.
-static constinit const EngineApi* const engines[] = {&sse2::engineApi, &sse3::engineApi, &sse41::engineApi,
-                                                     &avx::engineApi};
+#define VEDRIK_FLAVOUR_ENGINE_ADDRESS(space, enumerator, name, option, feature, flag) &space::engineApi,
+static constinit const EngineApi* const engines[] = {VEDRIK_FLAVOUR_LIST(VEDRIK_FLAVOUR_ENGINE_ADDRESS)};
+#undef VEDRIK_FLAVOUR_ENGINE_ADDRESS
+constexpr int EngineCount = int(sizeof engines / sizeof engines[0]);
 
 namespace {
 const EngineApi* setUpIfSupported(const EngineApi* e) {
@@ -19,16 +21,17 @@ std::span<const EngineApi* const> allEngines() {
 }
 
 const EngineApi& bestEngine() {
-    for (int i = 3; i > 0; --i)
+    for (int i = EngineCount - 1; i > 0; --i)
         if (flavourSupported(engines[i]->flavour)) return *setUpIfSupported(engines[i]);
     return *setUpIfSupported(engines[0]);
 }
 
 const EngineApi* engineByOption(std::string_view option) {
-    if (option == "sse2") return setUpIfSupported(engines[0]);
-    if (option == "sse3") return setUpIfSupported(engines[1]);
-    if (option == "sse4.1" || option == "sse41") return setUpIfSupported(engines[2]);
-    if (option == "avx") return setUpIfSupported(engines[3]);
+    // The program-name form, or the namespace's ("sse4.1" or "sse41").
+#define VEDRIK_FLAVOUR_BY_OPTION(space, enumerator, name, option_, feature, flag) \
+    if (option == option_ || option == #space) return setUpIfSupported(engines[int(SimdFlavour::enumerator)]);
+    VEDRIK_FLAVOUR_LIST(VEDRIK_FLAVOUR_BY_OPTION)
+#undef VEDRIK_FLAVOUR_BY_OPTION
     return nullptr;
 }
 

@@ -9,25 +9,15 @@ bool flavourSupported(SimdFlavour flavour) { return flavour != SimdFlavour::AVX;
 #else
 bool flavourSupported(SimdFlavour flavour) {
     __builtin_cpu_init();
-    switch (flavour) {
-        case SimdFlavour::SSE2: return __builtin_cpu_supports("sse2");
-        case SimdFlavour::SSE3: return __builtin_cpu_supports("sse3");
-        case SimdFlavour::SSE41: return __builtin_cpu_supports("sse4.1");
-        // GCC's check includes the operating system's saving of the AVX state.
-        case SimdFlavour::AVX: return __builtin_cpu_supports("avx");
-    }
+    // GCC's check for AVX includes the operating system's saving of the AVX state.
+#define VEDRIK_FLAVOUR_SUPPORTED(space, enumerator, name, option, feature, flag) \
+    if (flavour == SimdFlavour::enumerator) return __builtin_cpu_supports(feature);
+    VEDRIK_FLAVOUR_LIST(VEDRIK_FLAVOUR_SUPPORTED)
+#undef VEDRIK_FLAVOUR_SUPPORTED
     return false;
 }
 #endif
 
-const char* flavourName(SimdFlavour flavour) {
-    switch (flavour) {
-        case SimdFlavour::SSE2: return "SSE2";
-        case SimdFlavour::SSE3: return "SSE3";
-        case SimdFlavour::SSE41: return "SSE4.1";
-        case SimdFlavour::AVX: return "AVX";
-    }
-    return "?";
-}
+const char* flavourName(SimdFlavour flavour) { return flavourListName(flavour); }
 
 }  // namespace vedrik

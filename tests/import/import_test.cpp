@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/model_file.h"
+#include "app/testbed/shown_model.h"
 #include "flavours/flavours.h"
 #include "import/import_foreign.h"
 #include "io/encode_3ds.h"

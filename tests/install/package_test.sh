@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package scripts/build-deb.sh makes of this build: its control
-# fields (name, the project's version, amd64, a Depends naming the SDL2,
-# SDL2_ttf and assimp libraries, zenity and the caption's font) and its file
+# fields (name, the project's version, amd64, a Depends naming the SDL2
+# and assimp libraries, zenity and the caption's font) and its file
 # list (installed_files.txt under /usr, the man pages compressed, programs
 # mode 755 and the rest 644, all owned by root).
 # Usage: package_test.sh SOURCE-DIR BUILD-DIR VERSION
@@ -26,7 +26,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Each dependency by name, as a whole entry of the comma-separated list.
 depends=$(field Depends)
 names=" $(sed 's/ *([^)]*)//g; s/,/ /g' <<<"$depends") "
-for name in 'libsdl2-2\.0-0' 'libsdl2-ttf-2\.0-0' 'libassimp[0-9]+' zenity fonts-dejavu-core; do
+for name in 'libsdl2-2\.0-0' 'libassimp[0-9]+' zenity fonts-dejavu-core; do
   grep -Eq " $name " <<<"$names" || fail "Depends lacks $name: $depends"
 done
 

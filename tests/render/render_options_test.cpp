@@ -54,7 +54,7 @@ TEST(RenderOptionsScript, KeysAndScriptsKeptApartAndAppended) {
     const ParseResult r = parseRenderOptions(
         {"--builtin", "--script", "2 f1", "--keys", "space", "--script", "tab 4", "--frames", "0"});
     ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.options.keys, std::vector<Key>{Key::Space});
+    EXPECT_EQ(r.options.keys, std::vector<Key>{Key::NextMode});
     EXPECT_EQ(describe(r.options.script), "2 f1 tab 4");
     EXPECT_EQ(r.options.frames, 0u);
 

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/testbed/key_table.h"
 #include "flavours/flavours.h"
 #include "import/model_loader.h"
 
@@ -102,27 +104,23 @@ int main(int argc, char** argv) {
     // the same on every platform. F3 and F4 swap roles far from the start
     // scale, so the zoom wanders around it instead of drifting to a limit.
     std::mt19937 order(20261222u);
+    // The keys pressed, by their names in the window's key table.
+    const char* keyNames[5] = {"f1", "f2", "f3", "f4", "tab"};
+    const KeyEntry* keys[5];
+    for (int k = 0; k < 5; ++k) keys[k] = keyByScriptName(keyNames[k]);
     uint64_t presses[5] = {};
-    const char* keyNames[5] = {"F1", "F2", "F3", "F4", "Tab"};
     auto pressRandomKey = [&] {
         if (order() % PressOneIn != 0) return;
         uint32_t key = order() % 5;
         float scale = engine->view->projectionScale;
         if (key == 2 && scale > StartProjectionScale * 4) key = 3;
         else if (key == 3 && scale < StartProjectionScale / 4) key = 2;
-        switch (key) {
-            case 0: engine->toggleTrail(); break;
-            case 1: {
-                ExtractResult r = engine->toggleBuiltInModel();
-                if (!r.ok()) {
-                    std::fprintf(stderr, "vedrik-soak: F2 could not reload the model: %s\n", r.message);
-                    std::exit(1);
-                }
-                break;
-            }
-            case 2: engine->zoomIn(); break;
-            case 3: engine->zoomOut(); break;
-            case 4: engine->newRandomLightsSeeded(uint16_t(order())); break;
+        const Command command = keys[key]->command;
+        const ExtractResult r = runEngineCommand(
+            *engine, command, command == Command::NewLights ? std::optional<uint16_t>(uint16_t(order())) : std::nullopt);
+        if (!r.ok()) {
+            std::fprintf(stderr, "vedrik-soak: F2 could not reload the model: %s\n", r.message);
+            std::exit(1);
         }
         ++presses[key];
     };
@@ -134,7 +132,7 @@ int main(int argc, char** argv) {
     uint64_t frame = 0;
     for (;; ++frame) {
         if (seconds > 0 ? elapsed() >= seconds : frame >= frames) break;
-        if (frame > 0 && frame % FramesPerMode == 0) engine->nextMode();
+        if (frame > 0 && frame % FramesPerMode == 0) runEngineCommand(*engine, keyByScriptName("space")->command);
         engine->renderAndAdvance();
         if (frame + 1 == MeasureAfterFrames) rssAfterWarmUp = residentKb();
         if (engine->view->frameCounter > 255 || engine->view->renderMode >= RenderModeCount) {
@@ -151,7 +149,7 @@ int main(int argc, char** argv) {
                 engine->name, (unsigned long long)frame, took, frame / (took > 0 ? took : 1),
                 (unsigned long long)FramesPerMode);
     std::printf("vedrik-soak: presses");
-    for (int k = 0; k < 5; ++k) std::printf(" %s %llu", keyNames[k], (unsigned long long)presses[k]);
+    for (int k = 0; k < 5; ++k) std::printf(" %s %llu", keys[k]->label, (unsigned long long)presses[k]);
     std::printf("\n");
     if (rssAfterWarmUp < 0) {
         std::fprintf(stderr, "vedrik-soak: fewer than %llu frames drawn, no memory comparison\n",

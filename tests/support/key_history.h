@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/testbed/key_table.h"
 #include "core/surface_layout.h"
 #include "engine/engine_api.h"
 #include "support/engine_runs.h"
@@ -32,14 +33,13 @@ inline const std::vector<uint8_t>& historyModelBytes(const std::string& model) {
 enum class Key { SeededTab, F2, F3, F4 };
 inline constexpr uint16_t HistoryTabSeed = 0x5A17;
 
-inline void pressKey(const EngineApi& e, Key k) {
-    switch (k) {
-        case Key::SeededTab: e.newRandomLightsSeeded(HistoryTabSeed); break;
-        case Key::F2: e.toggleBuiltInModel(); break;
-        case Key::F3: e.zoomIn(); break;
-        case Key::F4: e.zoomOut(); break;
-    }
+// Each key's command as the window's key table has it.
+inline Command commandOf(Key k) {
+    const int code[] = {VirtualKey::Tab, VirtualKey::F2, VirtualKey::F3, VirtualKey::F4};
+    return keyByCode(code[int(k)])->command;
 }
+
+inline void pressKey(const EngineApi& e, Key k) { runEngineCommand(e, commandOf(k), HistoryTabSeed); }
 
 struct History {
     std::string name;  // for messages and test names

@@ -5,16 +5,10 @@
 namespace vedrik::render {
 
 bool parseKeyName(const std::string& name, Key& key) {
-    static const struct { const char* name; Key key; } table[] = {
-        {"space", Key::Space}, {"tab", Key::Tab}, {"f1", Key::F1},
-        {"f2", Key::F2},       {"f3", Key::F3},   {"f4", Key::F4},
-    };
-    for (const auto& entry : table)
-        if (name == entry.name) {
-            key = entry.key;
-            return true;
-        }
-    return false;
+    const KeyEntry* entry = keyByScriptName(name);
+    if (!entry) return false;
+    key = entry->command;
+    return true;
 }
 
 namespace {
@@ -51,7 +45,7 @@ std::string parseScript(const std::string& text, std::vector<ScriptStep>& steps)
         } else if (!parseFrameCount(word, step.frames)) {
             if (startsLikeNumber(word))
                 return "script: '" + word + "' is not a frame count 1 to " + std::to_string(MaxScriptFrames);
-            return "script: unknown step '" + word + "' (a key space tab f1 f2 f3 f4, or a frame count)";
+            return "script: unknown step '" + word + "' (a key " + scriptKeyNames() + ", or a frame count)";
         }
         parsed.push_back(step);
     }
@@ -60,18 +54,7 @@ std::string parseScript(const std::string& text, std::vector<ScriptStep>& steps)
 }
 
 ExtractResult pressKey(const EngineApi& engine, Key key, std::optional<uint16_t> tabSeed) {
-    switch (key) {
-        case Key::Space: engine.nextMode(); break;
-        case Key::Tab:
-            if (tabSeed) engine.newRandomLightsSeeded(*tabSeed);
-            else engine.newRandomLights();
-            break;
-        case Key::F1: engine.toggleTrail(); break;
-        case Key::F2: return engine.toggleBuiltInModel();
-        case Key::F3: engine.zoomIn(); break;
-        case Key::F4: engine.zoomOut(); break;
-    }
-    return ExtractResult{};
+    return runEngineCommand(engine, key, tabSeed);
 }
 
 ExtractResult runScript(const EngineApi& engine, const std::vector<ScriptStep>& steps,
@@ -79,7 +62,7 @@ ExtractResult runScript(const EngineApi& engine, const std::vector<ScriptStep>& 
                         const std::function<void()>& afterFrame) {
     for (const ScriptStep& step : steps) {
         if (step.isKey) {
-            const ExtractResult result = pressKey(engine, step.key, step.key == Key::Tab ? tabSeed() : std::nullopt);
+            const ExtractResult result = pressKey(engine, step.key, step.key == Command::NewLights ? tabSeed() : std::nullopt);
             if (!result.ok()) return result;
             continue;
         }

@@ -8,20 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "app/testbed/key_table.h"
 #include "engine/engine_api.h"
 
 namespace vedrik::render {
 
-enum class Key : uint8_t { Space, Tab, F1, F2, F3, F4 };
+// A key of --keys and --script: the engine command of its entry in the key
+// table (app/testbed/key_table.h).
+using Key = Command;
 
-// The names the command line uses: space, tab, f1, f2, f3, f4.
+// The names the command line uses, the key table's script names (space, tab,
+// f1, f2, f3, f4).
 bool parseKeyName(const std::string& name, Key& key);
 
 inline constexpr uint32_t MaxScriptFrames = 1000000;
 
 struct ScriptStep {
     bool isKey = false;
-    Key key = Key::Space;
+    Key key = Command::NextMode;
     uint32_t frames = 0;   // 1 to MaxScriptFrames when !isKey
 };
 

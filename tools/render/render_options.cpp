@@ -113,7 +113,7 @@ ParseResult parseRenderOptions(const std::vector<std::string>& args) {
             std::istringstream words(value);
             for (std::string word; words >> word;) {
                 Key key;
-                if (!parseKeyName(word, key)) return fail("unknown key '" + word + "' (keys: space tab f1 f2 f3 f4)");
+                if (!parseKeyName(word, key)) return fail("unknown key '" + word + "' (keys: " + scriptKeyNames() + ")");
                 o.keys.push_back(key);
             }
         } else if (arg == "--script") {

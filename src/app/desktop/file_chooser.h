@@ -1,0 +1,30 @@
+#pragma once
+// The desktop's open-file dialog, run as a child process: zenity where it is
+// installed, else kdialog. The chosen path comes back on the child's output.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/testbed/shell.h"
+
+namespace vedrik::platform {
+
+enum class Chooser { Zenity, Kdialog };
+
+// The argument vector the chooser is started with, program name first.
+std::vector<std::string> chooserArguments(Chooser chooser);
+
+using vedrik::ChooseResult;
+using vedrik::ChooseStatus;
+
+// Runs the first chooser found on PATH and waits for it, calling `whileWaiting`
+// every few milliseconds so the caller can keep its window responsive. With
+// neither chooser the reason is NoChooserMessage.
+ChooseResult chooseFile(const std::function<void()>& whileWaiting);
+
+// What to install when neither chooser is there.
+inline constexpr const char* NoChooserMessage =
+    "No file chooser found: install zenity (GTK) or kdialog (KDE), for example "
+    "with \"apt-get install zenity\", or give the model file on the command line.";
+
+}  // namespace vedrik::platform
