@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The summary of CTest runs that scripts/test.sh prints at its end. For each
-# log: CTest's closing lines, with its list of the tests that did not run and
-# of those that failed; then the reason of every skipped test, one block per
-# reason with the tests it covers. Then one line with the totals of all logs.
+# log: CTest's closing lines, with its list of the tests that failed and of
+# those that did not run for another reason than a skip (disabled ones); then
+# every skipped test once, under its reason, one block per reason with the
+# tests it covers (a test with several reasons is under all of them joined).
+# When tests were skipped for want of the real models, one note after the
+# logs says where those files come from and where to put them. Then one line
+# with the totals of all logs.
 # The reasons come from the JUnit file CTest wrote beside the log (LOG with
 # .xml for .log, from `ctest --output-junit`), which keeps the output of
 # skipped tests: a GTEST_SKIP's message, or for a test that exits with its
@@ -83,14 +87,12 @@ skip_report() {
     echo "$listed"
   } | awk -F '\t' -v junit="$junit" '
     $0 == "--" { listing = 1; next }
-    !listing { if (!(($1, $2) in seen)) { seen[$1, $2] = 1; why[$1] = why[$1] "\n" $2 }; next }
+    !listing { if (!(($1, $2) in seen)) { seen[$1, $2] = 1; why[$1] = why[$1] (why[$1] == "" ? "" : "; ") $2 }; next }
     {
-      n = split(substr(why[$0] == "" ? "\nno reason recorded (no skip in " junit ")" : why[$0], 2), r, "\n")
-      for (i = 1; i <= n; i++) {
-        if (!(r[i] in tests)) order[++reasons] = r[i]
-        tests[r[i]] = tests[r[i]] (tests[r[i]] == "" ? "" : ", ") $0
-        count[r[i]]++
-      }
+      r = why[$0] == "" ? "no reason recorded (no skip in " junit ")" : why[$0]
+      if (!(r in tests)) order[++reasons] = r
+      tests[r] = tests[r] (tests[r] == "" ? "" : ", ") $0
+      count[r]++
     }
     END {
       for (k = 1; k <= reasons; k++) {
@@ -108,14 +110,43 @@ skip_report() {
     }'
 }
 
-passed_total=0; failed_total=0; skipped_total=0
+# closing_lines <log>: CTest's closing lines, without its timing blocks and
+# without the skipped tests in its list of those that did not run (they come
+# once, under their reasons); the list's heading goes when nothing is left in it.
+closing_lines() {
+  sed -n -E '/[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+/,$p' "$1" |
+    grep -v -E '^(Errors while running CTest|Output from these tests are in|Use "--rerun-failed)' |
+    grep -v -E '^\s*$' | grep -v -E '^(Label Time Summary:|[a-z0-9_]+ += .*sec\*proc)' |
+    awk '
+      /^The following tests did not run:$/ { heading = $0; inside = 1; next }
+      inside && /^[[:space:]]/ {
+        if ($0 ~ / \(Skipped\)$/) next
+        if (heading != "") { print heading; heading = "" }
+        print; next
+      }
+      { inside = 0; heading = ""; print }'
+}
+
+# Where the real models come from, said once when a skip was for want of them.
+models_origin() {
+  cat <<'NOTE'
+The real models: the skips above that name VEDRIK_MODELS_DIR need the test files
+of the Open Asset Import Library (assimp), the nine 3DS files of its folder
+test/models/3DS and, in a folder foreign/ beside them, a few files of other
+formats from its test/models (the README lists them). Put them in
+../shared/models beside the checkout, or anywhere with
+`make test VEDRIK_MODELS_DIR=/path/to/models`.
+NOTE
+}
+
+passed_total=0; failed_total=0; skipped_total=0; models_missing=0
 for log in "$@"; do
   [ -f "$log" ] || continue
   echo "$log:"
-  sed -n -E '/[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+/,$p' "$log" |
-    grep -v -E '^(Errors while running CTest|Output from these tests are in|Use "--rerun-failed)' |
-    grep -v -E '^\s*$' | grep -v -E '^(Label Time Summary:|[a-z0-9_]+ += .*sec\*proc)'
-  skip_report "$log" "${log%.log}.xml"
+  closing_lines "$log"
+  report=$(skip_report "$log" "${log%.log}.xml")
+  if [ -n "$report" ]; then echo "$report"; fi
+  if grep -q 'VEDRIK_MODELS_DIR' <<<"$report"; then models_missing=1; fi
   line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
     skipped=$(sed -n '/^The following tests did not run:/,/^[^[:space:]]/p' "$log" | grep -c -E ' \(Skipped\)$')
@@ -124,6 +155,7 @@ for log in "$@"; do
     passed_total=$((passed_total + BASH_REMATCH[2] - BASH_REMATCH[1] - skipped))
   fi
 done
+if [ "$models_missing" -ne 0 ]; then models_origin; fi
 if [ "$stage_failed" -ne 0 ] && [ "$failed_total" -eq 0 ]; then failed_total=1; fi
 # In the order a reader of plain closing lines expects: passed, failed, skipped.
 echo "$passed_total passed, $failed_total failed, $skipped_total skipped"

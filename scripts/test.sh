@@ -52,7 +52,7 @@ models_note() {  # models_note <build-dir>
   if [ -f "$dir/fels.3ds" ]; then
     echo "Real models: $dir"
   else
-    echo "Real models: none in ${dir:-?}; the tests that need them are skipped (set VEDRIK_MODELS_DIR)"
+    echo "Real models: none in ${dir:-?}; the tests that need them are skipped (the summary says where they come from)"
   fi
 }
 

@@ -73,8 +73,9 @@ struct ModeRow {
 // The dots and the lines are drawn on one thread. A dot is one pixel per
 // vertex: the frame is its clear. A line's cost is its walk, pixel by pixel,
 // and every thread would walk every line to draw its own rows' share, so a
-// split only adds the threads' start and wait (measured: 0.15 ms on one
-// thread, 0.6 ms on two, for fels.3ds zoomed in).
+// split only adds the threads' start and wait (to see it, set allWorkers on a
+// line mode and compare `vedrik-bench --modes 9 --threads 1` with
+// `--threads 2` on the sample model).
 constexpr ModeRow ModeRows[RenderModeCount] = {
     {mode::Dots, "Nodes of object                     ", DepthFormat::None, NoPasses, false},
     {mode::Flat, "Flat Shading                        ", DepthFormat::Fixed16_16, FaceShadesPass, true},

@@ -364,11 +364,4 @@ AssimpImport importWithAssimp(const std::string& path) {
     return importByHint(importer, path, size, byContent);
 }
 
-AssimpImport importWithAssimpFromMemory(const uint8_t* data, size_t size, const char* extension) {
-    Assimp::Importer importer;
-    configure(importer);
-    const aiScene* scene = importer.ReadFileFromMemory(data, size, PostSteps, extension);
-    return collect(importer, scene);
-}
-
 }  // namespace vedrik::io

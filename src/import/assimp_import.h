@@ -1,9 +1,7 @@
 #pragma once
 // The parsing side of the import helper: one file through the model library
 // into a TriangleMesh in the axes of a 3DS file. Linked only into the helper
-// program and the fuzzer, never into the program or the engine.
-#include <cstddef>
-#include <cstdint>
+// program, never into the program or the engine.
 #include <string>
 
 #include "io/triangle_mesh.h"
@@ -23,9 +21,5 @@ struct AssimpImport {
 // shows another format this code knows (GLB, glTF, PLY, STL, OFF, FBX,
 // Collada) is read as that format, from its bytes.
 AssimpImport importWithAssimp(const std::string& path);
-
-// The same from bytes in memory, the format named by `extension` (the
-// fuzzer's way in; formats that refer to other files cannot be read so).
-AssimpImport importWithAssimpFromMemory(const uint8_t* data, size_t size, const char* extension);
 
 }  // namespace vedrik::io

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "import/triangle_wire.h"
+#include "import/valid_utf8.h"
 
 extern char** environ;
 
@@ -308,6 +309,8 @@ ImportResult importForeignModel(const std::string& path, const ImportOptions& op
     } else {
         result.mesh = std::move(answer.mesh);
     }
+    // The library's words may quote bytes of the file.
+    result.reason = validUtf8(result.reason);
     return result;
 }
 

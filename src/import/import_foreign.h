@@ -39,7 +39,7 @@ struct ImportResult {
     // order, each with its file's face and corner order, vertices at the same
     // position joined.
     TriangleMesh mesh;
-    // Empty on success; otherwise one line, without the path, e.g.
+    // Empty on success; otherwise one line of valid UTF-8, without the path, e.g.
     // "the importer stopped (signal 11)" or the parser's own message.
     std::string reason;
     // No reader of the helper knows the file's format (a text file, say).

@@ -7,7 +7,6 @@
 #include "lighting/light_set.h"
 #include "lighting/maps_changed.h"
 #include "lighting/shade_lanes.h"
-#include "lighting/shade_lanes.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 

@@ -47,10 +47,6 @@ void stepFlat(const RasterTarget& target, const ProjectedFace& f) {
                      faceColour(f));
 }
 
-}  // namespace vedrik::VEDRIK_FLAVOUR
-
-namespace vedrik::VEDRIK_FLAVOUR {
-
 void stepGouraud(const RasterTarget& target, const ProjectedFace& f) {
     drawGouraudTriangle(target, shadedCorner(f.a), shadedCorner(f.b), shadedCorner(f.c));
 }

@@ -157,22 +157,3 @@ inline void orderEnds(bool swapped, T& left, T& right) {
 enum class SpanPath { Groups, Single };
 
 }  // namespace vedrik::VEDRIK_FLAVOUR
-
-namespace vedrik::VEDRIK_FLAVOUR {
-
-// Runs a span kernel over the clipped span: groups of four pixels while four
-// remain (in the Groups path), then single pixels. The kernel provides
-//   void group(uint32_t index)             pixels index .. index+3, then
-//                                          advances its lanes by one group
-//   void single(uint32_t index, int32_t i) pixel number i of the span
-// and both give pixel i the values left + i * step.
-// Always inlined, so that the kernel's lanes stay in registers.
-template <class Kernel>
-[[gnu::always_inline]] inline void fillSpanPixels(Kernel& kernel, const SpanExtent& s, SpanPath path) {
-    int32_t i = 0;
-    if (path == SpanPath::Groups)
-        for (; i + 4 <= s.count; i += 4) kernel.group(uint32_t(s.first + i));
-    for (; i < s.count; ++i) kernel.single(uint32_t(s.first + i), i);
-}
-
-}  // namespace vedrik::VEDRIK_FLAVOUR

@@ -29,8 +29,10 @@
 //                   -2^23 .. 2^23: the span routine rejects and clips
 //                   (span_setup.h).
 //
-// Order of work: restarting bubble sort on y (swap only when strictly
-// greater, so equal rows keep their input order); reject when all three x or
+// Order of work: the vertices in row order, equal rows in their input order
+// (sortByRow: three compare-exchanges of neighbours, which give the order of
+// a restarting bubble sort that swaps only when strictly greater); reject
+// when all three x or
 // all three y are negative; steps of top-middle, top-bottom, middle-bottom in
 // that order; both sets start at vertex 0; rows y0 .. y1-1 walk the long edge
 // (set A) and the top-middle edge (set B); set B is reloaded from vertex 1 and

@@ -126,12 +126,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     int passed = 0, failed = 0, skipped = 0;
+    std::string missing;  // the models not there, said in one skip line
     for (int i = 1; i < argc; ++i) {
         const std::string what = argv[i];
         const bool builtIn = what == "builtin";
         const std::vector<uint8_t> bytes = builtIn ? std::vector<uint8_t>() : test::readFileBytes(what);
         if (!builtIn && bytes.size() <= 2) {
-            std::printf("skip %s: missing; set VEDRIK_MODELS_DIR\n", what.c_str());
+            missing += (missing.empty() ? "" : ", ") + what;
             ++skipped;
             continue;
         }
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
                 e->setWorkers(1, error);
             }
     }
+    if (!missing.empty()) std::printf("skip %s: missing; set VEDRIK_MODELS_DIR\n", missing.c_str());
     std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
     if (failed) return 1;
     return skipped ? 77 : 0;

@@ -69,8 +69,7 @@ got=$(pairs "$summary")
 want=$(sort <<'WANT'
 /models/a.3ds: missing; set VEDRIK_MODELS_DIR|Skips.MissingModel
 /models/a.3ds: missing; set VEDRIK_MODELS_DIR|Skips.SameModelMissing
-/models/a.3ds: missing; set VEDRIK_MODELS_DIR|counted
-/models/b.3ds: missing; set VEDRIK_MODELS_DIR|counted
+/models/a.3ds: missing; set VEDRIK_MODELS_DIR; /models/b.3ds: missing; set VEDRIK_MODELS_DIR|counted
 needs <a> & "b" 'c'|Skips.Markup
 qemu-x86_64 not found|emulated
 zenity or xclip missing|last_line
@@ -85,8 +84,18 @@ got=$(grep -v -F "$skipped_without" <<<"$got")
 $got
 want:
 $want"
-grep -qE '^  /models/a\.3ds: missing; set VEDRIK_MODELS_DIR \(3 tests\):$' <<<"$summary" ||
+grep -qE '^  /models/a\.3ds: missing; set VEDRIK_MODELS_DIR \(2 tests\):$' <<<"$summary" ||
   fail "the tests of one reason are not listed under it together"
+# Each skipped test is named once: not in CTest's list of those that did not
+# run, and under one reason only (its reasons joined).
+for t in Skips.MissingModel Skips.SameModelMissing Skips.WithoutMessage Skips.Markup emulated counted last_line \
+  WholeProgram_avx.SkippedWithoutAVX silent; do
+  [ "$(grep -c -E "(^|[ ,])$t(,|\$| \(Skipped\))" <<<"$summary")" = 1 ] || fail "$t is named other than once"
+done
+# Where the real models come from: said once, after the reasons, when a
+# skip wanted them.
+[ "$(grep -c 'test/models/3DS' <<<"$summary")" = 1 ] || fail "the origin of the real models is not said once"
+grep -q '\.\./shared/models' <<<"$summary" || fail "the summary does not say where to put the real models"
 
 # Without the JUnit file every skip is still listed, with no reason recorded.
 cp "$work/ctest.log" "$work/alone.log"

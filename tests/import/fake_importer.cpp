@@ -92,6 +92,15 @@ int main(int argc, char** argv) {
         send(magic + u32(1) + u32(10) + "bad\nthings");
         return 0;
     }
+    if (word == "rawbyte") {  // a reason quoting a byte of the file that is not UTF-8
+        const std::string text = "bad byte \xA4 here";
+        send(magic + u32(1) + u32(uint32_t(text.size())) + text);
+        return 0;
+    }
+    if (word == "rawwords") {  // the same on stderr before a crash
+        say("unexpected token \xA4\xFF\n");
+        std::abort();
+    }
     if (word == "descriptors") {  // an error naming the first descriptor past stderr it holds
         for (int fd = 3; fd < 1024; ++fd)
             if (fcntl(fd, F_GETFD) != -1) {

@@ -338,6 +338,9 @@ TEST_F(ImportTest, AHelperThatFailsBecomesAReasonInWords) {
         {"short", "ends early, in its vertices"},
         {"flood", "not a mesh stream"},
         {"error", "bad things"},  // the helper's own words, on one line
+        // Bytes that are not UTF-8 become U+FFFD, in an answer and in the last words.
+        {"rawbyte", "bad byte \xEF\xBF\xBD here"},
+        {"rawwords", "the import library failed on this file: unexpected token \xEF\xBF\xBD\xEF\xBF\xBD (signal 6)"},
         // The library's last words on stderr, whole lines, control characters as blanks.
         {"crashwords", "the import library failed on this file: free(): invalid pointer (signal 6)"},
         {"assertwords", "the import library failed on this file: reading the file; [31mAssertion failed: index < "
@@ -478,6 +481,85 @@ protected:
         return path;
     }
 };
+
+// What the library prints on stdout, at any time until the helper exits,
+// stays out of the answer: the stand-in library call prints by stdio (left
+// in the buffer the exit flushes), a C++ stream and write(1) before the
+// answer, from a thread while it goes out, and from an exit handler after.
+TEST_F(HelperTest, WhatTheLibraryPrintsOnStdoutNeverReachesTheAnswer) {
+    io::ImportOptions options;
+    options.importerPath = VEDRIK_CHATTY_IMPORTER;
+    for (int run = 0; run < 3; ++run) {
+        const io::ImportResult r = io::importForeignModel(write("any.obj", "v 0 0 0\n"), options);
+        ASSERT_TRUE(r.ok()) << r.reason;
+        io::TriangleMesh strip;
+        for (uint32_t i = 0; i < VEDRIK_CHATTY_FACES + 2; ++i) {
+            strip.positions.insert(strip.positions.end(), {float(i / 2), float(i % 2), float(i % 3)});
+            if (i >= 2) strip.indices.insert(strip.indices.end(), {i - 2, i - 1, i});
+        }
+        EXPECT_EQ(r.mesh.positions, strip.positions);
+        EXPECT_EQ(r.mesh.indices, strip.indices);
+    }
+}
+
+// An Ogre mesh with a skeleton beside it: the library's reader of the
+// skeleton prints "Skeleton is not a valid root:" on stdout (through stdio,
+// so it goes out at the exit, after the mesh), as it does for the library's
+// own samples of that format.
+TEST_F(HelperTest, AnOgreMeshWithItsSkeletonIsRead) {
+    const std::string mesh = write("thing.mesh.xml", R"(<mesh>
+  <submeshes>
+    <submesh material="none" usesharedvertices="false" use32bitindexes="false" operationtype="triangle_list">
+      <faces count="1"><face v1="0" v2="1" v3="2" /></faces>
+      <geometry vertexcount="3">
+        <vertexbuffer positions="true">
+          <vertex><position x="0" y="0" z="0" /></vertex>
+          <vertex><position x="1" y="0" z="0" /></vertex>
+          <vertex><position x="0" y="1" z="0" /></vertex>
+        </vertexbuffer>
+      </geometry>
+    </submesh>
+  </submeshes>
+  <skeletonlink name="thing.skeleton" />
+</mesh>
+)");
+    write("thing.skeleton.xml", R"(<skeleton>
+  <bones>
+    <bone id="0" name="root">
+      <position x="0" y="0" z="0" />
+      <rotation angle="0"><axis x="1" y="0" z="0" /></rotation>
+    </bone>
+  </bones>
+  <bonehierarchy />
+</skeleton>
+)");
+    const io::ImportResult r = io::importForeignModel(mesh);
+    ASSERT_TRUE(r.ok()) << r.reason;
+    // Y up, turned to Z up: (x, y, z) becomes (x, -z, y).
+    EXPECT_EQ(r.mesh.positions, (std::vector<float>{0, -0.0f, 0, 1, -0.0f, 0, 0, -0.0f, 1}));
+    EXPECT_EQ(r.mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+// A file the library reads that holds no triangles at all says so, apart
+// from a mesh whose triangles all lack an area.
+TEST_F(HelperTest, AFileWithoutATriangleMeshSaysSo) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"scene.irr", "<?xml version=\"1.0\"?>\n<irr_scene>\n<attributes><string name=\"Name\" value=\"root\" />"
+                      "</attributes>\n<node type=\"camera\"><attributes><string name=\"Name\" value=\"cam\" />"
+                      "</attributes></node>\n</irr_scene>\n"},
+        {"path.md5camera", "MD5Version 10\ncommandline \"\"\n\nnumFrames 2\nframeRate 24\nnumCuts 0\n\ncuts {\n}\n\n"
+                           "camera {\n\t( 0 0 0 ) ( 0 0 0 ) 90\n\t( 1 0 0 ) ( 0 0 0 ) 90\n}\n"},
+        {"no-nodes.gltf", R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[]}],"scene":0})"},
+    };
+    for (const Case& c : cases) {
+        const io::ImportResult r = io::importForeignModel(write(c.name, c.text));
+        EXPECT_EQ(r.reason, "The file holds no triangle mesh.") << c.name;
+    }
+}
 
 TEST_F(HelperTest, AModelWithNoFaceOfAnyAreaIsRefusedInWords) {
     struct Case {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "import/triangle_wire.h"
+#include "import/valid_utf8.h"
 
 using namespace vedrik;
 using namespace vedrik::io;
@@ -87,6 +88,40 @@ TEST(WireReader, MalformedStreamsAreRefusedWithAReason) {
     // The counts the ceilings allow.
     const Bytes atCeiling = cat({Magic, u32(0), u32(0), u32(10'000'000)});
     EXPECT_NE(readWire(atCeiling.data(), atCeiling.size()).error.find("ends early, in its faces"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Each ill-formed part becomes one U+FFFD (the longest start of a sequence
+// that could still have been right counts as one part); valid sequences of
+// every length stay.
+TEST(ValidUtf8, IllFormedPartsBecomeReplacementCharacters) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"plain text", "free(): invalid pointer", "free(): invalid pointer"},
+        {"two, three and four bytes", "\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80", "\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"the edges of the ranges", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF",
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF"},
+        {"a Latin-1 byte", "token \xA4 here", "token " + R + " here"},
+        {"a stray continuation byte", "a\x80z", "a" + R + "z"},
+        {"bytes that open nothing", "\xC0\xC1\xF5\xFF", R + R + R + R},
+        {"an overlong two-byte form", "\xC0\xAF", R + R},
+        {"an overlong three-byte form", "\xE0\x80\xAF", R + R + R},
+        {"a surrogate", "\xED\xA0\x80", R + R + R},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+        {"a sequence cut short by a letter", "\xE2\x82z", R + "z"},
+        {"a sequence cut short by the end", "ok\xF0\x9F\x98", "ok" + R},
+        {"a lead byte at the end", "ok\xC3", "ok" + R},
+        {"a lead byte before another sequence", "\xE2\xC3\xA4", R + "\xC3\xA4"},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(validUtf8(c.in), c.out) << c.what;
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 # - the desktop entry runs the program with the file (Exec has %f) and names
 #   model types that this system's MIME database or the installed types file
 #   defines, the 3DS, OBJ, glTF, GLB, STL, PLY and OFF ones among them;
+# - the programs are stripped;
 # - the man pages format without warnings, give every option of their
-#   program's --help an entry, and the flavour programs' pages lead to vedrik's;
+#   program's --help an entry, name the helper under this prefix in FILES
+#   and the importer's variables in ENVIRONMENT, and the flavour programs'
+#   pages lead to vedrik's;
 # - installed vedrik-render reads an OBJ file through the installed helper,
 #   and with that helper gone says so, never taking the build tree's;
 # - the desktop entry's command, with the installed bin folder on PATH,
@@ -35,7 +38,12 @@ DESTDIR="$stage" "$VEDRIK_CMAKE" --install "$VEDRIK_BUILD_DIR" --prefix "$prefix
 LC_ALL=C sort "$here/installed_files.txt" | diff - "$work/files" >"$work/files.diff" ||
   fail "installed files (- expected, + installed): $(cat "$work/files.diff")"
 [ -z "$(find "$stage" -path "$root" -prune -o -type f -print)" ] || fail "files outside the prefix: $(find "$stage" -type f | grep -v "^$root/")"
-for f in "$root"/bin/* "$root"/lib/vedrik/vedrik-import; do [ -x "$f" ] || fail "$f is not executable"; done
+for f in "$root"/bin/* "$root"/lib/vedrik/vedrik-import; do
+  [ -x "$f" ] || fail "$f is not executable"
+  # Stripped, as the package has them: no symbol table, no debug information.
+  sections=$(readelf -S -W "$f") || fail "$f: readelf failed"
+  ! grep -qE ' \.(symtab|debug_[a-z]+) ' <<<"$sections" || fail "$f is not stripped"
+done
 
 # The desktop entry.
 entry=$root/share/applications/vedrik.desktop
@@ -58,6 +66,15 @@ man_dir=$root/share/man
 for page in "$man_dir"/man1/*.1; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPATH="$man_dir" man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+# FILES names the helper under this install's prefix; ENVIRONMENT names the
+# variables the programs read.
+for page in vedrik vedrik-render; do
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$man_dir/man1/$page.1" 2>/dev/null | col -b)
+  grep -qF "$prefix/lib/vedrik/vedrik-import" <<<"$text" || fail "$page.1 does not name $prefix/lib/vedrik/vedrik-import"
+  for variable in VEDRIK_IMPORTER VEDRIK_IMPORT_SECONDS; do
+    sed -n '/^ENVIRONMENT/,/^FILES/p' <<<"$text" | grep -qE "^ +$variable\$" || fail "$page.1 lists no $variable in ENVIRONMENT"
+  done
 done
 for program in vedrik-sse2 vedrik-sse3 vedrik-sse4.1 vedrik-avx; do
   [ "$(MANPATH="$man_dir" man -w "$program")" = "$man_dir/man1/vedrik.1" ] || fail "man $program does not show vedrik.1"

@@ -3,7 +3,8 @@
 # fields (name, the project's version, amd64, a Depends naming the SDL2
 # and assimp libraries, zenity and the caption's font) and its file
 # list (installed_files.txt under /usr, the man pages compressed, programs
-# mode 755 and the rest 644, all owned by root).
+# mode 755 and the rest 644, all owned by root), its copyright file, and the
+# helper's path under /usr in the man page.
 # Usage: package_test.sh SOURCE-DIR BUILD-DIR VERSION
 set -uo pipefail
 src=$1 build=$2 version=$3
@@ -45,4 +46,9 @@ diff "$work/expected" "$work/listed" >"$work/files.diff" || fail "package files 
 dpkg-deb -x "$deb" "$work/root"
 zcat "$work/root/usr/share/man/man1/vedrik.1.gz" | head -n 1 | grep -qF "\"vedrik $version\"" ||
   fail "vedrik.1.gz: $(zcat "$work/root/usr/share/man/man1/vedrik.1.gz" | head -n 1)"
+# The rights in Debian's format, and the helper's path under /usr in the page.
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+  "$work/root/usr/share/doc/vedrik/copyright" || fail "usr/share/doc/vedrik/copyright is not in Debian's format"
+zcat "$work/root/usr/share/man/man1/vedrik.1.gz" | grep -qF '/usr/lib/vedrik/vedrik\-import' ||
+  fail "vedrik.1.gz does not name /usr/lib/vedrik/vedrik-import"
 echo "PASS"

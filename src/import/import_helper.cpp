@@ -1,0 +1,176 @@
+#include "import/import_helper.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "import/import_foreign.h"
+#include "import/triangle_wire.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEDRIK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEDRIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef VEDRIK_ADDRESS_SANITIZER
+#define VEDRIK_ADDRESS_SANITIZER 0
+#endif
+
+namespace vedrik::io {
+
+namespace {
+
+// The descriptor the answer goes out on: the one the helper was given as
+// stdout. Descriptor 1 itself points at stderr once the helper has begun.
+int answerFd = -1;
+
+// Built before anything is read, so that the handler of a failed allocation
+// sends it without allocating.
+Bytes outOfMemory;
+
+bool writeAll(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t done = write(answerFd, p, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        p += done;
+        n -= size_t(done);
+    }
+    return true;
+}
+
+[[noreturn]] void ranOutOfMemory() {
+    writeAll(outOfMemory.data(), outOfMemory.size());
+    _exit(0);
+}
+
+void limitSelf(int cpuSeconds) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds + 5)};
+    setrlimit(RLIMIT_CPU, &cpu);
+#if !VEDRIK_ADDRESS_SANITIZER
+    // The sanitizer's shadow memory needs terabytes of address space; its
+    // builds go without this one limit. It never rises above a limit the
+    // parent already had.
+    rlimit memory{};
+    if (getrlimit(RLIMIT_AS, &memory) == 0) {
+        if (memory.rlim_max == RLIM_INFINITY || memory.rlim_max > ImporterMemoryLimit) memory.rlim_max = ImporterMemoryLimit;
+        if (memory.rlim_cur == RLIM_INFINITY || memory.rlim_cur > memory.rlim_max) memory.rlim_cur = memory.rlim_max;
+        setrlimit(RLIMIT_AS, &memory);
+    }
+#endif
+}
+
+// Whether any face has three corners that are not on one line: a model of
+// only such faces (one vertex used by every corner, repeated corners) would
+// be drawn as an empty frame.
+bool hasFaceWithArea(const TriangleMesh& mesh) {
+    const std::vector<float>& p = mesh.positions;
+    for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
+        const float* a = &p[3 * size_t(mesh.indices[f])];
+        const float* b = &p[3 * size_t(mesh.indices[f + 1])];
+        const float* c = &p[3 * size_t(mesh.indices[f + 2])];
+        double u[3], v[3];
+        for (int k = 0; k < 3; ++k) {
+            u[k] = double(b[k]) - double(a[k]);
+            v[k] = double(c[k]) - double(a[k]);
+        }
+        if (u[1] * v[2] != u[2] * v[1] || u[2] * v[0] != u[0] * v[2] || u[0] * v[1] != u[1] * v[0]) return true;
+    }
+    return false;
+}
+
+int answer(const Bytes& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0 : 1; }
+
+}  // namespace
+
+int runImportHelper(int argc, char** argv, ModelReader readModel) {
+    // The answer gets a descriptor of its own, and descriptor 1 becomes
+    // stderr before the library runs: whatever the library prints to stdout,
+    // from C's stdio, C++ streams or write(1), at any time until the exit
+    // (a buffer flushed at exit, a thread of its own), goes with its other
+    // words to stderr and never into the answer.
+    answerFd = fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (answerFd < 0 || dup2(2, 1) < 0) {
+        std::fputs("vedrik-import: no stdout to answer on\n", stderr);
+        return 2;
+    }
+    int first = 1, seconds = ImporterCpuSeconds;
+    if (first + 1 < argc && std::strcmp(argv[first], "--seconds") == 0) {
+        const int v = std::atoi(argv[first + 1]);
+        if (v >= 1 && v <= 600) seconds = v;
+        first += 2;
+    }
+    limitSelf(seconds);
+    // The limit in force, which may be below ours when the parent had one.
+    rlimit memory{};
+    const bool limited = getrlimit(RLIMIT_AS, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY;
+    outOfMemory = wireError(WireErrorKind,
+                            limited ? "the importer ran out of memory (its limit is " +
+                                          std::to_string(uint64_t(memory.rlim_cur) >> 20) + " MiB)"
+                                    : std::string("the importer ran out of memory"));
+    std::set_new_handler(ranOutOfMemory);
+
+    // An option before the model that is not one of ours (--help, say) is
+    // answered with the usage; after "--" a name may begin with '-'.
+    const bool option = first < argc && argv[first][0] == '-' && std::strcmp(argv[first], "--") != 0;
+    if (first < argc && std::strcmp(argv[first], "--") == 0) ++first;
+    if (option || argc - first != 1) {
+        std::fputs("usage: vedrik-import [--seconds N] [--] MODEL\n"
+                   "  Reads MODEL and writes its triangles to stdout for the program, within\n"
+                   "  N s of processor time (default 30) and 2 GiB of address space.\n",
+                   stderr);
+        return 2;
+    }
+    // The answer is binary, for a pipe; a terminal gets a line in words.
+    if (isatty(answerFd)) {
+        std::fputs("vedrik-import: the answer is binary and goes to a pipe or a file, not to a terminal\n", stderr);
+        return 2;
+    }
+    const std::string path = argv[first];
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return answer(wireError(WireErrorKind, std::strerror(errno)));
+    if (!S_ISREG(info.st_mode)) return answer(wireError(WireErrorKind, "not a regular file"));
+    if (uint64_t(info.st_size) > ImportByteCeiling)
+        return answer(wireError(WireErrorKind, std::string("larger than the importer's limit of ") +
+                                                   ImportByteCeilingText + " (" +
+                                                   std::to_string(uint64_t(info.st_size)) + " bytes)"));
+
+    AssimpImport imported = readModel(path);
+    if (!imported.error.empty()) {
+        if (imported.error.find("bad_alloc") != std::string::npos) ranOutOfMemory();
+        return answer(wireError(imported.unknownFormat ? WireNoReaderKind : WireErrorKind, imported.error));
+    }
+    const TriangleMesh& mesh = imported.mesh;
+    if (mesh.faceCount() > ImportFaceCeiling || 12 * uint64_t(mesh.vertexCount() + mesh.faceCount()) > ImportByteCeiling)
+        return answer(wireError(WireErrorKind, "the model has " + std::to_string(mesh.vertexCount()) +
+                                                   " vertices and " + std::to_string(mesh.faceCount()) +
+                                                   " faces, more than the limit of " + ImportFaceCeilingText +
+                                                   " or " + ImportByteCeilingText));
+    // A file with no triangles at all (a scene of cameras and lights, a
+    // glTF without nodes) is told apart from one whose triangles all lack
+    // an area.
+    if (mesh.faceCount() == 0) return answer(wireError(WireErrorKind, NoTriangleMeshReason));
+    if (!hasFaceWithArea(mesh)) return answer(wireError(WireErrorKind, NoFaceWithAreaReason));
+    // The arrays go out as they are, without a copy of the whole.
+    const Bytes header = wireMeshHeader(mesh);
+    const bool sent = writeAll(header.data(), header.size()) &&
+                      writeAll(mesh.positions.data(), mesh.positions.size() * sizeof(float)) &&
+                      writeAll(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
+    return sent ? 0 : 1;
+}
+
+}  // namespace vedrik::io
