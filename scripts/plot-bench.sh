@@ -17,7 +17,7 @@ set -euo pipefail
 
 fail() { echo "plot-bench: $*" >&2; exit 1; }
 [ $# -gt 0 ] || fail "usage: plot-bench.sh FILE.csv..."
-command -v gnuplot >/dev/null || fail "gnuplot not found (Debian package gnuplot-nox)"
+command -v gnuplot >/dev/null || fail "gnuplot not found (Debian package gnuplot-nox, gnuplot-qt or gnuplot-x11)"
 
 modes_header="model,zoom,scale,mode,name,flavour,threads,frames,render_ms,fps,clear_ms,passes_per_frame,covered_px_per_frame,mpixel_per_s,floor_ms,x_floor"
 scaling_header="model,zoom,scale,mode,name,flavour,threads,frames,render_ms,speed_up,passes_per_frame,floor_ms,floor_speed_up"
