@@ -76,14 +76,16 @@ sanitized() {
 # The threaded frames under ThreadSanitizer: the drawing-thread pool's tests
 # and every mode of every flavour drawn on four threads after a short key
 # script, against one thread; the window's F6 and thread keys, with every
-# engine's workers kept asleep. Only the programs that hold those tests are
-# built; a race reported makes the program, and so its test, fail.
+# engine's workers kept asleep: the tests labelled threaded (the suites of
+# the files tests/CMakeLists.txt names, whatever they are called). Only the
+# programs that hold those tests are built; a race reported makes the
+# program, and so its test, fail, and a label that selects nothing fails too.
 threaded() {
   scripts/configure.sh "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
     cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" VEDRIK_THREAD_COUNTS=4 \
       VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*9 1" \
-      run_ctest "$tsan" "$tsan/ctest.log" -R 'ThreadedFrames|FrameWorkers|WorkerFrames|ToolKeys'
+      run_ctest "$tsan" "$tsan/ctest.log" -L threaded --no-tests=error
 }
 
 fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }

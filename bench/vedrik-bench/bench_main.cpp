@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "flavours/thread_count.h"
 #include "import/model_loader.h"
 #include "machine_floor.h"
+#include "other_load.h"
 #include "pass_counter.h"
 
 using namespace vedrik;
@@ -297,7 +299,44 @@ struct ScalingRow {  // one mode at every thread count
     int mode = 0;
     double passes = 0;  // depth-test passes per frame; lit dots in mode 0
     std::vector<double> renderMs, floorMs;  // one per thread count
+    double othersBusy = 0;  // processors' worth of other work while it was timed
 };
+
+// A speed-up below this is a mode slower on more threads than on one; the
+// 5 % allowed below 1 is the spread of a mode drawn on one thread whatever
+// the count (the dots and the lines) on a quiet machine.
+constexpr double SlowerSpeedUp = 0.95;
+
+// The lines under a scaling table that say where it cannot be taken as it
+// stands: a mode slower on more threads than on one, and other work that
+// kept the machine busy while it was timed (scripts/plot-bench.sh puts the
+// same warnings on the chart).
+void printScalingWarnings(const std::vector<int>& counts, const std::vector<ScalingRow>& rows) {
+    std::string slower = "warning: slower on more threads than on one (speed-up below 0.95):";
+    const size_t bare = slower.size();
+    size_t lineStart = 0;
+    double busiest = 0;
+    for (const ScalingRow& r : rows) {
+        for (size_t k = 1; k < counts.size(); ++k) {
+            const double speedUp = r.renderMs[k] > 0 ? r.renderMs[0] / r.renderMs[k] : 0;
+            if (speedUp >= SlowerSpeedUp) continue;
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%s mode %d on %d (x %.2f)", slower.size() > bare ? "," : "", r.mode,
+                          counts[k], speedUp);
+            if (slower.size() - lineStart + std::strlen(cell) > 110) {
+                slower += "\n        ";
+                lineStart = slower.size() - 8;
+            }
+            slower += cell;
+        }
+        busiest = std::max(busiest, r.othersBusy);
+    }
+    if (slower.size() > bare) std::printf("%s\n", slower.c_str());
+    if (machineUnderLoad(busiest, processorsAvailable()))
+        std::printf("warning: the machine was under load: other work kept up to %.1f of %d processors busy while "
+                    "this table was timed\n",
+                    busiest, processorsAvailable());
+}
 
 void printScaling(const std::string& title, const std::vector<int>& counts, const std::vector<ScalingRow>& rows) {
     std::printf("\n== %s ==\n", title.c_str());
@@ -314,6 +353,7 @@ void printScaling(const std::string& title, const std::vector<int>& counts, cons
         }
         std::printf("\n");
     }
+    printScalingWarnings(counts, rows);
     std::fflush(stdout);
 }
 
@@ -333,7 +373,7 @@ void timeEachCount(const EngineApi& e, const std::vector<int>& counts, const Ben
 // The best flavour in every mode at every thread count of o.scalingThreads.
 void scalingTable(const EngineApi& e, const BenchOptions& o) {
     std::FILE* csv = openCsv(o.scalingCsv, "model,zoom,scale,mode,name,flavour,threads,frames,render_ms,speed_up,"
-                                           "passes_per_frame,floor_ms,floor_speed_up\n");
+                                           "passes_per_frame,floor_ms,floor_speed_up,others_busy,processors\n");
     const std::vector<int>& counts = o.scalingThreads;
     std::printf("\nvedrik-bench scaling: %s, %d frames per mode and thread count, medians; x is the speed-up over\n"
                 "one thread, floor the machine's floor in ms on as many threads (%d processors available)\n",
@@ -353,14 +393,17 @@ void scalingTable(const EngineApi& e, const BenchOptions& o) {
                 Cell counted;
                 countPasses(e, mode, o, counted);
                 row.passes = counted.drawnPerFrame;
+                const OtherLoad load;
                 timeEachCount(e, counts, o, row);
+                row.othersBusy = load.processorsBusy();
                 useThreads(e, 1);
                 for (size_t k = 0; csv && k < counts.size(); ++k) {
-                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%d,%.6f,%.4f,%.1f,%.6f,%.4f\n", model.name.c_str(),
-                                 zoom, double(scale), mode, modeName(mode).c_str(), e.name, counts[k], o.frames,
-                                 row.renderMs[k], row.renderMs[k] > 0 ? row.renderMs[0] / row.renderMs[k] : 0.0,
-                                 row.passes, row.floorMs[k],
-                                 row.floorMs[k] > 0 ? row.floorMs[0] / row.floorMs[k] : 0.0);
+                    std::fprintf(csv, "%s,%d,%.6g,%d,\"%s\",%s,%d,%d,%.6f,%.4f,%.1f,%.6f,%.4f,%.2f,%d\n",
+                                 model.name.c_str(), zoom, double(scale), mode, modeName(mode).c_str(), e.name,
+                                 counts[k], o.frames, row.renderMs[k],
+                                 row.renderMs[k] > 0 ? row.renderMs[0] / row.renderMs[k] : 0.0, row.passes,
+                                 row.floorMs[k], row.floorMs[k] > 0 ? row.floorMs[0] / row.floorMs[k] : 0.0,
+                                 row.othersBusy, processorsAvailable());
                 }
                 rows.push_back(std::move(row));
             }

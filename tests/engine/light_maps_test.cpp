@@ -1,7 +1,12 @@
-// shadeLight and the two light maps built from the light set.
+// shadeLight and the two light maps built from the light set, and Tab's.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/engine_state.h"
+#include "engine/engine.h"
 #include "lighting/light_maps.h"
 #include "lighting/light_set.h"
 #include "lighting/shade_lanes.h"
@@ -131,5 +136,32 @@ TEST(FLAVOURED(ShadeLight), LanesForTheMapsGiveTheSameColours) {
         }
         for (double t : {1e-300, 1e-9, 0.5 - 1e-16, 1.0 - 1e-16})
             ASSERT_EQ(shadeLight(t, lanes), shadeLight(t, l)) << "light " << n << ", t " << t;
+    }
+}
+
+// Tab with a seed: three lights of unit length (drawn, then normalised), and
+// both maps exactly as built afresh from those lights, different from the
+// maps before. Again for a second Tab after the first.
+TEST(FLAVOURED(LightMaps), SeededTabGivesUnitLightsAndTheMapsOfThoseLights) {
+    startEngineBuiltIn();
+    for (uint16_t seed : {uint16_t(1), uint16_t(4242), uint16_t(65535)}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<uint32_t> shadingBefore(engine.maps.shading, engine.maps.shading + MapTexels);
+        newRandomLightsSeeded(seed);
+        for (const Light& l : engine.lightSet.lights) {
+            const Float3& d = l.direction;
+            const double length = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+            // Each component rounded to a float: within a few units of 2^-24.
+            EXPECT_NEAR(length, 1.0, 4e-7);
+        }
+        const std::vector<uint32_t> shading(engine.maps.shading, engine.maps.shading + MapTexels);
+        const std::vector<uint32_t> environment(engine.maps.environment.begin(),
+                                                engine.maps.environment.begin() + MapTexels);
+        EXPECT_NE(shading, shadingBefore) << "Tab left the shading map as it was";
+        buildShadingMap();
+        buildEnvironmentMap();
+        EXPECT_TRUE(std::equal(shading.begin(), shading.end(), engine.maps.shading)) << "shading map";
+        EXPECT_TRUE(std::equal(environment.begin(), environment.end(), engine.maps.environment.begin()))
+            << "environment map";
     }
 }

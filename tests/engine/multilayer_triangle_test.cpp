@@ -1,6 +1,10 @@
 // The edge stepping of the multi-layer modes on single triangles: the 255
-// scale of the map coordinates, and mode 8's narrowed lower edges.
+// scale of the map coordinates, mode 8's narrowed lower edges, and the depth
+// test of all four on equal, nearer and farther faces.
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine_state.h"
@@ -152,4 +156,121 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStra
         EXPECT_EQ(mismatches, 0) << "lowest corner in column " << lowest;
         EXPECT_GT(strayed, 0) << "the edge strays left of its corners";
     }
+}
+
+// Modes 4, 6, 7 and 8 keep the first face where a second one has the same
+// depth, take the second where it is nearer, and keep the first where it is
+// farther, pixel by pixel. The face is drawn once, the depths it left are
+// moved by one unit (24.8) in a pattern that mixes the three cases inside
+// every group of four pixels (and leaves some rows all equal), and the same
+// face is drawn again from other maps: a pixel must change exactly where its
+// stored depth was raised. At four alignments to the groups, cut at the left
+// and right edges of the frame and at its last row.
+TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFaceNearerReplacesIt) {
+    // Two sets of maps, every texel's bytes at least 0x40 so no pixel is
+    // black, the second set's unlike the first's.
+    std::vector<uint32_t> maps[2] = {std::vector<uint32_t>(MapTexels), std::vector<uint32_t>(MapTexels)};
+    for (uint32_t i = 0; i < MapTexels; ++i) {
+        const uint32_t h = (i * 2654435761u) >> 8;
+        maps[0][i] = 0xC0404040u | (h & 0x003F3F3Fu);
+        maps[1][i] = 0x40C0C0C0u | ((h >> 3) & 0x003F3F3Fu);
+    }
+    // Heights in ridges of slope one, so that the bumps shift the light by a
+    // texel or two and stay inside the light map.
+    for (uint32_t i = 0; i < MapTexels; ++i) {
+        const uint32_t ridge = (i % MapSize + i / MapSize) % 64;
+        heights[i] = uint8_t(ridge < 32 ? ridge : 63 - ridge);
+    }
+    struct Mode {
+        const char* name;
+        std::function<void(int dx, int dy, int set)> draw;
+    };
+    const auto at = [](int x, int y, int dx, int dy) { return packXY(int16_t(x + dx), int16_t(y + dy)); };
+    const auto mc = [&](int x, int y, int dx, int dy, int16_t z, int16_t u, int16_t v, int16_t ex, int16_t ey) {
+        return MapCorner{at(x, y, dx, dy), z, u, v, ex, ey};
+    };
+    const Mode modes[] = {
+        {"mode 4", [&](int dx, int dy, int set) {
+             drawBumpTriangle(wholeFrameTarget(), mc(0, 0, dx, dy, 900, 130, 200, 20, 480),
+                              mc(97, 31, dx, dy, 1100, 380, 310, 250, 30), mc(23, 69, dx, dy, 700, 200, 250, 500, 260),
+                              maps[set].data(), heights.data());
+         }},
+        {"mode 6", [&](int dx, int dy, int set) {
+             drawGouraudTextureTriangle(wholeFrameTarget(), {at(0, 0, dx, dy), 900, 200, 90, 250, 130, 200},
+                                        {at(97, 31, dx, dy), 1100, 70, 255, 120, 380, 310},
+                                        {at(23, 69, dx, dy), 700, 130, 180, 64, 200, 250}, maps[set].data());
+         }},
+        {"mode 7", [&](int dx, int dy, int set) {
+             drawDoubleTextureTriangle(wholeFrameTarget(), mc(0, 0, dx, dy, 900, 130, 200, 20, 480),
+                                       mc(97, 31, dx, dy, 1100, 380, 310, 250, 30),
+                                       mc(23, 69, dx, dy, 700, 200, 250, 500, 260), maps[set].data(), maps[0].data());
+         }},
+        {"mode 8", [&](int dx, int dy, int set) {
+             drawBumpTextureTriangle(wholeFrameTarget(), mc(0, 0, dx, dy, 900, 130, 200, 20, 480),
+                                     mc(97, 31, dx, dy, 1100, 380, 310, 250, 30),
+                                     mc(23, 69, dx, dy, 700, 200, 250, 500, 260), maps[set].data(), heights.data(),
+                                     maps[0].data());
+         }},
+    };
+    struct Place {
+        const char* what;
+        int dx, dy;
+    };
+    const Place places[] = {{"column 100", 100, 50},       {"column 101", 101, 50},
+                            {"column 102", 102, 50},       {"column 103", 103, 50},
+                            {"cut at the left", -41, 200}, {"cut at the right", FrameWidth - 60, 300},
+                            {"cut at the last row", 600, FrameHeight - 30}};
+    // 0: equal, 1: stored depth raised (the second face is nearer), 2:
+    // lowered (it is farther); every fourth row all equal.
+    const auto nudge = [](int x, int y) { return y % 4 == 3 ? 0 : (x * 5 + y * 3) % 3; };
+    const auto snapshot = [] {
+        return std::make_pair(std::vector<uint32_t>(engine.surfaces.frame.begin(), engine.surfaces.frame.end()),
+                              std::vector<uint32_t>(engine.surfaces.depth.begin(), engine.surfaces.depth.end()));
+    };
+    for (const Mode& m : modes)
+        for (const Place& p : places) {
+            SCOPED_TRACE(std::string(m.name) + ", " + p.what);
+            SetUp();
+            m.draw(p.dx, p.dy, 0);
+            const auto [first, depths] = snapshot();
+            SetUp();
+            m.draw(p.dx, p.dy, 1);
+            const auto [second, secondDepths] = snapshot();
+            ASSERT_EQ(depths, secondDepths) << "the same face, the same depths";
+            int drawn = 0, told = 0;
+            for (int i = 0; i < FramePixels; ++i)
+                if (depths[i] != DepthClearInt) {
+                    ++drawn;
+                    told += first[i] != second[i];
+                }
+            ASSERT_GT(drawn, 1000);
+            ASSERT_GT(told * 100, drawn * 99) << "the two sets of maps must tell the drawings apart";
+
+            SetUp();
+            m.draw(p.dx, p.dy, 0);
+            for (int y = 0; y < FrameHeight; ++y)
+                for (int x = 0; x < FrameWidth; ++x) {
+                    uint32_t& d = engine.surfaces.depth[y * FrameWidth + x];
+                    if (d != DepthClearInt) d += nudge(x, y) == 1 ? 1 : nudge(x, y) == 2 ? uint32_t(-1) : 0;
+                }
+            m.draw(p.dx, p.dy, 1);
+            int wrong = 0, replaced = 0;
+            for (int y = 0; y < FrameHeight; ++y)
+                for (int x = 0; x < FrameWidth; ++x) {
+                    const int i = y * FrameWidth + x;
+                    uint32_t wantPixel = Untouched, wantDepth = DepthClearInt;
+                    if (depths[i] != DepthClearInt) {
+                        const int k = nudge(x, y);
+                        wantPixel = k == 1 ? second[i] : first[i];
+                        wantDepth = k == 2 ? depths[i] - 1 : depths[i];
+                        replaced += k == 1;
+                    }
+                    if (engine.surfaces.frame[i] != wantPixel || engine.surfaces.depth[i] != wantDepth) {
+                        if (++wrong <= 3)
+                            ADD_FAILURE() << "pixel (" << x << ", " << y << "), depth moved by case " << nudge(x, y);
+                    }
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_GT(replaced, 200);
+        }
 }

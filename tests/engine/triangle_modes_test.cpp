@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/engine_state.h"
@@ -145,6 +146,30 @@ TEST_F(FLAVOURED(TriangleModes), GouraudChannelsAndTheClampedLeftClip) {
     clearSurfaces(DepthClearInt);
     fillGouraudSpan(wholeFrameTarget(), 5, -1, 200, 0, 0, 1, 0, 0, 0, 0, 0);
     for (int x = 0; x < 199; ++x) ASSERT_EQ(pixel(x, 5), 0xFF000000u) << x;
+
+    // The left clip advances each channel by the whole units of d * skipped
+    // and the depth by all of it: columns -3 to 4, so w = 8 and 3 columns cut.
+    // Red 0 to 255: d = 65280 / 8 = 8160, advance 24480 >> 8 = 95 (of 95.625),
+    // pixel i (95 * 256 + 8160 i) >> 8; green 200 to 8: d = -6144, advance
+    // exactly -72; blue 100 to 0: d = -3200, advance -9600 >> 8 = -38 (of
+    // -37.5). The unclipped span would give red 127 and blue 50 at column 1.
+    // Depth 100.0 to 108.78125 in 24.8: dz = 2248 / 8 = 281, column i at
+    // 25600 + 281 (3 + i). Either end first, both pixel paths.
+    const uint32_t red[5] = {95, 126, 158, 190, 222}, green[5] = {128, 104, 80, 56, 32}, blue[5] = {62, 49, 37, 24, 12};
+    for (SpanPath path : {SpanPath::Groups, SpanPath::Single})
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(std::string(path == SpanPath::Groups ? "groups" : "single") + (swapped ? ", ends swapped" : ""));
+            clearSurfaces(DepthClearInt);
+            if (swapped)
+                fillGouraudSpan(wholeFrameTarget(), 7, 5, -3, 27848, 25600, 255, 8, 0, 0, 200, 100, path);
+            else
+                fillGouraudSpan(wholeFrameTarget(), 7, -3, 5, 25600, 27848, 0, 200, 100, 255, 8, 0, path);
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(pixel(i, 7), 0xFF000000u | red[i] << 16 | green[i] << 8 | blue[i]) << "column " << i;
+                EXPECT_EQ(engine.surfaces.depth[7 * FrameWidth + i], uint32_t(25600 + 281 * (3 + i))) << "column " << i;
+            }
+            EXPECT_EQ(pixel(5, 7), 0u) << "the right end is not drawn";
+        }
 
     // A channel rising 0 to 255 over 8 pixels: integer parts of i * 255 / 8.
     clearSurfaces(DepthClearInt);
