@@ -21,7 +21,7 @@ static constexpr SimdFlavour thisFlavour = VEDRIK_FLAVOUR_LEVEL == 0   ? SimdFla
                                                                        : SimdFlavour::AVX;
 
 namespace {
-bool setWorkersDefaultBands(int count, std::string& error) { return setWorkers(count, DefaultBandShift, error); }
+bool setWorkersDefaultChunks(int count, std::string& error) { return setWorkers(count, 0, error); }
 }  // namespace
 
 // Every field named, so that two commands swapped cannot compile.
@@ -62,9 +62,9 @@ constinit EngineApi engineApi = {
     .takeOver = takeOver,
     .tradeSurfaces = tradeSurfaces,
     .loadSurfaces = loadSurfaces,
-    .setWorkers = setWorkersDefaultBands,
+    .setWorkers = setWorkersDefaultChunks,
     .workers = workerCount,
-    .setWorkersBanded = setWorkers,
+    .setWorkersChunked = setWorkers,
     .writable = {.view = &engine.view,
                  .mesh = &engine.mesh,
                  .lightSet = &engine.lightSet,
