@@ -30,18 +30,13 @@ template <class Visit>
 
 }  // namespace
 
-void binFaces(FaceBins& bins, const ChunkLayout& layout, const Face* faces, const ProjectedCorner* corners, int first,
-              int end) {
+void binFaces(FaceBins& bins, const ChunkLayout& layout, const FaceRows* rows, int first, int end) {
     const int chunks = layout.count;
     uint32_t* const cursor = bins.cursor;
     for (int c = 0; c < chunks; ++c) cursor[c] = 0;
     bins.first = first;
     bins.end = end;
-    auto rowsOf = [&](int j) {
-        const Face f = faces[j];
-        return faceRows(corners[f.a], corners[f.b], corners[f.c]);
-    };
-    for (int j = first; j < end; ++j) eachChunk(layout, rowsOf(j), [&](int c) { ++cursor[c]; });
+    for (int j = first; j < end; ++j) eachChunk(layout, rows[j], [&](int c) { ++cursor[c]; });
     // Each chunk's place, then the faces in face order.
     uint32_t at = 0;
     for (int c = 0; c < chunks; ++c) {
@@ -53,7 +48,7 @@ void binFaces(FaceBins& bins, const ChunkLayout& layout, const Face* faces, cons
     bins.overflowed = at > bins.capacity;
     if (bins.overflowed) return;
     uint16_t* const out = bins.faces;
-    for (int j = first; j < end; ++j) eachChunk(layout, rowsOf(j), [&](int c) { out[cursor[c]++] = uint16_t(j); });
+    for (int j = first; j < end; ++j) eachChunk(layout, rows[j], [&](int c) { out[cursor[c]++] = uint16_t(j); });
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

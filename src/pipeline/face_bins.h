@@ -39,15 +39,14 @@ struct FaceBins {
     bool overflowed = false;
 };
 
-// Bins faces first .. end - 1 (corners looked up in `corners`) by the chunks
-// of `layout`.
-void binFaces(FaceBins& bins, const ChunkLayout& layout, const Face* faces, const ProjectedCorner* corners, int first,
-              int end);
+// Bins faces first .. end - 1 by the chunks of `layout`, face j drawing
+// rows[j].
+void binFaces(FaceBins& bins, const ChunkLayout& layout, const FaceRows* rows, int first, int end);
 
 // Calls visit(j) for each face j of `bins` in chunk c, in face order.
 template <class Visit>
 [[gnu::always_inline]] inline void eachFaceInChunk(const FaceBins& bins, const ChunkLayout& layout, int c,
-                                                   const Face* faces, const ProjectedCorner* corners, Visit&& visit) {
+                                                   const FaceRows* rows, Visit&& visit) {
     if (!bins.overflowed) {
         const uint16_t* in = bins.faces;
         for (uint32_t k = bins.start[c], stop = bins.start[c + 1]; k < stop; ++k) visit(int(in[k]));
@@ -55,8 +54,7 @@ template <class Visit>
     }
     const int32_t top = layout.top[c], end = layout.end[c];
     for (int j = bins.first; j < bins.end; ++j) {
-        const Face f = faces[j];
-        const FaceRows r = faceRows(corners[f.a], corners[f.b], corners[f.c]);
+        const FaceRows r = rows[j];
         if (r.top < r.end && r.top < end && r.end > top) visit(j);
     }
 }

@@ -11,6 +11,7 @@
 #include "pipeline/draw_dots.h"
 #include "pipeline/drawn_region.h"
 #include "pipeline/face_bins.h"
+#include "pipeline/face_set_up.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/project_vertices.h"
@@ -161,8 +162,9 @@ template <bool FaceByFace, class Around>
 
 // Worker w's part of a frame on several workers. First the passes over
 // vertices, by ranges of vertices, and the trail pass on worker 0; then,
-// once every corner is projected, the face colours and the bins of the
-// faces by chunk, by ranges of faces; then, once every face is binned, the
+// with no wait, the set-up of a range of faces (their rows and colours, the
+// corners of other workers' vertices worked out on the spot) and their bins
+// by chunk; then, once every face is binned and every vertex pass done, the
 // chunks, each taken by the first worker free: its part of the clear, then
 // its faces in face order, each drawn in the chunk's rows alone. Every row
 // lies in one chunk, and a chunk gets every face that draws in it, in face
@@ -172,16 +174,17 @@ void chunkedJob(void* context, int worker) {
     FrameWork& work = *static_cast<FrameWork*>(context);
     const int workers = engine.workers.count;
     const bool empty = work.vertexCount == 0 || work.faceCount == 0;
+    FaceRows* const rows = faceRowsOfFrame();
     if (worker == 0 && work.clear.fade) fadeTrail(wholeFrameTarget());
-    vertexPasses(work, share(work.vertexCount, worker, workers), worker);
+    const Range v = share(work.vertexCount, worker, workers);
+    vertexPasses(work, v, worker);
     if (!empty) {
-        syncWorkers();
         const Range f = share(work.faceCount, worker, workers);
-        if (work.row->passes & FaceShadesPass) shadeFaces(f.first, f.end);
-        binFaces(workerBins(worker), work.chunks, engine.mesh.faces, engine.passes.projectedVertices, f.first,
-                 f.end);
+        const OwnVertices own{v.first, v.end, work.frameCounter, work.builtInModel, work.scale};
+        setUpFaces(f.first, f.end, own, (work.row->passes & FaceShadesPass) != 0, rows);
+        binFaces(workerBins(worker), work.chunks, rows, f.first, f.end);
     }
-    // The trail pass done, every face binned.
+    // The trail pass and every vertex pass done, every face binned.
     syncWorkers();
     const FaceStep step = work.routine->step;
     int taken = 0;
@@ -192,7 +195,7 @@ void chunkedJob(void* context, int worker) {
         const Face* faces = engine.mesh.faces;
         const ProjectedCorner* corners = engine.passes.projectedVertices;
         for (int w = 0; w < workers; ++w)
-            eachFaceInChunk(workerBins(w), work.chunks, c, faces, corners, [&](int j) {
+            eachFaceInChunk(workerBins(w), work.chunks, c, rows, [&](int j) {
                 const Face face = faces[j];
                 ProjectedFace pf;
                 pf.a = corners[face.a];

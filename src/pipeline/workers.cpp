@@ -14,13 +14,17 @@ constinit WorkerPool* pool = nullptr;
 constexpr int BinsPerFace = 32;
 constinit FaceBins* bins = nullptr;
 constinit uint16_t* binnedFaces = nullptr;
+constinit FaceRows* rowsOfFaces = nullptr;
 
 void makeBins(int count) {
     delete[] bins;
     delete[] binnedFaces;
+    delete[] rowsOfFaces;
     bins = nullptr;
     binnedFaces = nullptr;
+    rowsOfFaces = nullptr;
     if (count == 1) return;
+    rowsOfFaces = new FaceRows[MaxFaces];
     const uint32_t each = uint32_t(BinsPerFace * ((MaxFaces + count - 1) / count + 16));
     bins = new FaceBins[size_t(count)];
     binnedFaces = new uint16_t[size_t(count) * each];
@@ -52,6 +56,7 @@ void runOnWorkers(WorkerJob job, void* context) { vedrik::runOnWorkers(pool, job
 void syncWorkers() { vedrik::syncWorkers(pool); }
 
 FaceBins& workerBins(int worker) { return bins[worker]; }
+FaceRows* faceRowsOfFrame() { return rowsOfFaces; }
 
 RasterTarget chunkTarget(int first, int end) {
     return RasterTarget{engine.surfaces.frame, engine.surfaces.depth, RowChunk::rows(first, end)};

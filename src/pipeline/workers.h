@@ -25,8 +25,10 @@ int workerCount();
 void runOnWorkers(WorkerJob job, void* context);
 void syncWorkers();
 
-// Worker w's bins, 0 <= w < workerCount().
+// Worker w's bins, 0 <= w < workerCount(), and the rows each face draws
+// (MaxFaces of them), while there are several workers.
 FaceBins& workerBins(int worker);
+FaceRows* faceRowsOfFrame();
 
 // The surfaces and rows first .. end - 1 of them.
 RasterTarget chunkTarget(int first, int end);

@@ -162,34 +162,37 @@ template <class Edges, bool Banded, class Span>
     const Edge topBottom = Edges::step(v0, v2, y2 - y0);
 
     if constexpr (Banded) {
-        // Rows from..stop-1 of the face lie in the chunk.
+        // Rows from .. stop - 1 of the face lie in the chunk. One row loop
+        // for both halves, as below, the edges first moved to row `from`.
         const int32_t from = y0 > rows.first ? y0 : rows.first;
         const int32_t stop = y2 < rows.end ? y2 : rows.end;
         Edge ea = Edges::start(v0);
         skipRows<Edges>(ea, topBottom, from - y0);
-        int32_t y = from;
+        Edge eb, stepB;
+        int32_t end;
         if (from < y1) {
-            const Edge stepB = Edges::step(v0, v1, y1 - y0);
-            Edge eb = Edges::start(v0);
+            eb = Edges::start(v0);
+            stepB = Edges::step(v0, v1, y1 - y0);
             skipRows<Edges>(eb, stepB, from - y0);
-            const int32_t upperEnd = y1 < stop ? y1 : stop;
-            for (; y < upperEnd; ++y) {
+            end = y1 < stop ? y1 : stop;
+        } else {
+            eb = Edges::start(v1);
+            stepB = Edges::step(v1, v2, y2 - y1);
+            skipRows<Edges>(eb, stepB, from - y1);
+            end = stop;
+        }
+        for (int32_t y = from;;) {
+            for (; y < end; ++y) {
                 span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
                 Edges::advance(ea, topBottom);
                 Edges::advance(eb, stepB);
             }
-            if (y == stop) return;
+            if (end == stop) return;
+            // The upper half ended inside the chunk (y1 < stop <= y2).
+            eb = Edges::start(v1);
+            stepB = Edges::step(v1, v2, y2 - y1);
+            end = stop;
         }
-        // The lower half (y1 < y2 here, since from < stop <= y2).
-        const Edge stepB = Edges::step(v1, v2, y2 - y1);
-        Edge eb = Edges::start(v1);
-        skipRows<Edges>(eb, stepB, y - y1);
-        for (; y < stop; ++y) {
-            span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
-            Edges::advance(ea, topBottom);
-            Edges::advance(eb, stepB);
-        }
-        return;
     }
 
     // One row loop for both halves, so that the span routine appears once:

@@ -133,6 +133,8 @@ TEST(FLAVOURED(FaceBins), EachFaceInTheChunksOfTheRowsItDrawsInFaceOrder) {
     // worker's faces, then a split after every possible face between two.
     const int n = int(cases.size());
     for (int j = 0; j < n; ++j) faces.push_back(faces[size_t(j)]);
+    std::vector<FaceRows> rows;
+    for (const Face& f : faces) rows.push_back(faceRows(corners[f.a], corners[f.b], corners[f.c]));
     std::vector<std::vector<int>> expected(85);
     for (int j = 0; j < 2 * n; ++j)
         for (int c : cases[size_t(j % n)].chunks) expected[size_t(c)].push_back(j);
@@ -145,12 +147,12 @@ TEST(FLAVOURED(FaceBins), EachFaceInTheChunksOfTheRowsItDrawsInFaceOrder) {
             first.faces = store1.data();
             second.faces = store2.data();
             first.capacity = second.capacity = room;
-            binFaces(first, layout, faces.data(), corners.data(), 0, split);
-            binFaces(second, layout, faces.data(), corners.data(), split, 2 * n);
+            binFaces(first, layout, rows.data(), 0, split);
+            binFaces(second, layout, rows.data(), split, 2 * n);
             for (int c = 0; c < 85; ++c) {
                 std::vector<int> got;
                 for (const FaceBins* b : {&first, &second})
-                    eachFaceInChunk(*b, layout, c, faces.data(), corners.data(), [&](int j) { got.push_back(j); });
+                    eachFaceInChunk(*b, layout, c, rows.data(), [&](int j) { got.push_back(j); });
                 ASSERT_EQ(got, expected[size_t(c)])
                     << "chunk " << c << ", faces split after " << split << ", room for " << room;
             }
@@ -166,15 +168,17 @@ TEST(FLAVOURED(FaceBins), ChunksOutOfRowOrder) {
     const std::vector<ProjectedCorner> corners = {at(5, 250), at(9, 450), at(2, 299), at(5, 401), at(9, 402),
                                                   at(2, 401)};
     const std::vector<Face> faces = {Face{0, 1, 2}, Face{3, 4, 5}};
+    std::vector<FaceRows> rows;
+    for (const Face& f : faces) rows.push_back(faceRows(corners[f.a], corners[f.b], corners[f.c]));
     std::vector<uint16_t> store(64);
     FaceBins bins;
     bins.faces = store.data();
     bins.capacity = 64;
-    binFaces(bins, layout, faces.data(), corners.data(), 0, 2);
+    binFaces(bins, layout, rows.data(), 0, 2);
     ASSERT_FALSE(bins.overflowed);
     for (int c = 0; c < layout.count; ++c) {
         std::vector<int> got;
-        eachFaceInChunk(bins, layout, c, faces.data(), corners.data(), [&](int j) { got.push_back(j); });
+        eachFaceInChunk(bins, layout, c, rows.data(), [&](int j) { got.push_back(j); });
         std::vector<int> want;
         if (layout.top[c] < 450 && layout.end[c] > 250) want.push_back(0);
         if (layout.top[c] <= 401 && layout.end[c] > 401) want.push_back(1);
