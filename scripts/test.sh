@@ -74,7 +74,8 @@ sanitized() {
 
 # The threaded frames under ThreadSanitizer: the drawing-thread pool's tests
 # and every mode of every flavour drawn on four threads after a short key
-# script, against one thread; the window's F6 and thread keys, with every
+# script, against one thread; the hand-built scene on 1 to 15 threads; the
+# window's F6 and thread keys, with every
 # engine's workers kept asleep. Only the programs that hold those tests are
 # built; a race reported makes the program, and so its test, fail.
 threaded() {
@@ -82,7 +83,7 @@ threaded() {
     cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" VEDRIK_THREAD_COUNTS=4 \
       VEDRIK_THREAD_SCRIPT="1 F3*9 1 F1 1 F2 1 F4*9 1" \
-      run_ctest "$tsan" "$tsan/ctest.log" -R 'ThreadedFrames|FrameWorkers|WorkerFrames|ToolKeys'
+      run_ctest "$tsan" "$tsan/ctest.log" -R 'ThreadedFrames|FrameWorkers|WorkerFrames|ChunkedScene|ToolKeys'
 }
 
 fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }
