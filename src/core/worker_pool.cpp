@@ -22,14 +22,18 @@ using Clock = std::chrono::steady_clock;
 // How long a waiting worker spins before it sleeps. Inside a job (at a
 // barrier, or the caller waiting for the job's end) a worker spins for as
 // long as the phase lasts: a frame's phases follow each other within
-// microseconds, and a sleep and wake-up costs tens of them. PhaseSpin only
-// bounds the spin should a worker lose its core for long. Between jobs a
+// microseconds, and a sleep and wake-up costs tens of them. Between jobs a
 // worker spins for IdleSpin after the job, longer than a running frame loop
 // takes to show a frame and start the next, then sleeps: while the loop is
-// paused or its window hidden, idle workers use no processor time. Neither
-// when there are more workers than processors to run them.
-inline constexpr Clock::duration PhaseSpin = std::chrono::milliseconds(20);
+// paused or its window hidden, idle workers use no processor time. A worker
+// that finds it lost its core while spinning (the clock jumped by more than
+// Preempted between two looks) sleeps at once: the machine has more to run
+// than cores, and a spinning worker would keep the one it waits for, or
+// other programs, from running. PhaseSpin bounds a spin whatever happens.
+// Neither spin when there are more workers than processors to run them.
+inline constexpr Clock::duration PhaseSpin = std::chrono::milliseconds(5);
 inline constexpr Clock::duration IdleSpin = std::chrono::milliseconds(2);
+inline constexpr Clock::duration Preempted = std::chrono::microseconds(100);
 
 struct WorkerPool {
     int count = 1;
@@ -57,7 +61,8 @@ namespace {
 template <class T>
 void awaitChange(const std::atomic<T>& value, T seen, Clock::duration spinFor) {
     if (spinFor > Clock::duration::zero()) {
-        const Clock::time_point until = Clock::now() + spinFor;
+        Clock::time_point last = Clock::now();
+        const Clock::time_point until = last + spinFor;
         for (uint32_t i = 0;; ++i) {
             if (value.load(std::memory_order_acquire) != seen) return;
             _mm_pause();
@@ -65,8 +70,11 @@ void awaitChange(const std::atomic<T>& value, T seen, Clock::duration spinFor) {
             // core is offered to a thread that lost it, such as the worker
             // this one waits for when other work holds cores.
             if ((i & 63) == 63) {
-                if (Clock::now() >= until) break;
+                const Clock::time_point before = Clock::now();
+                if (before >= until || before - last > Preempted) break;
                 sched_yield();
+                last = Clock::now();
+                if (last - before > Preempted) break;  // the yield gave the core away
             }
         }
     }
