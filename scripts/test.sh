@@ -75,11 +75,12 @@ sanitized() {
 
 # The threaded frames under ThreadSanitizer: the drawing-thread pool's tests
 # and every mode of every flavour drawn on four threads after a short key
-# script, against one thread; the window's F6 and thread keys, with every
-# engine's workers kept asleep: the tests labelled threaded (the suites of
-# the files tests/CMakeLists.txt names, whatever they are called). Only the
-# programs that hold those tests are built; a race reported makes the
-# program, and so its test, fail, and a label that selects nothing fails too.
+# script, against one thread; the hand-built scene on 1 to 15 threads; the
+# window's F6 and thread keys, with every engine's workers kept asleep: the
+# tests labelled threaded (the suites of the files tests/CMakeLists.txt names,
+# whatever they are called). Only the programs that hold those tests are
+# built; a race reported makes the program, and so its test, fail, and a
+# label that selects nothing fails too.
 threaded() {
   scripts/configure.sh "$tsan" -DVEDRIK_THREAD_SANITIZE=ON "${models_arg[@]}" >/dev/null &&
     cmake --build "$tsan" -j "$jobs" --target vedrik-tests vedrik-tests-sse2 vedrik-tests-avx sample_model &&

@@ -2,8 +2,8 @@
 // both surfaces, in every mode and flavour, whatever keys came before: each
 // run replays one key script (zoom in far, the trail, model swaps, mode
 // changes, seeded lights) and records both surfaces after every frame; the
-// runs at 2, 3, 7 and 16 threads (and, on the built-in object, with bands of
-// 1 and 32 rows) must record what the run on one thread recorded.
+// runs at 2, 3, 4, 7, 8, 15 and 16 threads (and, on the built-in object, with
+// chunks of 1 and 32 rows) must record what the run on one thread recorded.
 //
 // For the slower ThreadSanitizer build, VEDRIK_THREAD_COUNTS (say "4")
 // narrows the counts compared with one thread, and VEDRIK_THREAD_SCRIPT
@@ -35,20 +35,20 @@ namespace {
 
 struct Split {
     int threads;
-    int bandShift;
+    int chunkRows;  // 0: chunks that follow the work
 };
 
-// One thread first, then the counts to compare with it; `bands` adds bands of
-// 1 and 32 rows.
-std::vector<Split> splits(bool bands) {
-    std::vector<Split> all{{1, 3}, {2, 3}, {3, 3}, {7, 3}, {16, 3}};
-    if (bands) all.insert(all.end(), {{3, 0}, {2, 5}});
+// One thread first, then the counts to compare with it; `chunks` adds chunks
+// of 1 and 32 rows.
+std::vector<Split> splits(bool chunks) {
+    std::vector<Split> all{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {7, 0}, {8, 0}, {15, 0}, {16, 0}};
+    if (chunks) all.insert(all.end(), {{3, 1}, {2, 32}});
     const char* only = std::getenv("VEDRIK_THREAD_COUNTS");
     if (!only || !*only) return all;
-    std::vector<Split> chosen{{1, 3}};
+    std::vector<Split> chosen{{1, 0}};
     std::stringstream list(only);
     for (std::string item; std::getline(list, item, ',');)
-        if (int n = std::atoi(item.c_str()); n > 1) chosen.push_back({n, 3});
+        if (int n = std::atoi(item.c_str()); n > 1) chosen.push_back({n, 0});
     return chosen;
 }
 
@@ -88,7 +88,7 @@ struct Run {
 Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, const Split& split) {
     Run run;
     std::string error;
-    if (!e.setWorkersBanded(split.threads, split.bandShift, error)) {
+    if (!e.setWorkersChunked(split.threads, split.chunkRows, error)) {
         run.failure = "cannot start threads: " + error;
         return run;
     }
@@ -134,9 +134,9 @@ Run runScript(const EngineApi& e, const std::vector<uint8_t>* model, const Split
     return run;
 }
 
-void expectSameFramesAtEveryCount(const std::vector<uint8_t>* model, const std::string& label, bool bands = false) {
+void expectSameFramesAtEveryCount(const std::vector<uint8_t>* model, const std::string& label, bool chunks = false) {
     for (const EngineApi* e : supportedEngines()) {
-        const std::vector<Split> all = splits(bands);
+        const std::vector<Split> all = splits(chunks);
         const Run one = runScript(*e, model, all[0]);
         ASSERT_TRUE(one.failure.empty()) << one.failure;
         for (size_t s = 1; s < all.size(); ++s) {
@@ -146,8 +146,8 @@ void expectSameFramesAtEveryCount(const std::vector<uint8_t>* model, const std::
             for (size_t f = 0; f < one.hashes.size(); ++f)
                 ASSERT_EQ(many.hashes[f], one.hashes[f])
                     << e->name << ", " << label << ", mode " << one.modes[f] << ": frame " << f << " of the run on "
-                    << all[s].threads << " threads (bands of " << (1 << all[s].bandShift)
-                    << " rows) differs from one thread";
+                    << all[s].threads << " threads (chunks of " << all[s].chunkRows
+                    << " rows, 0 guided) differs from one thread";
         }
     }
 }

@@ -26,7 +26,7 @@ void syncedJob(void*, int) { syncWorkers(); }
 void benchForkJoin(benchmark::State& state, bool synced) {
     const int threads = int(state.range(0));
     std::string error;
-    if (!setWorkers(threads, DefaultBandShift, error)) {
+    if (!setWorkers(threads, 0, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -48,7 +48,7 @@ void benchForkJoin(benchmark::State& state, bool synced) {
         state.counters["p90_us"] = us[n * 9 / 10];
     }
     // The other benchmarks time the single-threaded engine.
-    setWorkers(1, DefaultBandShift, error);
+    setWorkers(1, 0, error);
 }
 
 void benchForkJoinEmpty(benchmark::State& state) { benchForkJoin(state, false); }

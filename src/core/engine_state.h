@@ -8,7 +8,7 @@
 //   frame pass   the per-frame arrays, each filled by one pass over vertices
 //                or faces before the face loop reads it
 //   face loop    the two surfaces, each row written only by the worker that
-//                owns it (core/row_bands.h)
+//                took its chunk (core/row_chunk.h)
 //
 // Everything else a frame reads is constant while it is drawn. The object is
 // constant-initialised: nothing of a flavour may run before the processor
@@ -23,7 +23,7 @@
 #include "core/placed_array.h"
 #include "core/projected_face.h"
 #include "core/rng16.h"
-#include "core/row_bands.h"
+#include "core/row_chunk.h"
 #include "core/surface_layout.h"
 #include "core/view_state.h"
 #include "flavour.h"
@@ -96,11 +96,15 @@ struct Surfaces {
 // their count, between frames. Each worker writes its own box during a frame.
 struct FrameWorkers {
     int count = 1;
-    int bandShift = DefaultBandShift;
-    // The worker of each band of rows, dealt round-robin.
-    uint8_t bandOwner[FrameHeight] = {};
+    // 0: the rows cut into chunks that follow the work; 1 .. FrameHeight:
+    // chunks of that many rows (pipeline/chunk_layout.h).
+    int chunkRows = 0;
     // Each worker's box of the vertices it projected, joined after the frame.
     VertexBox boxes[MaxWorkers] = {};
+    // The last frame on several workers: how many chunks its rows were cut
+    // into, and how many of them each worker took.
+    int chunkCount = 0;
+    int chunksTaken[MaxWorkers] = {};
 };
 
 struct EngineState {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/placed_array.h"
-#include "core/row_bands.h"
+#include "core/row_chunk.h"
 #include "core/surface_layout.h"
 
 namespace vedrik {
@@ -14,7 +14,7 @@ namespace vedrik {
 struct RasterTarget {
     PlacedArray<uint32_t, FramePixels> frame;  // 1200 x 675 colours, row 0 first
     PlacedArray<uint32_t, FramePixels> depth;  // same indexing; the mode's depth format
-    RowBands rows;
+    RowChunk rows;
 };
 
 }  // namespace vedrik

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,17 +17,27 @@
 
 namespace vedrik {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a waiting worker spins before it sleeps. Inside a job (at a
+// barrier, or the caller waiting for the job's end) a worker spins for as
+// long as the phase lasts: a frame's phases follow each other within
+// microseconds, and a sleep and wake-up costs tens of them. Between jobs a
+// worker spins for IdleSpin after the job, longer than a running frame loop
+// takes to show a frame and start the next, then sleeps: while the loop is
+// paused or its window hidden, idle workers use no processor time. A worker
+// that finds it lost its core while spinning (the clock jumped by more than
+// Preempted between two looks) sleeps at once: the machine has more to run
+// than cores, and a spinning worker would keep the one it waits for, or
+// other programs, from running. PhaseSpin bounds a spin whatever happens.
+// Neither spin when there are more workers than processors to run them.
+inline constexpr Clock::duration PhaseSpin = std::chrono::milliseconds(5);
+inline constexpr Clock::duration IdleSpin = std::chrono::milliseconds(2);
+inline constexpr Clock::duration Preempted = std::chrono::microseconds(100);
+
 struct WorkerPool {
     int count = 1;
-    // Rounds a waiting worker spins before it sleeps: a frame's passes follow
-    // each other within microseconds, a sleep and wake-up costs tens of them.
-    // A pause takes 10 to 40 ns, so 2048 rounds are tens of microseconds,
-    // more than a frame's passes take and far less than a frame. A spinning
-    // worker yields its core every 64 rounds: when another program holds
-    // some of the cores, a worker that lost its core would otherwise run
-    // only once a spinning one had given up. None when there are more
-    // workers than processors to run them.
-    int spinRounds = 0;
+    Clock::duration phaseSpin{0}, idleSpin{0};
 
     std::vector<std::thread> threads;
     // Advanced by the caller to start a job (or to stop); the job and its
@@ -45,15 +56,27 @@ struct WorkerPool {
 
 namespace {
 
-// Waits until `value` differs from `seen`: spinning first, then asleep.
+// Waits until `value` differs from `seen`: spinning for up to `spinFor`
+// first, then asleep.
 template <class T>
-void awaitChange(const std::atomic<T>& value, T seen, int spinRounds) {
-    for (int i = 0; i < spinRounds; ++i) {
-        if (value.load(std::memory_order_acquire) != seen) return;
-        _mm_pause();
-        // Every 64 pauses the core is offered to a thread that lost it, such
-        // as the worker this one waits for when other work holds cores.
-        if ((i & 63) == 63) sched_yield();
+void awaitChange(const std::atomic<T>& value, T seen, Clock::duration spinFor) {
+    if (spinFor > Clock::duration::zero()) {
+        Clock::time_point last = Clock::now();
+        const Clock::time_point until = last + spinFor;
+        for (uint32_t i = 0;; ++i) {
+            if (value.load(std::memory_order_acquire) != seen) return;
+            _mm_pause();
+            // Every 64 pauses (a few microseconds) the clock is read, and the
+            // core is offered to a thread that lost it, such as the worker
+            // this one waits for when other work holds cores.
+            if ((i & 63) == 63) {
+                const Clock::time_point before = Clock::now();
+                if (before >= until || before - last > Preempted) break;
+                sched_yield();
+                last = Clock::now();
+                if (last - before > Preempted) break;  // the yield gave the core away
+            }
+        }
     }
     while (value.load(std::memory_order_acquire) == seen) value.wait(seen, std::memory_order_acquire);
 }
@@ -76,7 +99,7 @@ void runJob(WorkerPool& p, int worker) noexcept {
 void workerLoop(WorkerPool* p, int worker) {
     uint32_t seen = 0;
     for (;;) {
-        awaitChange(p->generation, seen, p->spinRounds);
+        awaitChange(p->generation, seen, p->idleSpin);
         seen = p->generation.load(std::memory_order_acquire);
         if (p->stopping) return;
         runJob(*p, worker);
@@ -121,7 +144,10 @@ bool setWorkers(WorkerPool*& pool, int count, std::string& error) {
 
     WorkerPool* p = new WorkerPool;
     p->count = count;
-    p->spinRounds = count <= processorsAvailable() ? 2048 : 0;
+    if (count <= processorsAvailable()) {
+        p->phaseSpin = PhaseSpin;
+        p->idleSpin = IdleSpin;
+    }
     p->threads.reserve(size_t(count - 1));
     // The workers block every signal they can, so that the program's
     // handlers run on the thread that owns the window.
@@ -157,7 +183,7 @@ void runOnWorkers(WorkerPool* pool, WorkerJob job, void* context) {
     p.generation.notify_all();
     runJob(p, 0);
     for (int left; (left = p.running.load(std::memory_order_acquire)) != 0;)
-        awaitChange(p.running, left, p.spinRounds);
+        awaitChange(p.running, left, p.phaseSpin);
 }
 
 void syncWorkers(WorkerPool* pool) {
@@ -171,7 +197,7 @@ void syncWorkers(WorkerPool* pool) {
         p.round.notify_all();
         return;
     }
-    awaitChange(p.round, round, p.spinRounds);
+    awaitChange(p.round, round, p.phaseSpin);
 }
 
 }  // namespace vedrik

@@ -1,9 +1,10 @@
 #pragma once
 // The workers: a set of threads that draw a frame together, running one job.
 // The calling thread is worker 0; the others are started when the count is
-// set and sleep between jobs. A job is called once on every worker with its
-// own index; inside it, syncWorkers() holds each worker until all have
-// reached it.
+// set. A job is called once on every worker with its own index; inside it,
+// syncWorkers() holds each worker until all have reached it. Waiting workers
+// spin through a job and for a short while after it, then sleep until the
+// next (worker_pool.cpp says how long).
 //
 // Built without any flavour's instruction set, once for all engines: its
 // code (and the library templates it instantiates) may be shared by every
@@ -14,8 +15,7 @@
 
 namespace vedrik {
 
-// Most workers a pool may have: a band's owner (core/row_bands.h) is one
-// byte.
+// Most workers a pool may have.
 inline constexpr int MaxWorkers = 256;
 
 // The processors in this process's affinity mask (at least 1).

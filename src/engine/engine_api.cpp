@@ -19,7 +19,7 @@ namespace vedrik::VEDRIK_FLAVOUR {
 static constexpr SimdFlavour thisFlavour = SimdFlavour(VEDRIK_FLAVOUR_LEVEL);
 
 namespace {
-bool setWorkersDefaultBands(int count, std::string& error) { return setWorkers(count, DefaultBandShift, error); }
+bool setWorkersDefaultChunks(int count, std::string& error) { return setWorkers(count, 0, error); }
 }  // namespace
 
 // Every field named, so that two commands swapped cannot compile.
@@ -60,9 +60,9 @@ constinit EngineApi engineApi = {
     .takeOver = takeOver,
     .tradeSurfaces = tradeSurfaces,
     .loadSurfaces = loadSurfaces,
-    .setWorkers = setWorkersDefaultBands,
+    .setWorkers = setWorkersDefaultChunks,
     .workers = workerCount,
-    .setWorkersBanded = setWorkers,
+    .setWorkersChunked = setWorkers,
     .writable = {.view = &engine.view,
                  .mesh = &engine.mesh,
                  .lightSet = &engine.lightSet,

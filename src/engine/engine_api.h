@@ -121,14 +121,14 @@ struct EngineApi {
 
     // The workers, the threads that draw each frame together, set between
     // frames: 1 to MaxWorkers (1, at start, draws on the caller alone), the
-    // rows dealt to them in bands of 2^DefaultBandShift (core/row_bands.h).
+    // rows taken by them in chunks that follow the work (core/row_chunk.h).
     // Every frame is the same bits at any count. False, with the reason, when
     // the workers cannot be started; frames are then drawn on one thread.
     bool (*setWorkers)(int count, std::string& error);
     int (*workers)();
-    // The same with bands of 2^bandShift rows (0 to MaxBandShift), for tests
-    // of the split.
-    bool (*setWorkersBanded)(int count, int bandShift, std::string& error);
+    // The same with chunks of chunkRows rows (1 to FrameHeight; 0 as
+    // setWorkers), for tests of the split.
+    bool (*setWorkersChunked)(int count, int chunkRows, std::string& error);
 
     // The same state to write into, between frames, for tests and tools that
     // set up a view, a mesh or surfaces the key commands cannot reach. After

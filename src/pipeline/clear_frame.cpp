@@ -68,23 +68,18 @@ void fillPart(uint32_t* surface, uint32_t value, const DrawnRegion& r) {
         fillRegion(surface, value, r);
 }
 
-// The rows of r that `rows` owns, each run of them filled at once: a band
-// spanning the whole width is one stretch of memory.
-void fillOwnedRows(uint32_t* surface, uint32_t value, const DrawnRegion& r, const RowBands& rows) {
-    const bool wholeWidth = r.left == 0 && r.right == FrameWidth - 1;
-    for (int y = r.top; y <= r.bottom;) {
-        const int runEnd = rows.runEnd(y);
-        const int stop = runEnd <= r.bottom ? runEnd : r.bottom + 1;
-        if (rows.owns(y)) {
-            if (wholeWidth) {
-                uint32_t* at = surface + y * FrameWidth;
-                uint32_t* const end = surface + stop * FrameWidth;
-                for (; at != end; at += 16) fillBlock(at, value);
-            } else {
-                fillRegion(surface, value, DrawnRegion{y, stop - 1, r.left, r.right});
-            }
-        }
-        y = stop;
+// The rows of r inside `rows`, filled at once: rows spanning the whole
+// width are one stretch of memory.
+void fillChunkRows(uint32_t* surface, uint32_t value, const DrawnRegion& r, const RowChunk& rows) {
+    const int top = r.top > rows.first ? r.top : rows.first;
+    const int stop = r.bottom + 1 < rows.end ? r.bottom + 1 : rows.end;
+    if (top >= stop) return;
+    if (r.left == 0 && r.right == FrameWidth - 1) {
+        uint32_t* at = surface + top * FrameWidth;
+        uint32_t* const end = surface + stop * FrameWidth;
+        for (; at != end; at += 16) fillBlock(at, value);
+    } else {
+        fillRegion(surface, value, DrawnRegion{top, stop - 1, r.left, r.right});
     }
 }
 
@@ -143,11 +138,12 @@ void clearRows(const RasterTarget& target, const ClearPlan& plan) {
         fillPart(target.depth, plan.depthValue, plan.depth);
         return;
     }
-    // Each faded group reads the groups above and left of it as already
-    // faded: a chain through the whole frame, which worker 0 walks alone.
-    if (plan.fade && target.rows.worker == 0) fadeTrail(target);
-    fillOwnedRows(target.frame, 0, plan.frame, target.rows);
-    fillOwnedRows(target.depth, plan.depthValue, plan.depth, target.rows);
+    // A chunk: its rows of each region. The trail pass is not a chunk's: each
+    // faded group reads the groups above and left of it as already faded, a
+    // chain through the whole frame that the caller runs alone, before any
+    // chunk is drawn.
+    if (!plan.fade) fillChunkRows(target.frame, 0, plan.frame, target.rows);
+    fillChunkRows(target.depth, plan.depthValue, plan.depth, target.rows);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

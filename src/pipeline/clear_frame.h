@@ -20,8 +20,9 @@ void clearDrawnFrame(const RasterTarget& target);
 
 // The same clear in two steps, for a frame drawn by several workers:
 // planClear says what to fill and updates the clear's record (once, before
-// the frame), clearRows fills the rows of the target's worker. Every worker's
-// clearRows with the one plan together make the surfaces clearDrawnFrame makes.
+// the frame), clearRows fills the target's rows. On the whole frame that is
+// the whole clear; the clearRows of every chunk of a frame with the one plan,
+// after fadeTrail when plan.fade, make the surfaces clearDrawnFrame makes.
 struct ClearPlan {
     bool fade = false;         // the trail pass instead of blacking the frame buffer
     DrawnRegion frame{};       // blacked in the frame buffer

@@ -6,9 +6,12 @@
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
 #include "multilayer/gouraud_texture.h"
+#include "pipeline/chunk_layout.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
 #include "pipeline/drawn_region.h"
+#include "pipeline/face_bins.h"
+#include "pipeline/face_set_up.h"
 #include "pipeline/face_shades.h"
 #include "pipeline/mode_steps.h"
 #include "pipeline/project_vertices.h"
@@ -22,6 +25,8 @@
 #include "raster/gouraud_triangle.h"
 #include "raster/textured_line.h"
 #include "raster/textured_triangle.h"
+
+#include <atomic>
 
 namespace vedrik::VEDRIK_FLAVOUR {
 
@@ -67,7 +72,8 @@ static_assert(routinesInOrder(), "every routine at its mode's place");
 
 // One frame as every worker draws its part of it: the plan of the clear
 // (made once, before the workers start), the current mode's two rows, the
-// mesh's counts and the view.
+// mesh's counts and the view; with several workers, the cut of the rows into
+// chunks and the counter the workers take them from.
 struct FrameWork {
     ClearPlan clear;
     const ModeRow* row;
@@ -77,10 +83,11 @@ struct FrameWork {
     uint32_t frameCounter;
     bool builtInModel;
     float scale;
+    ChunkLayout chunks;
+    std::atomic<int> nextChunk{0};
 };
 
-FrameWork planFrame() {
-    FrameWork work;
+void planFrame(FrameWork& work) {
     work.clear = planClear();
     const RenderMode m = modeRow(engine.view.renderMode).id;
     work.row = &ModeRows[m];
@@ -90,7 +97,6 @@ FrameWork planFrame() {
     work.frameCounter = engine.view.frameCounter;
     work.builtInModel = engine.view.builtInModel != 0;
     work.scale = engine.view.projectionScale;
-    return work;
 }
 
 struct Range {
@@ -106,92 +112,128 @@ Range share(int count, int worker, int workers) {
     return Range{first, end};
 }
 
-// Worker w's part of the frame, of `workers`. Every row belongs to one
-// worker (core/row_bands.h); every worker walks all faces in face order and
-// draws its own rows, so every pixel sees the faces, their order and their
-// values as on one thread. Before the faces, the workers share the per-frame
-// passes: the clear by rows, the rotation, the mode's vertex passes and the
-// projection by vertices (in ranges of 16, so every group of four or eight
-// is the group it is on one thread), the face colours by faces, each pass
-// waiting only where it reads another's output.
-//
-// `Banded`: several workers, each owning bands of rows; otherwise the one
-// worker owns every row, and the walk tests no face for its rows.
-// `FaceByFace`: every face through the step, with `around(f, draw)` drawing
-// face f by calling draw(), even where the mode draws its mesh in one call.
-template <bool Banded, bool FaceByFace, class Around>
-[[gnu::always_inline]] inline void drawPart(const FrameWork& work, int worker, int workers, Around&& around) {
-    const RasterTarget target = Banded ? workerTarget(worker) : wholeFrameTarget();
-    clearRows(target, work.clear);
-    const Range v = share(work.vertexCount, worker, workers);
+// The per-frame passes over vertices a worker shares: the rotation, the
+// mode's vertex passes and the projection of vertices first .. end - 1 (in
+// ranges of 16, so every group of four or eight is the group it is on one
+// thread), and the box of what it projected.
+// An empty mesh is rotated (its vertices, if any) and no more.
+void vertexPasses(const FrameWork& work, Range v, int worker) {
     transformVertices(v.first, v.end, work.frameCounter, work.builtInModel);
-    // An empty mesh draws nothing.
-    const bool empty = work.vertexCount == 0 || work.faceCount == 0;
+    if (work.vertexCount == 0 || work.faceCount == 0) return;
     const uint8_t passes = work.row->passes;
-    if (!empty) {
-        if (passes & VertexShadesPass) shadeVertices(v.first, v.end);
-        if (passes & VertexEnvCoordsPass) coordVertices(v.first, v.end);
-        projectVertices(v.first, v.end, work.scale);
-        engine.workers.boxes[worker] = boxOfVertices(v.first, v.end);
-    }
-    // The rotated normals of every face's corners, and every row cleared.
-    if constexpr (Banded) syncWorkers();
-    if (empty) return;
-    if (passes & FaceShadesPass) {
-        const Range f = share(work.faceCount, worker, workers);
-        shadeFaces(f.first, f.end);
-        if constexpr (Banded) syncWorkers();
-    }
-    const ModeRoutine& routine = *work.routine;
-    if (!FaceByFace && routine.mesh) return routine.mesh(target, work.vertexCount, work.faceCount);
-    const FaceStep step = routine.step;
+    if (passes & VertexShadesPass) shadeVertices(v.first, v.end);
+    if (passes & VertexEnvCoordsPass) coordVertices(v.first, v.end);
+    projectVertices(v.first, v.end, work.scale);
+    engine.workers.boxes[worker] = boxOfVertices(v.first, v.end);
+}
+
+// Calls draw(f) for faces first .. end - 1 in face order.
+template <class Draw>
+[[gnu::always_inline]] inline void eachFace(int first, int end, Draw&& draw) {
     const Face* faces = engine.mesh.faces;
     const ProjectedCorner* corners = engine.passes.projectedVertices;
-    for (int j = 0; j < work.faceCount; ++j) {
+    for (int j = first; j < end; ++j) {
         const Face face = faces[j];
-        if constexpr (Banded) {
-            // A face draws rows from its top corner's to one short of its
-            // bottom corner's (every routine drawn on several workers does);
-            // one with none of this worker's rows among them is passed over
-            // before its step gathers its corners.
-            const int ya = corners[face.a].y, yb = corners[face.b].y, yc = corners[face.c].y;
-            const int top = ya < yb ? (ya < yc ? ya : yc) : (yb < yc ? yb : yc);
-            const int bottom = ya > yb ? (ya > yc ? ya : yc) : (yb > yc ? yb : yc);
-            if (!target.rows.anyRowIn(top, bottom)) continue;
-        }
         ProjectedFace f;
         f.a = corners[face.a];
         f.b = corners[face.b];
         f.c = corners[face.c];
         f.face = j;
-        around(f, [&] { step(target, f); });
+        draw(f);
     }
 }
 
-auto drawFace = [](const ProjectedFace&, auto&& draw) { draw(); };
-
-void bandedJob(void* context, int worker) {
-    drawPart<true, false>(*static_cast<const FrameWork*>(context), worker, engine.workers.count, drawFace);
+// The whole frame on the calling thread: the clear of what the last frame
+// drew, the per-frame passes, then every face in stored order.
+// `FaceByFace`: every face through the step, with `around(f, draw)` drawing
+// face f by calling draw(), even where the mode draws its mesh in one call.
+template <bool FaceByFace, class Around>
+[[gnu::always_inline]] inline void drawAlone(const FrameWork& work, Around&& around) {
+    const RasterTarget target = wholeFrameTarget();
+    clearRows(target, work.clear);
+    vertexPasses(work, Range{0, work.vertexCount}, 0);
+    if (work.vertexCount == 0 || work.faceCount == 0) return;  // an empty mesh draws nothing
+    if (work.row->passes & FaceShadesPass) shadeFaces(0, work.faceCount);
+    const ModeRoutine& routine = *work.routine;
+    if (!FaceByFace && routine.mesh) return routine.mesh(target, work.vertexCount, work.faceCount);
+    const FaceStep step = routine.step;
+    eachFace(0, work.faceCount, [&](const ProjectedFace& f) { around(f, [&] { step(target, f); }); });
 }
 
-// The clear of what the last frame drew, the rotation, the passes the mode's
-// step reads and the projection, then every face in stored order: on the
-// workers where the mode's row says so, else on the caller alone;
-// then the drawn region of the workers' boxes is noted for the next clear.
+// Worker w's part of a frame on several workers. First the passes over
+// vertices, by ranges of vertices, and the trail pass on worker 0; then,
+// with no wait, the set-up of a range of faces (their rows and colours, the
+// corners of other workers' vertices worked out on the spot) and their bins
+// by chunk; then, once every face is binned and every vertex pass done, the
+// chunks, each taken by the first worker free: its part of the clear, then
+// its faces in face order, each drawn in the chunk's rows alone. Every row
+// lies in one chunk, and a chunk gets every face that draws in it, in face
+// order, so every pixel sees the faces, their order and their values as on
+// one thread.
+void chunkedJob(void* context, int worker) {
+    FrameWork& work = *static_cast<FrameWork*>(context);
+    const int workers = engine.workers.count;
+    const bool empty = work.vertexCount == 0 || work.faceCount == 0;
+    FaceRows* const rows = faceRowsOfFrame();
+    if (worker == 0 && work.clear.fade) fadeTrail(wholeFrameTarget());
+    const Range v = share(work.vertexCount, worker, workers);
+    vertexPasses(work, v, worker);
+    if (!empty) {
+        const Range f = share(work.faceCount, worker, workers);
+        const OwnVertices own{v.first, v.end, work.frameCounter, work.builtInModel, work.scale};
+        setUpFaces(f.first, f.end, own, (work.row->passes & FaceShadesPass) != 0, rows);
+        binFaces(workerBins(worker), work.chunks, rows, f.first, f.end);
+    }
+    // The trail pass and every vertex pass done, every face binned.
+    syncWorkers();
+    const FaceStep step = work.routine->step;
+    int taken = 0;
+    for (int c; (c = work.nextChunk.fetch_add(1, std::memory_order_relaxed)) < work.chunks.count; ++taken) {
+        const RasterTarget target = chunkTarget(work.chunks.top[c], work.chunks.end[c]);
+        clearRows(target, work.clear);
+        if (empty) continue;
+        const Face* faces = engine.mesh.faces;
+        const ProjectedCorner* corners = engine.passes.projectedVertices;
+        for (int w = 0; w < workers; ++w)
+            eachFaceInChunk(workerBins(w), work.chunks, c, rows, [&](int j) {
+                const Face face = faces[j];
+                ProjectedFace pf;
+                pf.a = corners[face.a];
+                pf.b = corners[face.b];
+                pf.c = corners[face.c];
+                pf.face = j;
+                step(target, pf);
+            });
+    }
+    engine.workers.chunksTaken[worker] = taken;
+}
+
+// The frame on the workers where the mode's row says so, else on the
+// caller alone; then the drawn region of the workers' boxes is noted for the
+// next clear.
 template <bool FaceByFace, class Around>
 [[gnu::always_inline]] inline void drawFrame(Around&& around) {
-    FrameWork work = planFrame();
-    const bool banded = !FaceByFace && engine.workers.count > 1 && work.row->allWorkers;
-    const int workers = banded ? engine.workers.count : 1;
-    if (banded)
-        runOnWorkers(bandedJob, &work);
-    else
-        drawPart<false, FaceByFace>(work, 0, 1, around);
+    // The chunks follow the rows the last frame drew, read before the plan
+    // of the clear starts the record anew.
+    const DrawnRegion last = engine.clear.drawnRegion;
+    FrameWork work;
+    planFrame(work);
+    const bool chunked = !FaceByFace && engine.workers.count > 1 && work.row->allWorkers;
+    const int workers = chunked ? engine.workers.count : 1;
+    if (chunked) {
+        layoutChunks(work.chunks, last.top, last.bottom, workers, engine.workers.chunkRows);
+        engine.workers.chunkCount = work.chunks.count;
+        runOnWorkers(chunkedJob, &work);
+    } else {
+        drawAlone<FaceByFace>(work, around);
+    }
     if (work.vertexCount == 0 || work.faceCount == 0) return;
     VertexBox box = NoVertices;
     for (int w = 0; w < workers; ++w) box = joinBoxes(box, engine.workers.boxes[w]);
     noteDrawnRegion(regionOfBox(box, work.routine->reach));
 }
+
+auto drawFace = [](const ProjectedFace&, auto&& draw) { draw(); };
 
 }  // namespace
 

@@ -24,7 +24,7 @@ void placeSurfaces();
 
 // Both surfaces with every row: where a frame drawn on one thread goes.
 inline RasterTarget wholeFrameTarget() {
-    return RasterTarget{engine.surfaces.frame, engine.surfaces.depth, RowBands{}};
+    return RasterTarget{engine.surfaces.frame, engine.surfaces.depth, RowChunk{}};
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -26,10 +26,7 @@ float floatFromBits(uint32_t bits) {
     return f;
 }
 
-struct Angles {
-    float cosTheta, sinTheta;  // spin about the vertical axis
-    float cosBeta, sinBeta;    // tilt about the x axis
-};
+using Angles = FrameTurn;
 
 Angles frameAngles(uint32_t frameCounter, bool builtInModel) {
     // frameCounter has at most 8 bits and the step 24, so the product is exact.
@@ -116,6 +113,10 @@ void rotateAll(const Float3* src, Float3* dst, int count, const Angles& angles) 
 }
 
 }  // namespace
+
+FrameTurn frameTurn(uint32_t frameCounter, bool builtInModel) { return frameAngles(frameCounter, builtInModel); }
+
+Float3 turnOne(Float3 v, const FrameTurn& turn) { return rotate(v, turn); }
 
 void transformObject() {
     transformVertices(0, engine.mesh.vertexCount, engine.view.frameCounter, engine.view.builtInModel != 0);

@@ -41,6 +41,7 @@ struct LaneEdges {
         int32_t x;
         __m128i attr;
     };
+    static constexpr bool ExactRowSkip = true;  // 32-bit integer lanes only
     static Edge start(const Vertex& v) {
         Edge e{};
         e.x = int32_t(v.x) * 256;

@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "core/projected_face.h"
-#include "core/row_bands.h"
+#include "core/row_chunk.h"
 #include "core/surface_layout.h"
 #include "flavour.h"
 #include "raster/triangle_scheme.h"
@@ -108,7 +108,7 @@ inline bool groupInRow(const SpanExtent& s, int32_t offset) {
 // std::integral_constant<bool, ...>, so that each case compiles a walk of its
 // own.
 template <class Edges, class Span>
-[[gnu::always_inline]] inline void scanTriangleRows(const RowBands& rows, bool inside, const typename Edges::Vertex& v0,
+[[gnu::always_inline]] inline void scanTriangleRows(const RowChunk& rows, bool inside, const typename Edges::Vertex& v0,
                                                         const typename Edges::Vertex& v1,
                                                         const typename Edges::Vertex& v2, Span&& span) {
     using Edge = typename Edges::Edge;

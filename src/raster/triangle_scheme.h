@@ -41,7 +41,7 @@
 
 #include "core/draw_reach.h"
 #include "core/projected_face.h"
-#include "core/row_bands.h"
+#include "core/row_chunk.h"
 #include "flavour.h"
 #include "simd/exact_divide.h"
 
@@ -106,16 +106,47 @@ inline RowOrder<Vertex> sortByRow(const Vertex& a, const Vertex& b, const Vertex
                             reinterpret_cast<const Vertex*>(k2.at)};
 }
 
+// Whether an edge set may move down k rows at once: Edges::ExactRowSkip, for
+// sets whose advance adds integers with wrap-around. Such a sum is the same
+// whichever way its k terms are grouped (addition modulo 2^32 is associative
+// and commutative), so k steps added by doubling equal k single steps bit for
+// bit. A set with a float accumulator (mode 10's depth) or one that does not
+// say so steps row by row: float sums round at every addition, so grouping
+// them otherwise would change their bits.
+template <class Edges>
+constexpr bool exactRowSkip() {
+    if constexpr (requires { Edges::ExactRowSkip; })
+        return Edges::ExactRowSkip;
+    else
+        return false;
+}
+
+// The accumulators `acc` moved k >= 0 rows down the edge of step `step`:
+// what k calls of Edges::advance give.
+template <class Edges>
+[[gnu::always_inline]] inline void skipRows(typename Edges::Edge& acc, typename Edges::Edge step, int32_t k) {
+    if constexpr (exactRowSkip<Edges>()) {
+        // acc + k * step, by the binary digits of k.
+        while (k > 0) {
+            if (k & 1) Edges::advance(acc, step);
+            k >>= 1;
+            if (k > 0) Edges::advance(step, step);
+        }
+    } else {
+        for (; k > 0; --k) Edges::advance(acc, step);
+    }
+}
+
 // Always inlined, so that the span routine, inlined into its one call here,
 // keeps the edge values in registers. `rows` are the rows the caller draws:
 // the span routine is called only for those, and a face with none of them is
-// left at once. The edges advance over every other row exactly as they do
-// when all rows are drawn (one step per row, the same steps in the same
-// order), so each row drawn gets the accumulators it gets on one thread.
+// left at once. The edges enter the chunk at its first row (or the face's,
+// if lower) holding what they hold there on one thread: skipRows moves them
+// over the rows above it, exactly as one step per row would.
 // Banded false: every row is the caller's (rows.single()), and the walk is
-// the plain one, with no test of ownership at all.
+// the plain one, with no test of rows at all.
 template <class Edges, bool Banded, class Span>
-[[gnu::always_inline]] inline void walkTriangle(const RowBands& rows,
+[[gnu::always_inline]] inline void walkTriangle(const RowChunk& rows,
                                                 const typename Edges::Vertex& a,
                                                 const typename Edges::Vertex& b,
                                                 const typename Edges::Vertex& c, Span&& span) {
@@ -132,6 +163,40 @@ template <class Edges, bool Banded, class Span>
     if (Banded && !rows.anyRowIn(y0, y2)) return;
     const Edge topBottom = Edges::step(v0, v2, y2 - y0);
 
+    if constexpr (Banded) {
+        // Rows from .. stop - 1 of the face lie in the chunk. One row loop
+        // for both halves, as below, the edges first moved to row `from`.
+        const int32_t from = y0 > rows.first ? y0 : rows.first;
+        const int32_t stop = y2 < rows.end ? y2 : rows.end;
+        Edge ea = Edges::start(v0);
+        skipRows<Edges>(ea, topBottom, from - y0);
+        Edge eb, stepB;
+        int32_t end;
+        if (from < y1) {
+            eb = Edges::start(v0);
+            stepB = Edges::step(v0, v1, y1 - y0);
+            skipRows<Edges>(eb, stepB, from - y0);
+            end = y1 < stop ? y1 : stop;
+        } else {
+            eb = Edges::start(v1);
+            stepB = Edges::step(v1, v2, y2 - y1);
+            skipRows<Edges>(eb, stepB, from - y1);
+            end = stop;
+        }
+        for (int32_t y = from;;) {
+            for (; y < end; ++y) {
+                span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
+                Edges::advance(ea, topBottom);
+                Edges::advance(eb, stepB);
+            }
+            if (end == stop) return;
+            // The upper half ended inside the chunk (y1 < stop <= y2).
+            eb = Edges::start(v1);
+            stepB = Edges::step(v1, v2, y2 - y1);
+            end = stop;
+        }
+    }
+
     // One row loop for both halves, so that the span routine appears once:
     // when the upper half ends, set B is reloaded from vertex 1 and takes
     // the middle-bottom edge.
@@ -140,29 +205,10 @@ template <class Edges, bool Banded, class Span>
     Edge stepB = y1 != y0 ? Edges::step(v0, v1, y1 - y0) : Edge{};
     int32_t y = y0, end = y1;
     for (;;) {
-        if (!Banded) {
-            for (; y < end; ++y) {
-                span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
-                Edges::advance(ea, topBottom);
-                Edges::advance(eb, stepB);
-            }
-        }
-        // Runs of rows of one owner.
-        while (y < end) {
-            const int32_t runEnd = rows.runEnd(y);
-            const int32_t stop = runEnd < end ? runEnd : end;
-            if (rows.owns(y)) {
-                for (; y < stop; ++y) {
-                    span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
-                    Edges::advance(ea, topBottom);
-                    Edges::advance(eb, stepB);
-                }
-            } else {
-                for (; y < stop; ++y) {
-                    Edges::advance(ea, topBottom);
-                    Edges::advance(eb, stepB);
-                }
-            }
+        for (; y < end; ++y) {
+            span(int(y), int(ea.x >> 8), int(eb.x >> 8), ea, eb);
+            Edges::advance(ea, topBottom);
+            Edges::advance(eb, stepB);
         }
         if (end == y2) return;
         eb = Edges::start(v1);
@@ -172,7 +218,7 @@ template <class Edges, bool Banded, class Span>
 }
 
 template <class Edges, class Span>
-[[gnu::always_inline]] inline void scanTriangle(const RowBands& rows, const typename Edges::Vertex& a,
+[[gnu::always_inline]] inline void scanTriangle(const RowChunk& rows, const typename Edges::Vertex& a,
                                                 const typename Edges::Vertex& b, const typename Edges::Vertex& c,
                                                 Span&& span) {
     if (rows.single()) return walkTriangle<Edges, false>(rows, a, b, c, span);
@@ -202,6 +248,7 @@ struct FixedEdges {
         int32_t x;
         int32_t attr[N];
     };
+    static constexpr bool ExactRowSkip = true;  // integer sums only
     static Edge start(const Vertex& v) {
         Edge e{};
         e.x = int32_t(v.x) * 256;

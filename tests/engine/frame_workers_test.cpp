@@ -46,14 +46,14 @@ class FLAVOURED(FrameWorkers) : public testing::Test {
 protected:
     void TearDown() override {
         std::string error;
-        setWorkers(1, DefaultBandShift, error);
+        setWorkers(1, 0, error);
     }
 };
 
 TEST_F(FLAVOURED(FrameWorkers), EveryWorkerRunsEachJobOnceAndSyncHoldsAll) {
     for (int count : {1, 2, 3, 7, 16, 4, 1, 5}) {
         std::string error;
-        ASSERT_TRUE(setWorkers(count, DefaultBandShift, error)) << error;
+        ASSERT_TRUE(setWorkers(count, 0, error)) << error;
         ASSERT_EQ(workerCount(), count);
         Rounds r(count);
         for (uint32_t round = 1; round <= 300; ++round) {
@@ -69,10 +69,10 @@ TEST_F(FLAVOURED(FrameWorkers), EveryWorkerRunsEachJobOnceAndSyncHoldsAll) {
 
 TEST_F(FLAVOURED(FrameWorkers), CountsOutsideOneTo256AreRefusedAndChangeNothing) {
     std::string error;
-    ASSERT_TRUE(setWorkers(3, DefaultBandShift, error));
+    ASSERT_TRUE(setWorkers(3, 0, error));
     for (int bad : {0, -1, 257, 100000}) {
         error.clear();
-        EXPECT_FALSE(setWorkers(bad, DefaultBandShift, error)) << bad;
+        EXPECT_FALSE(setWorkers(bad, 0, error)) << bad;
         EXPECT_NE(error.find("1 to 256"), std::string::npos) << error;
         EXPECT_EQ(workerCount(), 3) << bad;
     }
@@ -80,7 +80,7 @@ TEST_F(FLAVOURED(FrameWorkers), CountsOutsideOneTo256AreRefusedAndChangeNothing)
 
 TEST_F(FLAVOURED(FrameWorkers), IdleWorkersSleep) {
     std::string error;
-    ASSERT_TRUE(setWorkers(8, DefaultBandShift, error)) << error;
+    ASSERT_TRUE(setWorkers(8, 0, error)) << error;
     Rounds r(8);
     r.round = 1;
     runOnWorkers(roundJob, &r);

@@ -21,7 +21,7 @@ class WorkerFrames : public ::testing::Test {
 protected:
     void TearDown() override {
         std::string error;
-        setWorkers(1, DefaultBandShift, error);
+        setWorkers(1, 0, error);
         startEngineBuiltIn();
     }
 };
@@ -36,7 +36,7 @@ TEST_F(FLAVOURED(WorkerFrames), TheTriangleModesAreSharedTheDotsAndLinesAreNot) 
     ASSERT_TRUE(startEngine(sample.data(), uint32_t(sample.size())).ok());
     ASSERT_GT(engine.mesh.vertexCount, 64);  // every one of four workers has vertices
     std::string error;
-    ASSERT_TRUE(setWorkers(4, DefaultBandShift, error)) << error;
+    ASSERT_TRUE(setWorkers(4, 0, error)) << error;
     const bool shared[RenderModeCount] = {
         false,                                            // 0 dots
         true, true, true, true, true, true, true, true,  // 1 to 8, triangles
@@ -57,8 +57,10 @@ TEST_F(FLAVOURED(WorkerFrames), TheTriangleModesAreSharedTheDotsAndLinesAreNot) 
 }
 
 // The clear of the region the last frame drew, on workers that each clear
-// their own rows: regions starting and ending on the first, the last and
-// the rows beside the edges of bands, one row high, the whole width or a part.
+// the rows of the chunks they take: regions starting and ending on the
+// first, the last and the rows beside the edges of chunks, one row high, the
+// whole width or a part; chunks of 1, 8 and 32 rows and chunks that follow
+// the region (0).
 // Marks inside the region must all be gone after the frame, in both surfaces.
 TEST_F(FLAVOURED(WorkerFrames), TheSharedClearReachesEveryRowOfTheRegion) {
     startEngineBuiltIn();
@@ -68,24 +70,24 @@ TEST_F(FLAVOURED(WorkerFrames), TheSharedClearReachesEveryRowOfTheRegion) {
     const Region regions[] = {
         {0, 674, 0, 1199},   // the whole frame, by rows
         {0, 674, 16, 1199},  // all rows, not the whole width
-        {8, 15, 0, 1199},    // one band of eight exactly
-        {7, 16, 0, 1199},    // the rows beside a band of eight
-        {9, 14, 32, 47},     // inside one band
+        {8, 15, 0, 1199},    // one chunk of eight exactly
+        {7, 16, 0, 1199},    // the rows beside a chunk of eight
+        {9, 14, 32, 47},     // inside one chunk
         {100, 100, 0, 1199}, // one row
         {3, 3, 600, 600},    // one pixel's block
         {31, 673, 5, 1190},  // ends one row short of the last
-        {600, 674, 0, 1199}, // ends on the last row, inside a band
+        {600, 674, 0, 1199}, // ends on the last row, inside a chunk
         {1, 662, 0, 63},
     };
     const int workerCounts[] = {2, 3, 7};
-    const int bandShifts[] = {0, 3, 5};
+    const int chunkRows[] = {0, 1, 8, 32};
     constexpr uint32_t Mark = 0x5A5A5A5Au;
     engine.view.renderMode = mode::Flat;  // shared by the workers
     const int vertices = engine.mesh.vertexCount, faces = engine.mesh.faceCount;
     for (int workers : workerCounts) {
-        for (int shift : bandShifts) {
+        for (int rows : chunkRows) {
             std::string error;
-            ASSERT_TRUE(setWorkers(workers, shift, error)) << error;
+            ASSERT_TRUE(setWorkers(workers, rows, error)) << error;
             for (const Region& r : regions) {
                 // Cleared surfaces with marks inside the region, which the
                 // clear record says the last frame drew; no mesh, so the
@@ -108,7 +110,7 @@ TEST_F(FLAVOURED(WorkerFrames), TheSharedClearReachesEveryRowOfTheRegion) {
                 int left = 0;
                 for (int i = 0; i < FramePixels; ++i)
                     left += engine.surfaces.frame[i] != 0 || engine.surfaces.depth[i] != DepthClearInt;
-                EXPECT_EQ(left, 0) << workers << " workers, bands of " << (1 << shift) << " rows, region rows "
+                EXPECT_EQ(left, 0) << workers << " workers, chunks of " << rows << " rows, region rows "
                                    << r.top << " to " << r.bottom << ", columns " << r.left << " to " << r.right;
             }
         }

@@ -8,7 +8,7 @@
 set -uo pipefail
 src=$1 build=$2 ctest=$3
 fail() { echo "FAILED: $*"; exit 1; }
-files=(threaded_frames_test.cpp tool_keys_test.cpp engine/frame_workers_test.cpp engine/worker_frames_test.cpp)
+files=(threaded_frames_test.cpp tool_keys_test.cpp engine/frame_workers_test.cpp engine/worker_frames_test.cpp engine/chunked_frames_test.cpp)
 grep -q 'threaded_frames_test.cpp tool_keys_test.cpp engine/frame_workers_test.cpp' "$src/tests/CMakeLists.txt" ||
   fail "tests/CMakeLists.txt names other threaded test files than this test"
 labelled=$(cd "$build" && "$ctest" -N -L threaded | sed -n -E 's/^ *Test +#[0-9]+: //p')
