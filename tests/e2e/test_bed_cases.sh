@@ -427,7 +427,7 @@ case_pause() {
 case_scale() {
   start_display 2560x1600
   start_app "$VEDRIK_APP_DIR/vedrik" --scale 2 "$model"
-  window=$(find_window 'Tessivar .*') || fail "no window appeared"
+  window=$(find_window 'Tessivar [^:]*') || fail "no window appeared"
   local info
   info=$(xwininfo -id "$window")
   grep -q 'Width: 2400$' <<<"$info" && grep -q 'Height: 1410$' <<<"$info" || fail "window geometry: $info"
@@ -446,6 +446,10 @@ case_scale() {
   # A bad scale is refused.
   "$VEDRIK_APP_DIR/vedrik" --scale 5 "$model" 2>"$work/bad.err"
   [ $? -eq 2 ] && grep -q -- '--scale' "$work/bad.err" || fail "--scale 5: $(cat "$work/bad.err")"
+  # A window larger than the screen is refused, naming the largest that fits.
+  "$VEDRIK_APP_DIR/vedrik" --scale 3 "$model" 2>"$work/large.err"
+  [ $? -eq 2 ] && grep -q -- '--scale 3: a window of 3600 x 2115 pixels does not fit the screen.s 2560 x 1600; the largest scale that fits is 2$' "$work/large.err" ||
+    fail "--scale 3 on 2560 x 1600: $(cat "$work/large.err")"
   kill -TERM "$app_pid"
   wait_exit 15
 }
@@ -456,11 +460,21 @@ case_keys() {
   start_app "$VEDRIK_APP_DIR/vedrik" "$model"
   main_window
   key h
-  local box
+  local box caption
   box=$(find_window 'Keys' 60) || fail "H showed no box"
+  # Keys pressed in the main window while the box is up are dropped, not run
+  # once it closes: no second box, no other mode.
+  shot before-keys
+  caption=$S_caption
+  focus "$window"
+  key h space space
+  sleep 0.5
   poll 30 return_closes "$box" || fail "Return did not close the box"
   focus "$window"
   two_more_frames
+  [ "$S_caption" = "$caption" ] || fail "a key pressed while the box was up ran after it closed"
+  sleep 1
+  no_window 'Keys' || fail "H pressed while the box was up showed a second box"
   # --help lists every key too.
   local k
   "$VEDRIK_APP_DIR/vedrik" --help >"$work/help.txt"
