@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/testbed/difference_view.h"
+
 namespace vedrik {
 
 namespace {
@@ -22,8 +24,9 @@ constexpr KeyEntry Keys[] = {
      "(XDG_PICTURES_DIR, else the current folder)"},
     {VirtualKey::O, nullptr, Command::OpenModel, "O", "open another model (or drop a file on the window)"},
     {VirtualKey::D, nullptr, Command::Difference, "D",
-     "difference view: pixels whose colour or depth differs\n"
-     "from the SSE3 flavour's, in magenta (vedrik only)"},
+     "difference view, in steps: pixels whose colour or depth differs\n"
+     "from the {reference} flavour's in magenta, then those whose colour\n"
+     "differs, then off (vedrik only)"},
     {VirtualKey::P, nullptr, Command::Pause, "P", "pause or resume the spin"},
     {VirtualKey::Period, nullptr, Command::Step, ".", "next frame, while paused"},
     {VirtualKey::LeftBracket, nullptr, Command::FewerThreads, "[ ]", "halve or double the drawing threads"},
@@ -33,6 +36,7 @@ constexpr KeyEntry Keys[] = {
 };
 
 std::string helpText() {
+    const std::string placeholder = "{reference}";
     std::string text;
     for (const KeyEntry& k : Keys) {
         if (!k.listed) continue;
@@ -45,6 +49,8 @@ std::string helpText() {
         }
         text += '\n';
     }
+    for (size_t at; (at = text.find(placeholder)) != std::string::npos;)
+        text.replace(at, placeholder.size(), flavourListName(DifferenceReference));
     return text;
 }
 
