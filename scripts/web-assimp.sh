@@ -53,7 +53,8 @@ mkdir -p "$out/draco"
 echo "# No Draco in the WebAssembly build of the import library." >"$out/draco/dracoConfig.cmake"
 
 build=$out/assimp-build
-EM_PKG_CONFIG_PATH=$out/lib/pkgconfig emcmake cmake -S "$sources/assimp" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+# Configured once; the build reruns the configure itself when it must.
+[ -f "$build/Makefile" ] || EM_PKG_CONFIG_PATH=$out/lib/pkgconfig emcmake cmake -S "$sources/assimp" -B "$build" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
   -DCMAKE_C_FLAGS="-fexceptions" -DCMAKE_CXX_FLAGS="-fexceptions -I/usr/include/utf8cpp -isystem $out/include/hdr" \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_C_FLAGS_RELEASE="-O2" \
@@ -67,7 +68,9 @@ EM_PKG_CONFIG_PATH=$out/lib/pkgconfig emcmake cmake -S "$sources/assimp" -B "$bu
 mkdir -p "$out/include/hdr"
 ln -sfn /usr/include/stb "$out/include/hdr/stb"
 cmake --build "$build" -j "$jobs" --target assimp
-cp "$build"/lib/libassimp.a "$out/lib/"
-rm -rf "$out/include/assimp"
-cp -r "$sources/assimp/include/assimp" "$out/include/"
-cp "$build"/include/assimp/*.h "$out/include/assimp/" 2>/dev/null || true
+# Copied with their times, so that what links them is remade only when
+# they changed.
+cp -p "$build"/lib/libassimp.a "$out/lib/"
+mkdir -p "$out/include/assimp"
+cp -rp "$sources/assimp/include/assimp/." "$out/include/assimp/"
+cp -p "$build"/include/assimp/*.h "$out/include/assimp/" 2>/dev/null || true
