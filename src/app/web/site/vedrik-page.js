@@ -116,15 +116,18 @@ async function start() {
     openFiles(event.dataTransfer.files);
   });
 
-  let last = performance.now(), shown = 0;
-  function turn(now) {
+  // The numbers: the engine's own time for a frame, averaged over 30.
+  let drawing = 0, shown = 0;
+  function turn() {
+    const start = performance.now();
     vedrik._vedrik_render_frame();
+    drawing += performance.now() - start;
     showFrame(vedrik);
     heading.textContent = 'Tessivar ' + flavourName();
     if (++shown % 30 === 0) {
-      numbers.textContent = 'mode ' + vedrik._vedrik_mode() + ', ' + ((now - last) / 30).toFixed(1) + ' ms a frame, ' +
+      numbers.textContent = 'mode ' + vedrik._vedrik_mode() + ', ' + (drawing / 30).toFixed(2) + ' ms a frame drawn, ' +
         vedrik._vedrik_threads() + ' thread(s)' + why;
-      last = now;
+      drawing = 0;
     }
     requestAnimationFrame(turn);
   }
