@@ -15,8 +15,9 @@ bench_pkgs="libbenchmark-dev libosmesa6-dev gnuplot-nox|gnuplot-qt|gnuplot-x11"
 package_pkgs="dpkg-dev"
 # The WebAssembly build: emscripten, node to run its programs and tests,
 # python3 for the server, and dpkg-dev to unpack the source packages of the
-# libraries it compiles itself, from deb-src lines added below.
-web_pkgs="emscripten nodejs python3 dpkg-dev"
+# libraries it compiles itself, from deb-src lines added below, and the
+# header-only libraries Debian's assimp takes from packages of their own.
+web_pkgs="emscripten nodejs python3 dpkg-dev libutfcpp-dev libstb-dev"
 
 wanted=""
 web=0

@@ -12,11 +12,6 @@ namespace vedrik::io {
 
 using ModelReader = AssimpImport (*)(const std::string& path);
 
-// The refusals of a model the library read: no triangles at all, and
-// triangles that all lack an area.
-inline constexpr const char* NoTriangleMeshReason = "The file holds no triangle mesh.";
-inline constexpr const char* NoFaceWithAreaReason = "the model has no face with an area";
-
 // The helper's main: its exit code.
 int runImportHelper(int argc, char** argv, ModelReader readModel);
 

@@ -82,6 +82,10 @@ int loadPending(bool atStart) { return load(std::move(page.pending), atStart, nu
 int loadWire(bool atStart) {
     Bytes wire = std::move(page.pending);
     io::WireResult answer = io::readWire(wire.data.get(), wire.size);
+    // Worded as the program words the helper's answers (import/model_loader.cpp).
+    if (!answer.ok() && !answer.broken && answer.kind == io::WireNoReaderKind)
+        return fail("not a 3DS file (it does not begin with 4D 4D, the id of the main chunk), nor in a format "
+                    "the importer knows");
     if (!answer.ok()) return fail(answer.error);
     const io::Bytes encoded = io::encode3ds(answer.mesh);
     Bytes bytes{std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[encoded.size()]), uint32_t(encoded.size())};

@@ -1,6 +1,7 @@
 // A first page around the engine's module: loads the module with threads when
 // the page is cross-origin isolated (else the one without them), starts it on
-// the sample model, runs the keys and draws each frame into the canvas.
+// the sample model, runs the keys and draws each frame into the canvas;
+// opens other models from a file input or a drop.
 'use strict';
 
 const canvas = document.getElementById('frame');
@@ -73,15 +74,60 @@ async function start() {
     event.preventDefault();
   });
 
-  let last = performance.now(), shown = 0;
-  function turn(now) {
+  // Another model: a 3DS file (it begins with 4D 4D) goes to the engine as
+  // it is, any other to the import worker. A file that cannot be used gets
+  // two lines, as in the window; the page keeps the model it had.
+  const message = document.getElementById('message');
+  async function openFiles(fileList) {
+    const files = await Promise.all(Array.from(fileList).map(async (f) => ({ name: f.name, bytes: await f.arrayBuffer() })));
+    if (files.length === 0) return;
+    const name = files[0].name;
+    const head = new Uint8Array(files[0].bytes, 0, Math.min(2, files[0].bytes.byteLength));
+    const is3ds = head.length === 2 && head[0] === 0x4d && head[1] === 0x4d;
+    let bytes, open;
+    if (is3ds) {
+      bytes = new Uint8Array(files[0].bytes);
+      open = (n) => vedrik._vedrik_open_model(n);
+    } else {
+      const result = await importModel(files);
+      if (result.reason) {
+        message.textContent = 'Could not read the model.\n' + name + ': ' + result.reason;
+        return;
+      }
+      bytes = result.answer;
+      open = (n) => vedrik._vedrik_open_wire(n);
+    }
+    heapU8(vedrik).set(bytes, vedrik._vedrik_model_space(bytes.length));
+    let loaded = open(bytes.length);
+    if (loaded === 2 && confirm(name + ': ' + vedrik.UTF8ToString(vedrik._vedrik_message()) + '\nDraw it simplified?')) {
+      loaded = vedrik._vedrik_simplify_model();
+    }
+    const words = vedrik.UTF8ToString(vedrik._vedrik_message());
+    if (loaded === 1) {
+      message.textContent = words ? name + ': ' + words : '';
+    } else if (loaded === 0) {
+      message.textContent = (is3ds ? 'Not an 3ds file or read error.' : 'Could not read the model.') + '\n' + name + ': ' + words;
+    }
+  }
+  document.getElementById('open').addEventListener('change', (event) => openFiles(event.target.files));
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    openFiles(event.dataTransfer.files);
+  });
+
+  // The numbers: the engine's own time for a frame, averaged over 30.
+  let drawing = 0, shown = 0;
+  function turn() {
+    const start = performance.now();
     vedrik._vedrik_render_frame();
+    drawing += performance.now() - start;
     showFrame(vedrik);
     heading.textContent = 'Tessivar ' + flavourName();
     if (++shown % 30 === 0) {
-      numbers.textContent = 'mode ' + vedrik._vedrik_mode() + ', ' + ((now - last) / 30).toFixed(1) + ' ms a frame, ' +
+      numbers.textContent = 'mode ' + vedrik._vedrik_mode() + ', ' + (drawing / 30).toFixed(2) + ' ms a frame drawn, ' +
         vedrik._vedrik_threads() + ' thread(s)' + why;
-      last = now;
+      drawing = 0;
     }
     requestAnimationFrame(turn);
   }
