@@ -1,13 +1,43 @@
-// A first page around the engine's module: loads the module with threads when
-// the page is cross-origin isolated (else the one without them), starts it on
-// the sample model, runs the keys and draws each frame into the canvas.
+// The page around the test bed: loads the module with threads when the page
+// is cross-origin isolated (else the one without them), starts the test bed
+// on the sample model, and is its shell's browser side: the canvas, the keys,
+// the file input and drops, the boxes and the picture downloads. Everything
+// the page does beyond that the test bed does, as it does in the window.
+//
+// Settings in the address: ?threads=N (drawing threads, 0 for one per
+// processor), ?seed=S (every Tab draws its lights from S), ?frames=N (the
+// spin pauses with frame N).
 'use strict';
 
-const canvas = document.getElementById('frame');
-const numbers = document.getElementById('numbers');
+const canvas = document.getElementById('client');
 const heading = document.getElementById('heading');
+const statusLine = document.getElementById('status');
+const openInput = document.getElementById('open');
+const screenArea = document.getElementById('screen');
 const context = canvas.getContext('2d');
-const image = context.createImageData(1200, 675);
+const client = context.createImageData(1200, 705);
+
+// The browser's keys to the window's virtual-key codes (app/testbed/key_codes.h),
+// by the character a key gives, else by its place on the keyboard.
+const KeyCodes = {
+  ' ': 0x20, Tab: 0x09, Escape: 0x1b, '.': 0xbe, '[': 0xdb, ']': 0xdd,
+  d: 0x44, f: 0x46, h: 0x48, o: 0x4f, p: 0x50, s: 0x53,
+  Space: 0x20, Period: 0xbe, BracketLeft: 0xdb, BracketRight: 0xdd,
+  KeyD: 0x44, KeyF: 0x46, KeyH: 0x48, KeyO: 0x4f, KeyP: 0x50, KeyS: 0x53,
+};
+for (let n = 1; n <= 12; ++n) KeyCodes['F' + n] = 0x6f + n;
+const CommandKeys = new Set([0x20, 0x09, 0x1b, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x7b, 0xbe, 0xdb, 0xdd,
+  0x44, 0x46, 0x48, 0x4f, 0x50, 0x53]);
+
+function virtualKey(event) {
+  const byKey = KeyCodes[event.key.length === 1 ? event.key.toLowerCase() : event.key];
+  return byKey !== undefined ? byKey : KeyCodes[event.code];
+}
+
+function say(text, warning) {
+  statusLine.textContent = text;
+  statusLine.className = warning ? 'warning' : '';
+}
 
 function loadScript(src) {
   return new Promise((resolve, reject) => {
@@ -19,73 +49,279 @@ function loadScript(src) {
   });
 }
 
-// The module's memory as bytes: a threaded module's memory is shared and may
-// grow, so the view is made afresh.
-function heapU8(vedrik) {
-  return vedrik.wasmMemory ? new Uint8Array(vedrik.wasmMemory.buffer) : vedrik.HEAPU8;
+const settings = new URLSearchParams(location.search);
+function setting(name, fallback) {
+  const v = settings.get(name);
+  return v === null || v === '' || !/^\d+$/.test(v) ? fallback : Number(v);
 }
 
-// The frame's 0xAARRGGBB words are bytes B, G, R, fourth in memory; the
-// canvas wants R, G, B, A.
-function showFrame(vedrik) {
-  const heap = heapU8(vedrik);
-  const at = vedrik._vedrik_frame();
-  const from = heap.subarray(at, at + 1200 * 675 * 4);
-  const to = image.data;
-  for (let i = 0; i < from.length; i += 4) {
-    to[i] = from[i + 2];
-    to[i + 1] = from[i + 1];
-    to[i + 2] = from[i];
-    to[i + 3] = 255;
-  }
-  context.putImageData(image, 0, 0);
-}
-
-const KeyNames = { ' ': 'space', Tab: 'tab', F1: 'f1', F2: 'f2', F3: 'f3', F4: 'f4' };
-
-async function start() {
-  if (location.protocol === 'file:') {
-    numbers.textContent = 'Opened from disk: serve the folder (make web-serve) and open http://127.0.0.1:8642/';
-  }
-  const threads = self.crossOriginIsolated === true;
-  await loadScript(threads ? 'vedrik-web.js' : 'vedrik-web-single.js');
-  const vedrik = await createVedrik();
-  const model = new Uint8Array(await (await fetch('sample.3ds')).arrayBuffer());
-  const space = vedrik._vedrik_model_space(model.length);
-  heapU8(vedrik).set(model, space);
-  if (vedrik._vedrik_start_model(model.length) !== 1) {
-    numbers.textContent = vedrik.UTF8ToString(vedrik._vedrik_message());
+// The boxes of the shell, one at a time, in the order asked: each an object
+// {title, text, buttons: [names], answer(index)}.
+const boxes = [];
+function showBox() {
+  const box = document.getElementById('box');
+  if (!boxes.length) {
+    box.hidden = true;
+    canvas.focus();
     return;
   }
-  const flavourName = () => vedrik.UTF8ToString(vedrik._vedrik_flavour_name(vedrik._vedrik_flavour()));
-  const why = threads ? '' : ' (one thread: the page is not cross-origin isolated)';
-  if (threads) vedrik._vedrik_set_threads(Math.min(navigator.hardwareConcurrency || 1, vedrik._vedrik_threads_possible()));
-
-  window.addEventListener('keydown', (event) => {
-    const name = KeyNames[event.key];
-    if (name) {
-      vedrik.ccall('vedrik_key', 'number', ['string', 'number'], [name, -1]);
-    } else if (event.key === 'F6') {
-      vedrik._vedrik_use_flavour((vedrik._vedrik_flavour() + 1) % vedrik._vedrik_flavour_count());
-    } else {
-      return;
-    }
-    event.preventDefault();
+  const b = boxes[0];
+  document.getElementById('box-title').textContent = b.title;
+  document.getElementById('box-text').textContent = b.text;
+  const buttons = document.getElementById('box-buttons');
+  buttons.textContent = '';
+  b.buttons.forEach((name, i) => {
+    const button = document.createElement('button');
+    button.textContent = name;
+    button.onclick = () => closeBox(i);
+    buttons.appendChild(button);
   });
+  box.hidden = false;
+}
+function addBox(b) {
+  boxes.push(b);
+  if (boxes.length === 1) showBox();
+}
+// Closes the box shown with button `index` (a box closed without one gives
+// the last button, as a desktop's close button does).
+function closeBox(index) {
+  const b = boxes.shift();
+  showBox();
+  if (b) b.answer(Math.min(index, b.buttons.length - 1));
+  wake();
+}
 
-  let last = performance.now(), shown = 0;
-  function turn(now) {
-    vedrik._vedrik_render_frame();
-    showFrame(vedrik);
-    heading.textContent = 'Tessivar ' + flavourName();
-    if (++shown % 30 === 0) {
-      numbers.textContent = 'mode ' + vedrik._vedrik_mode() + ', ' + ((now - last) / 30).toFixed(1) + ' ms a frame, ' +
-        vedrik._vedrik_threads() + ' thread(s)' + why;
-      last = now;
-    }
-    requestAnimationFrame(turn);
+let vedrik = null;
+// The module's files that were handed over; gone once the test bed read them.
+let handedFiles = [];
+let turnTimer = 0, frameAsked = false, ended = false;
+let settledWaiters = [];
+
+// The files the person gave, into the module's file system under their names.
+async function writeFiles(files) {
+  const paths = [];
+  for (const file of files) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const path = file.name || 'model';
+    vedrik.FS.writeFile(path, bytes);
+    handedFiles.push(path);
+    paths.push(path);
   }
+  return paths;
+}
+function forgetFiles() {
+  for (const path of handedFiles) {
+    try { vedrik.FS.unlink(path); } catch (e) { /* read and gone already */ }
+  }
+  handedFiles = [];
+}
+
+let choosing = false;
+// The shell's side in the browser, for page_library.js.
+const pageShell = {
+  show(bytes, x, y, w, h) {
+    client.data.set(bytes, y * 1200 * 4);
+    context.putImageData(client, 0, 0, x, y, w, h);
+  },
+  setTitle(title) {
+    document.title = title;
+    heading.textContent = title;
+  },
+  chooseFile() {
+    choosing = true;
+    openInput.value = '';
+    openInput.click();
+  },
+  showMessage(information, title, text) {
+    console.log(title + ': ' + text);
+    addBox({ title, text, buttons: ['OK'], answer: () => vedrik._vedrik_page_message_closed() });
+  },
+  askChoice(text, first, second) {
+    addBox({ title: 'Question', text, buttons: [first, second], answer: (i) => vedrik._vedrik_page_choice_made(i) });
+  },
+  savePicture(name, bytes) {
+    try {
+      const picture = document.createElement('canvas');
+      picture.width = 1200;
+      picture.height = 675;
+      const image = new ImageData(1200, 675);
+      image.data.set(bytes);
+      picture.getContext('2d').putImageData(image, 0, 0);
+      picture.toBlob((blob) => {
+        if (!blob) return;
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      }, 'image/png');
+      return true;
+    } catch (e) {
+      console.log('picture: ' + e);
+      return false;
+    }
+  },
+};
+
+function wake() {
+  if (ended || !vedrik || frameAsked) return;
+  frameAsked = true;
+  clearTimeout(turnTimer);
   requestAnimationFrame(turn);
 }
 
-start().catch((e) => { numbers.textContent = String(e); });
+function turn() {
+  frameAsked = false;
+  const waiters = settledWaiters;
+  settledWaiters = [];
+  const wait = vedrik._vedrik_page_turn();
+  if (vedrik._vedrik_page_pending() === 0 && !choosing) forgetFiles();
+  if (vedrik._vedrik_page_pending() === 0) waiters.forEach((w) => w());
+  else settledWaiters = waiters.concat(settledWaiters);
+  if (wait < 0) {
+    ended = true;
+    say('vedrik has ended (exit code ' + vedrik._vedrik_page_exit_code() + '): load the page again to start anew.');
+    settledWaiters.forEach((w) => w());
+    return;
+  }
+  if (wait === 0) wake();
+  else turnTimer = setTimeout(wake, wait);
+}
+
+window.addEventListener('keydown', (event) => {
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  const code = virtualKey(event);
+  if (code === undefined || !CommandKeys.has(code)) return;
+  event.preventDefault();
+  if (boxes.length) {
+    // A box takes Return and Esc (Space presses its focused button).
+    if (event.key === 'Enter') closeBox(0);
+    else if (event.key === 'Escape') closeBox(boxes[0].buttons.length - 1);
+    return;
+  }
+  if (!vedrik || ended) return;
+  vedrik._vedrik_page_key(code);
+  wake();
+});
+// Return is not one of the test bed's keys; it closes a box.
+window.addEventListener('keydown', (event) => {
+  if (event.key === 'Enter' && boxes.length) {
+    event.preventDefault();
+    closeBox(0);
+  }
+});
+
+openInput.addEventListener('change', async () => {
+  const files = Array.from(openInput.files || []);
+  if (!vedrik || !files.length) return;
+  const paths = await writeFiles(files.slice(0, 1));
+  if (choosing) {
+    choosing = false;
+    vedrik.ccall('vedrik_page_chosen', null, ['number', 'string'], [0, paths[0]]);
+    forgetFiles();
+  } else {
+    dropPaths(paths);
+  }
+  openInput.value = '';
+  wake();
+});
+openInput.addEventListener('cancel', () => {
+  if (!choosing) return;
+  choosing = false;
+  vedrik._vedrik_page_chosen(1, 0);
+  wake();
+});
+
+function dropPaths(paths) {
+  vedrik._vedrik_page_drop_begin();
+  for (const path of paths) vedrik.ccall('vedrik_page_drop_file', null, ['string'], [path]);
+  vedrik._vedrik_page_drop_complete();
+}
+
+document.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  screenArea.classList.add('dragging');
+});
+document.addEventListener('dragleave', () => screenArea.classList.remove('dragging'));
+document.addEventListener('drop', async (event) => {
+  event.preventDefault();
+  screenArea.classList.remove('dragging');
+  const files = Array.from((event.dataTransfer && event.dataTransfer.files) || []);
+  if (!vedrik || ended || !files.length) return;
+  dropPaths(await writeFiles(files));
+  wake();
+});
+
+// For the page's tests and whoever looks: what the page shows.
+window.vedrikPage = {
+  ready: null,
+  state() {
+    if (!vedrik) return null;
+    return {
+      title: vedrik.UTF8ToString(vedrik._vedrik_page_title()),
+      flavours: vedrik.UTF8ToString(vedrik._vedrik_page_flavours()),
+      running: !!vedrik._vedrik_page_running(),
+      paused: !!vedrik._vedrik_page_paused(),
+      counter: vedrik._vedrik_page_counter(),
+      mode: vedrik._vedrik_page_mode(),
+      threads: vedrik._vedrik_page_threads(),
+      isolated: self.crossOriginIsolated === true,
+      ended,
+      box: boxes.length ? { title: boxes[0].title, text: boxes[0].text, buttons: boxes[0].buttons } : null,
+      status: statusLine.textContent,
+    };
+  },
+  // Resolves once every event given so far has had its turn.
+  settled() {
+    return new Promise((resolve) => {
+      if (ended) return resolve();
+      settledWaiters.push(resolve);
+      wake();
+    });
+  },
+  // The engine's frame (or depth) as the bytes of vedrik-render's --raw.
+  surface(depth) {
+    const at = depth ? vedrik._vedrik_page_depth() : vedrik._vedrik_page_frame();
+    return new Uint8Array(new Uint8Array(vedrik.wasmMemory ? vedrik.wasmMemory.buffer : vedrik.HEAPU8.buffer,
+      at, 1200 * 675 * 4));
+  },
+  async hash(bytes) {
+    const digest = await crypto.subtle.digest('SHA-256', bytes);
+    return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+  },
+};
+
+async function start() {
+  if (location.protocol === 'file:') {
+    say('This page was opened from disk, where a browser lets it load neither its WebAssembly nor the model. ' +
+      'Serve the folder instead: make web-serve (or scripts/web-serve.py build-web/site), then open ' +
+      'http://127.0.0.1:8642/', true);
+    return;
+  }
+  const isolated = self.crossOriginIsolated === true;
+  await loadScript(isolated ? 'vedrik-web.js' : 'vedrik-web-single.js');
+  vedrik = await createVedrik({ page: pageShell, print: (t) => console.log(t), printErr: (t) => console.log(t) });
+  const possible = isolated ? (vedrik.vedrikPool || 0) + 1 : 1;
+  const note = isolated ? '' : 'one thread: the page is not cross-origin isolated';
+  if (!isolated) {
+    say('One drawing thread: this page is not cross-origin isolated (its server sent no ' +
+      'Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers); make web-serve sends them.', true);
+  }
+  const model = new Uint8Array(await (await fetch('sample.3ds')).arrayBuffer());
+  vedrik.FS.mkdir('/models');
+  vedrik.FS.chdir('/models');
+  vedrik.FS.writeFile('sample.3ds', model);
+  let threads = Math.min(setting('threads', 1), possible);
+  if (settings.get('threads') === '0') threads = Math.min(navigator.hardwareConcurrency || 1, possible);
+  const started = vedrik.ccall('vedrik_page_start', 'number',
+    ['string', 'number', 'number', 'number', 'number', 'string'],
+    ['sample.3ds', setting('seed', -1), setting('frames', 0), Math.max(threads, 1), possible, note]);
+  if (!started) {
+    say(vedrik.UTF8ToString(vedrik._vedrik_page_message()), true);
+    return;
+  }
+  canvas.focus();
+  wake();
+}
+
+window.vedrikPage.ready = start().catch((e) => say(String(e), true));
