@@ -12,6 +12,9 @@ package_pkgs="dpkg-dev"
 # python3 for the server, and dpkg-dev to unpack the source packages of the
 # libraries it compiles itself, from deb-src lines added below.
 web_pkgs="emscripten nodejs python3 dpkg-dev"
+# The page's browser tests: Debian's chromium, and npm for the test packages
+# (puppeteer-core); a node that brings its own npm needs no Debian npm.
+page_pkgs="chromium npm"
 
 wanted=""
 web=0
@@ -19,7 +22,7 @@ for set in "$@"; do
   case "$set" in
     build) wanted="$wanted $build_pkgs" ;;
     run) wanted="$wanted $build_pkgs $run_pkgs" ;;
-    test) wanted="$wanted $build_pkgs $test_pkgs $web_pkgs"; web=1 ;;
+    test) wanted="$wanted $build_pkgs $test_pkgs $web_pkgs $page_pkgs"; web=1 ;;
     bench) wanted="$wanted $build_pkgs $bench_pkgs" ;;
     package) wanted="$wanted $package_pkgs" ;;
     web) wanted="$wanted $web_pkgs"; web=1 ;;
@@ -43,6 +46,8 @@ fi
 
 missing=""
 for p in $wanted; do
+  # A node from elsewhere that provides npm conflicts with Debian's npm.
+  if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     case " $missing " in *" $p "*) ;; *) missing="$missing $p" ;; esac
   fi

@@ -220,6 +220,9 @@ export class Checks {
 export async function run(body, { isolated = true } = {}) {
   requirePackage('puppeteer-core');
   findChromium();
+  if (!fs.existsSync(need('VEDRIK_NATIVE_RENDER')))
+    skip(`no native vedrik-render at ${need('VEDRIK_NATIVE_RENDER')} to compare with (make build makes it)`);
+  fs.mkdirSync(need('VEDRIK_PAGE_OUT'), { recursive: true });
   const checks = new Checks();
   const server = await serve({ isolated });
   let browser;

@@ -1,0 +1,96 @@
+// Models in the page: the file input, O with its chooser, and a drop each
+// open a model, drawn as vedrik-render draws it; a model too large is
+// offered simplified; a bad file gets the window's two lines in a box, and
+// the page runs on with the model it had. The page pauses with its third
+// frame (?frames=3), so each model redraws that frame.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import * as L from './lib.mjs';
+
+const writer = L.need('VEDRIK_WRITER');
+if (!fs.existsSync(writer)) L.skip(`no native vedrik-3ds-writer at ${writer} to write the models with (make build)`);
+fs.mkdirSync(L.need('VEDRIK_PAGE_OUT'), { recursive: true });
+const out = fs.mkdtempSync(path.join(L.need('VEDRIK_PAGE_OUT'), 'models-'));
+const file = (name) => path.join(out, name);
+execFileSync(writer, ['--fixture', 'small-knot', file('knot.3ds')]);
+execFileSync(writer, ['--fixture', 'cube', file('cube.3ds')]);
+execFileSync(writer, ['--torus-knot', file('ring.3ds'), '--segments', '60', '--sides', '12']);
+execFileSync(writer, ['--torus-knot', file('big.3ds'), '--segments', '400', '--sides', '30']);
+fs.writeFileSync(file('notes.obj'), 'not a model at all\n');
+fs.writeFileSync(file('broken.3ds'), 'MM and then nothing a 3DS file holds\n');
+
+const native = (model, ...more) => L.nativeRender(['--model', model, '--frames', '3', ...more]).hashes;
+
+await L.run(async ({ browser, url, checks }) => {
+  const page = await L.openPage(browser, url, '?frames=3');
+  await L.pausedState(page);
+  const input = await page.$('#open');
+
+  // The file input, used without O.
+  await input.uploadFile(file('knot.3ds'));
+  await page.waitForFunction(() => window.vedrikPage.state().box === null);
+  await L.settled(page);
+  checks.same(await L.pageHashes(page), native(file('knot.3ds')), 'the file input opens knot.3ds');
+
+  // O asks through the file input: the chooser gets cube.3ds.
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), page.keyboard.press('o')]);
+  await chooser.accept([file('cube.3ds')]);
+  await page.waitForFunction(() => window.vedrikPage.state().box === null);
+  await L.settled(page);
+  checks.same(await L.pageHashes(page), native(file('cube.3ds')), 'O opens cube.3ds');
+
+  // A drop of a file on the page.
+  const ring = fs.readFileSync(file('ring.3ds')).toString('base64');
+  await page.evaluate((bytes) => {
+    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], 'ring.3ds'));
+    document.getElementById('client').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+  }, ring);
+  await page.waitForFunction(() => window.vedrikPage.state().counter === 2 && !window.vedrikPage.state().box);
+  await new Promise((r) => setTimeout(r, 300));
+  await L.settled(page);
+  checks.same(await L.pageHashes(page), native(file('ring.3ds')), 'a drop opens ring.3ds');
+  const ringHashes = await L.pageHashes(page);
+
+  // Bad files: the two lines, and the page runs on with the ring.
+  const bad = [
+    ['notes.obj', 'Could not read the model.\nnotes.obj: this WebAssembly program reads 3DS files only (no import helper)'],
+    ['broken.3ds', 'The file holds no triangle mesh.\nbroken.3ds: a 3DS file, but the model in it cannot be shown'],
+  ];
+  for (const [name, text] of bad) {
+    await input.uploadFile(file(name));
+    await page.waitForFunction(() => window.vedrikPage.state().box !== null, { timeout: 20000 });
+    const state = await L.settled(page);
+    checks.same(state.box && state.box.title, 'Error', `${name}: an error box`);
+    const lines = state.box ? state.box.text.split('\n') : [];
+    checks.same(lines.length, 2, `${name}: two lines`);
+    checks.same(state.box && state.box.text, text, `${name}: the lines`);
+    await L.press(page, 'Enter');
+    checks.same((await L.settled(page)).box, null, `${name}: Return closes the box`);
+    checks.same(await L.pageHashes(page), ringHashes, `${name}: the ring stays`);
+  }
+  await L.press(page, 'Space');
+  checks.same(await L.pageHashes(page), native(file('ring.3ds'), '--mode', '1'), 'the page runs on: Space');
+
+  // A model too large: the choice box, Simplify (Return), the simplified model.
+  await input.uploadFile(file('big.3ds'));
+  await page.waitForFunction(() => window.vedrikPage.state().box !== null, { timeout: 20000 });
+  let state = await L.settled(page);
+  checks.same(state.box && state.box.buttons, ['Simplify', 'Cancel'], 'big.3ds: the choice box');
+  await L.press(page, 'Enter');
+  await page.waitForFunction(() => window.vedrikPage.state().box === null, { timeout: 60000 });
+  await L.settled(page);
+  checks.same(await L.pageHashes(page), native(file('big.3ds'), '--simplify', '--mode', '1'), 'big.3ds simplified');
+  // Cancel (Esc) keeps the model shown.
+  const simplified = await L.pageHashes(page);
+  await input.uploadFile(file('big.3ds'));
+  await page.waitForFunction(() => window.vedrikPage.state().box !== null, { timeout: 20000 });
+  await L.press(page, 'Escape');
+  state = await L.settled(page);
+  checks.same([state.box, state.running], [null, true], 'Esc in the choice box: Cancel, the page runs on');
+  checks.same(await L.pageHashes(page), simplified, 'Cancel keeps the model shown');
+  checks.ok(!page.lines.some((l) => l.startsWith('page error')), 'no script errors: ' + page.lines.join(' | '));
+});
+fs.rmSync(out, { recursive: true, force: true });
