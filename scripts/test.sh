@@ -3,10 +3,11 @@
 # its tests; the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the threaded-frame tests under ThreadSanitizer;
 # a short run of the three fuzzers; the WebAssembly build, its node tests and
-# the page's tests in a browser, against the normal build's vedrik-render. Every stage runs even when an earlier one
-# fails; the script ends with the result of each, CTest's closing lines of
-# each run with the reason of every skipped test (scripts/test-summary.sh),
-# one totals line, and exits non-zero on any failure.
+# the page's tests in a browser, against the normal build's vedrik-render.
+# Every stage runs even when an earlier one fails; the script ends with the
+# result of each, CTest's closing lines of each run with the reason of every
+# skipped test (scripts/test-summary.sh), one totals line, and exits non-zero
+# on any failure.
 # Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds] [tsan-build] [web-build]
 # The real 3DS files some tests read are those of VEDRIK_MODELS_DIR when it is
 # set (given to CMake as -DVEDRIK_MODELS_DIR), else the folder the build was
