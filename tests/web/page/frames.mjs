@@ -12,7 +12,7 @@ await L.run(async ({ browser, url, checks }) => {
   checks.same(await page.title(), 'Tessivar SSE4.1', 'the best flavour at start, in the title');
   checks.same(await page.$eval('#heading', (h) => h.textContent), 'Tessivar SSE4.1', 'the heading');
   checks.same(state.counter, 2, 'the frame counter of the paused frame');
-  // F6 cycles SSE4.1, SSE2, SSE3 and back.
+  // F6 cycles SSE4.1, SSE2, SSE3 and back (F at the last).
   for (const flavour of ['sse4.1', 'sse2', 'sse3']) {
     const name = 'Tessivar ' + L.FlavourNames[flavour];
     checks.same(state.title, name, 'the title after F6');
@@ -24,10 +24,11 @@ await L.run(async ({ browser, url, checks }) => {
       checks.same(await L.pageHashes(page), native.hashes, `${flavour} mode ${mode}: frame and depth`);
     }
     await L.press(page, 'Space');
-    await L.press(page, 'F6');
+    // The page's second key for F6, which some browsers keep, at the last.
+    await L.press(page, flavour === 'sse3' ? 'f' : 'F6');
     state = await L.settled(page);
     checks.same(state.mode, 0, `${flavour}: Space in mode 12 gives mode 0`);
   }
-  checks.same(state.title, 'Tessivar SSE4.1', 'three F6 presses lead back to SSE4.1');
+  checks.same(state.title, 'Tessivar SSE4.1', 'F6, F6 and F lead back to SSE4.1');
   checks.same(await page.title(), 'Tessivar SSE4.1', 'the document\'s title follows F6');
 });

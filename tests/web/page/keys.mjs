@@ -37,8 +37,11 @@ await L.run(async ({ browser, url, checks }) => {
   await L.press(page, 'F2');
   checks.same(await L.pageHashes(page), native(keys.join(' '), '2 f2 f4 tab f2', 1), 'F2 again: the sample');
 
+  // F6 three times: the flavours round to SSE4.1 again, the same frame.
+  await L.press(page, 'F6', 3);
+  checks.same(await L.pageHashes(page), native(keys.join(' '), '2 f2 f4 tab f2', 1), 'F6 three times');
   const prevented = await page.evaluate(() => window.prevented);
-  for (const key of ['Tab', 'F1', 'F2', 'F3', 'F4', ' ', '.'])
+  for (const key of ['Tab', 'F1', 'F2', 'F3', 'F4', 'F6', ' ', '.'])
     checks.same(prevented[key], true, `the browser's own action of ${JSON.stringify(key)} is kept from happening`);
   await L.press(page, 'F5');
   await L.press(page, 'F5');

@@ -29,14 +29,19 @@ await L.run(async ({ browser, url, checks }) => {
 
   // The file input, used without O.
   await input.uploadFile(file('knot.3ds'));
-  await page.waitForFunction(() => window.vedrikPage.state().box === null);
   await L.settled(page);
   checks.same(await L.pageHashes(page), native(file('knot.3ds')), 'the file input opens knot.3ds');
 
-  // O asks through the file input: the chooser gets cube.3ds.
-  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 20000 }), page.keyboard.press('o')]);
-  await chooser.accept([file('cube.3ds')]);
-  await page.waitForFunction(() => window.vedrikPage.state().box === null);
+  // O asks through the file input: the chooser, taken over through the
+  // DevTools protocol before the key is pressed, gets cube.3ds.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Page.enable');
+  await cdp.send('Page.setInterceptFileChooserDialog', { enabled: true });
+  const opened = new Promise((resolve) => cdp.once('Page.fileChooserOpened', resolve));
+  await page.keyboard.press('o');
+  const chooser = await Promise.race([opened, new Promise((r) => setTimeout(r, 20000))]);
+  checks.ok(chooser, 'O opens the file chooser');
+  if (chooser) await cdp.send('DOM.setFileInputFiles', { files: [file('cube.3ds')], backendNodeId: chooser.backendNodeId });
   await L.settled(page);
   checks.same(await L.pageHashes(page), native(file('cube.3ds')), 'O opens cube.3ds');
 
@@ -48,8 +53,6 @@ await L.run(async ({ browser, url, checks }) => {
     transfer.items.add(new File([data], 'ring.3ds'));
     document.getElementById('client').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
   }, ring);
-  await page.waitForFunction(() => window.vedrikPage.state().counter === 2 && !window.vedrikPage.state().box);
-  await new Promise((r) => setTimeout(r, 300));
   await L.settled(page);
   checks.same(await L.pageHashes(page), native(file('ring.3ds')), 'a drop opens ring.3ds');
   const ringHashes = await L.pageHashes(page);

@@ -81,7 +81,11 @@ await L.run(async ({ browser, url, checks }) => {
   const downloads = fs.mkdtempSync(path.join(L.need('VEDRIK_PAGE_OUT'), 'downloads-'));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.evaluate(() => {
+    window.addEventListener('keydown', (e) => { if (e.key === 'F12') window.f12Prevented = e.defaultPrevented; });
+  });
   await L.press(page, 'F12');
+  checks.same(await page.evaluate(() => window.f12Prevented), true, 'F12 does not open the browser\'s tools');
   let files = await waitForFile(downloads, 1, 20);
   checks.same(files, ['sample-mode09-frame002.png'], 'F12\'s download');
   if (files.length) {

@@ -96,12 +96,20 @@ let vedrik = null;
 let handedFiles = [];
 let turnTimer = 0, frameAsked = false, ended = false;
 let settledWaiters = [];
+// Files given but not yet read into the module (their events come after).
+let reading = 0;
 
 // The files the person gave, into the module's file system under their names.
 async function writeFiles(files) {
   const paths = [];
   for (const file of files) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes;
+    ++reading;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } finally {
+      --reading;
+    }
     const path = file.name || 'model';
     vedrik.FS.writeFile(path, bytes);
     handedFiles.push(path);
@@ -176,7 +184,7 @@ function turn() {
   settledWaiters = [];
   const wait = vedrik._vedrik_page_turn();
   if (vedrik._vedrik_page_pending() === 0 && !choosing) forgetFiles();
-  if (vedrik._vedrik_page_pending() === 0) waiters.forEach((w) => w());
+  if (vedrik._vedrik_page_pending() === 0 && !reading) waiters.forEach((w) => w());
   else settledWaiters = waiters.concat(settledWaiters);
   if (wait < 0) {
     ended = true;
