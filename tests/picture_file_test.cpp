@@ -67,11 +67,12 @@ std::vector<uint8_t> expectedRgb(const std::vector<uint32_t>& frame) {
 
 struct BaseNameCase {
     const char* label;
-    int mode, frame;
-    const char* expected;
+    int mode;
+    uint64_t frame;
+    const char* expected;  // before the flavour's suffix
 };
 
-TEST(PictureBaseName, FromTheModelModeAndFrame) {
+TEST(PictureBaseName, FromTheModelModeFrameNumberAndFlavour) {
     const std::string longStem(300, 'x');
     const std::string longLabel = "/m/" + longStem + ".obj";
     const std::string cutName = std::string(160, 'x') + "-mode02-frame005";
@@ -79,6 +80,9 @@ TEST(PictureBaseName, FromTheModelModeAndFrame) {
         {"fels.3ds", 3, 42, "fels-mode03-frame042"},
         {"/data/models/fels.3ds", 0, 0, "fels-mode00-frame000"},
         {"built-in", 12, 1234, "built-in-mode12-frame1234"},
+        // The number since start does not wrap with the spin's 256 frames.
+        {"fels.3ds", 3, 257, "fels-mode03-frame257"},
+        {"fels.3ds", 3, 5000000000ull, "fels-mode03-frame5000000000"},
         {"", 1, 7, "model-mode01-frame007"},
         {"models/", 1, 7, "model-mode01-frame007"},
         {".3ds", 4, 9, "model-mode04-frame009"},
@@ -94,7 +98,8 @@ TEST(PictureBaseName, FromTheModelModeAndFrame) {
         {longLabel.c_str(), 2, 5, cutName.c_str()},
     };
     for (const BaseNameCase& c : cases)
-        EXPECT_EQ(pictureBaseName(c.label, c.mode, c.frame), c.expected) << "label " << c.label;
+        EXPECT_EQ(pictureBaseName(c.label, c.mode, c.frame, "sse4.1"), std::string(c.expected) + "-sse4.1")
+            << "label " << c.label;
 }
 
 // Sets the variables of the XDG lookup for one case and puts back what the

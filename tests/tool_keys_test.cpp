@@ -253,9 +253,14 @@ TEST(NumbersLine, NamesTheTimesFlavourThreadsFacesAndDifferences) {
     const Case cases[] = {
         {{1.844, 412.4, "AVX", 4, 5000, -1, ""}, "1.84 ms  412 fps  AVX  4 threads  5000 faces"},
         {{0, 0, "SSE2", 1, 1, -1, ""}, "0.00 ms  0 fps  SSE2  1 thread  1 face"},
-        {{12.5, 80, "SSE4.1", 2, 12, 0, "SSE3"}, "12.50 ms  80 fps  SSE4.1  2 threads  12 faces  0 pixels differ from SSE3"},
-        {{2, 500, "AVX", 1, 8, 1, "SSE3"}, "2.00 ms  500 fps  AVX  1 thread  8 faces  1 pixel differs from SSE3"},
-        {{2, 500, "AVX", 1, 8, 36652, "SSE3"}, "2.00 ms  500 fps  AVX  1 thread  8 faces  36652 pixels differ from SSE3"},
+        {{12.5, 80, "SSE4.1", 2, 12, 0, "SSE3", "colour or depth"},
+         "12.50 ms  80 fps  SSE4.1  2 threads  12 faces  0 pixels differ from SSE3 in colour or depth"},
+        {{2, 500, "AVX", 1, 8, 1, "SSE3", "colour"},
+         "2.00 ms  500 fps  AVX  1 thread  8 faces  1 pixel differs from SSE3 in colour"},
+        {{2, 500, "AVX", 1, 8, 36652, "SSE3", "colour or depth"},
+         "2.00 ms  500 fps  AVX  1 thread  8 faces  36652 pixels differ from SSE3 in colour or depth"},
+        // Paused: the last frame rate would be stale.
+        {{1.5, 412, "AVX", 1, 8, -1, "", "", true}, "1.50 ms  paused  AVX  1 thread  8 faces"},
     };
     for (const Case& c : cases) EXPECT_EQ(numbersLine(c.numbers), c.line);
 }
@@ -289,6 +294,9 @@ TEST(DifferenceView, MagentaWhereColourOrDepthDiffersElseAQuarterOfTheFrame) {
     EXPECT_EQ(out[2], DifferenceColour);  // the fourth byte alone
     EXPECT_EQ(out[3], DifferenceColour);  // the depth alone
     EXPECT_EQ(differenceView({frame, depth}, {frame, depth}, out, 4), 0);
+    // Colour only: the depth alone no longer counts.
+    EXPECT_EQ(differenceView({frame, depth}, {otherFrame, otherDepth}, out, 4, false), 2);
+    EXPECT_EQ(out[3], 0xFF040D15u);  // 0x12 >> 2, 0x34 >> 2, 0x56 >> 2
 }
 
 }  // namespace

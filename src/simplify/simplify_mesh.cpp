@@ -1,5 +1,7 @@
 #include "simplify/simplify_mesh.h"
 
+#include "simplify/keep_facing.h"
+
 #include <meshoptimizer.h>
 
 #include <cmath>
@@ -128,6 +130,21 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
 
     std::vector<unsigned> out(w.indices.size());
     std::vector<uint8_t> seen;
+    // The simplified faces, made to face as the joined model's (keep_facing.h).
+    const std::vector<double> normals = vertexNormals(w.positions, w.indices);
+    // On the simplified model's own vertices (numbered as compact numbers
+    // them), so that the repair's tables are the size of what fits.
+    auto facingAsBefore = [&](size_t n) {
+        io::TriangleMesh small = compact(w.positions, out.data(), n);
+        std::vector<double> smallNormals;
+        smallNormals.reserve(small.positions.size());
+        std::vector<uint8_t> named(w.vertexCount(), 0);
+        for (size_t i = 0; i < n; ++i) named[out[i]] = 1;
+        for (size_t v = 0; v < w.vertexCount(); ++v)
+            if (named[v]) smallNormals.insert(smallNormals.end(), {normals[3 * v], normals[3 * v + 1], normals[3 * v + 2]});
+        const std::vector<unsigned> faces = keepFacing(small.positions, smallNormals, std::move(small.indices));
+        return compact(small.positions, faces.data(), faces.size());
+    };
     bool vertexBound = false;
     // Each step runs on the joined model itself, so errors do not add up
     // from step to step. The simplifier stops at the face target or where the
@@ -155,7 +172,7 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
             if (vertices <= limit) {
                 r.relativeError = error;
                 r.errorBound = bound;
-                return done(compact(w.positions, out.data(), n));
+                return done(facingAsBefore(n));
             }
             // The faces fit but their vertices do not: fewer faces. A model
             // of far more vertices than faces (loose pieces) would lose whole
@@ -182,6 +199,7 @@ SimplifyResult simplifyToFit(const io::TriangleMesh& mesh, size_t limit) {
         if (n > 0 && n / 3 <= limit && vertices <= limit) {
             r.relativeError = error;
             r.errorBound = 1.0f;
+            // Merged pieces follow no surface: nothing to face as before.
             return done(compact(w.positions, out.data(), n));
         }
         if (n == 0) break;

@@ -5,9 +5,10 @@
 #   unusable      a non-3DS file, a 3DS file without a mesh, a folder, a FIFO,
 #                 a device, no file chooser: a message box each whose lines go
 #                 to stderr too, Return dismisses it, exit code 1
-#   signal        SIGTERM or SIGINT while the message box is shown ends the
-#                 program, box and window with it; SIGTERM in the frame loop
-#                 ends it with 0
+#   signal        SIGINT, SIGTERM and SIGKILL with the start-up's message box,
+#                 the box of H or the chooser of O up end the program at once,
+#                 by the signal, box, chooser and window with it; so does
+#                 SIGTERM in the frame loop
 #   cancel        a cancelled file chooser ends it with 0 and no message box
 #   early-keys    keys pressed while the file chooser is open are dropped
 #   zenity        the real zenity: the path typed into the dialog loads the model
@@ -30,8 +31,10 @@
 #   difference    D: no magenta where the flavours agree, some where they differ
 #   pause         P holds the frame with the processor idle, keys redraw it,
 #                 . draws the next one
-#   scale         --scale 2 doubles the window, pixel by pixel
-#   keys          H shows the keys in a box; --help lists them
+#   scale         --scale 2 doubles the window, pixel by pixel; a scale larger
+#                 than the screen is refused with the largest that fits
+#   keys          H shows the keys in a box, and keys pressed meanwhile are
+#                 dropped (no second box); --help lists them
 #   drop-tool     the XDND drop tool on its test target: one file, three (one
 #                 given relative, one named with a space, a non-ASCII letter
 #                 and a percent sign), a folder, four offered types; the paths
@@ -79,7 +82,7 @@ first_frame='[ "$S_strip" = c8c8c8 ] && ((S_captionWhite > 2000 && S_captionDark
 # Waits for the program's window and the first frames: the caption on the
 # grey strip, the object in the image area.
 main_window() {
-  window=$(find_window 'Tessivar .*') || fail "no window appeared"
+  window=$(find_window 'Tessivar [^:]*') || fail "no window appeared"
   poll 15 of_class_vedrik "$window" || fail "window $window is not of class vedrik"
   wait_for first-frame 60 "$first_frame"
   # Keys go to the focused window; focus given while another window (the
@@ -261,31 +264,62 @@ case_unusable() {
 # The process's state letter from /proc, "" once it is gone.
 process_state() { sed -n 's/^[0-9]* ([^)]*) \([A-Z]\).*/\1/p' "/proc/$1/stat" 2>/dev/null; }
 
+# ended_by SIGNAL WHAT PID...: the program ended at once, by SIGNAL (a
+# shell's 128 + its number), its window and its boxes with it, and none of
+# the processes PID (the box's, the chooser) left running.
+ended_by() {
+  local signal=$1 what=$2 child state
+  shift 2
+  wait_exit 15
+  [ "$app_rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal with $what: exit code $app_rc"
+  poll 15 no_window 'Error|Keys|Tessivar .*' || fail "SIG$signal with $what: a box or the window stayed on screen"
+  for child in "$@"; do
+    poll 15 eval 'state=$(process_state '"$child"'); [ -z "$state" ] || [ "$state" = Z ]' ||
+      fail "SIG$signal with $what: the process $child is left running ($(process_state "$child"))"
+  done
+}
+
 case_signal() {
   start_display
   need_box_font
   mkfifo "$work/pipe.3ds"
-  local signal box children child state
-  for signal in TERM INT; do
+  # A chooser that stays up until something ends it, and says who it is.
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\necho $$ >"%s/chooser.part"\n/bin/mv "%s/chooser.part" "%s/chooser.pid"\nexec /bin/sleep 300\n' \
+    "$work" "$work" "$work" >"$work/bin/zenity"
+  chmod +x "$work/bin/zenity"
+  local signal box children chooser
+  for signal in INT TERM KILL; do
     # A program started in the background ignores SIGINT unless told not to.
+    # The message box of a model that cannot be shown, at start-up.
     start_app env --default-signal=INT "$VEDRIK_APP_DIR/vedrik" "$work/pipe.3ds"
     box=$(find_window 'Error') || fail "no message box"
     children=$(cat "/proc/$app_pid/task/$app_pid/children" 2>/dev/null)
     kill -s "$signal" "$app_pid"
-    wait_exit 15
-    [ "$app_rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal during the box: exit code $app_rc"
-    poll 15 no_window 'Error|Tessivar .*' || fail "SIG$signal: the box or the window stayed on screen"
-    for child in $children; do
-      state=$(process_state "$child")
-      [ -z "$state" ] || [ "$state" = Z ] || fail "SIG$signal: the box's process $child is left running ($state)"
-    done
+    ended_by "$signal" "the start-up's box" $children
+    # The box of H, while running.
+    start_app env --default-signal=INT "$VEDRIK_APP_DIR/vedrik" "$model"
+    main_window
+    key h
+    box=$(find_window 'Keys') || fail "no box of keys"
+    children=$(cat "/proc/$app_pid/task/$app_pid/children" 2>/dev/null)
+    kill -s "$signal" "$app_pid"
+    ended_by "$signal" "the box of H" $children
+    # The chooser of O, while running.
+    rm -f "$work/chooser.pid"
+    start_app env --default-signal=INT PATH="$work/bin:$PATH" "$VEDRIK_APP_DIR/vedrik" "$model"
+    main_window
+    key o
+    poll 30 test -s "$work/chooser.pid" || fail "the chooser did not start"
+    chooser=$(cat "$work/chooser.pid")
+    kill -s "$signal" "$app_pid"
+    ended_by "$signal" "the chooser up" "$chooser"
   done
-  # In the frame loop SIGTERM ends the program as a quit does.
-  start_app "$VEDRIK_APP_DIR/vedrik" "$model"
+  # In the frame loop, with nothing open, the same rule.
+  start_app env --default-signal=INT "$VEDRIK_APP_DIR/vedrik" "$model"
   main_window
   kill -s TERM "$app_pid"
-  wait_exit 15
-  [ "$app_rc" -eq 0 ] || fail "SIGTERM in the frame loop: exit code $app_rc"
+  ended_by TERM "nothing open"
 }
 
 case_cancel() {
@@ -308,7 +342,7 @@ case_early_keys() {
     "$work" "$model" >"$work/bin/zenity"
   chmod +x "$work/bin/zenity"
   start_app env PATH="$work/bin:$PATH" "$VEDRIK_APP_DIR/vedrik"
-  window=$(find_window 'Tessivar .*') || fail "no window appeared"
+  window=$(find_window 'Tessivar [^:]*') || fail "no window appeared"
   focus "$window"
   key space space
   # A repaint asked for after the keys: once the program has painted over
@@ -339,7 +373,7 @@ case_zenity() {
   command -v zenity >/dev/null && command -v xclip >/dev/null || { echo "zenity or xclip missing"; exit 77; }
   start_display
   start_app "$VEDRIK_APP_DIR/vedrik"
-  dialog=$(find_window 'zenity' 60) || fail "the file chooser did not appear"
+  dialog=$(find_window 'Tessivar .*: open a model' 60) || fail "the file chooser did not appear"
   printf '%s' "$model" | xclip -selection clipboard
   # The path into the location field, and Return: tried again until the
   # dialog closes, since GTK takes keys only once it has drawn itself and
@@ -383,10 +417,10 @@ case_all_models() {
   mkdir -p "$work/models"
   write_torus_obj "$work/models/torus.obj" 60 30
   start_app "$VEDRIK_APP_DIR/vedrik"
-  dialog=$(find_window 'zenity' 60) || fail "the file chooser did not appear"
-  # The largest of zenity's windows is the dialog.
+  dialog=$(find_window 'Tessivar .*: open a model' 60) || fail "the file chooser did not appear"
+  # The largest of the windows of the dialog's title is the dialog.
   local geometry
-  geometry=$(xwininfo -root -children | sed -n 's/^ *0x[0-9a-f]* "zenity": .* \([0-9]*\)x\([0-9]*\)+0+0 .*/\1 \2/p' |
+  geometry=$(xwininfo -root -children | sed -n 's/^ *0x[0-9a-f]* "Tessivar [^"]*: open a model": .* \([0-9]*\)x\([0-9]*\)+0+0 .*/\1 \2/p' |
     sort -n | tail -1)
   read -r dialog_w dialog_h <<<"$geometry"
   [ -n "$dialog_w" ] || fail "no geometry for the dialog"

@@ -48,10 +48,11 @@ wait_picture() {
   picture=$(ls -t "$pictures"/*.png | head -1)
 }
 
-# picture_mode PNG, picture_counter PNG: the mode and the frame counter a
-# picture's name gives.
-picture_mode() { sed -n 's/.*-mode\([0-9]*\)-frame[0-9]*.*/\1/p' <<<"$(basename "$1")"; }
-picture_counter() { sed -n 's/.*-mode[0-9]*-frame\([0-9]*\).*/\1/p' <<<"$(basename "$1")"; }
+# picture_mode PNG, picture_frames PNG, picture_flavour PNG: the mode, the
+# frame's number since start and the flavour option a picture's name gives.
+picture_mode() { sed -n 's/.*-mode\([0-9]*\)-frame[0-9]*-.*/\1/p' <<<"$(basename "$1")"; }
+picture_frames() { sed -n 's/.*-mode[0-9]*-frame\([0-9]*\)-.*/\1/p' <<<"$(basename "$1")"; }
+picture_flavour() { sed -n 's/.*-mode[0-9]*-frame[0-9]*-\([a-z0-9.]*\)\(-[0-9]*\)\{0,1\}\.png$/\1/p' <<<"$(basename "$1")"; }
 
 # The --flavour option of a flavour's name.
 flavour_option() { case $1 in SSE2) echo sse2 ;; SSE3) echo sse3 ;; SSE4.1) echo sse4.1 ;; AVX) echo avx ;; esac; }
@@ -66,15 +67,17 @@ render_matches() {
 }
 
 # same_as_render PNG MODEL FLAVOUR [KEYS]: the picture is the PNG that
-# vedrik-render writes for the state its name gives (the mode and the frame
-# counter), the model, the flavour (its name: AVX, ...) and key commands
-# other than Space.
+# vedrik-render writes for what its name gives (the mode, the frames since
+# start and the flavour, which must be FLAVOUR, its name: AVX, ...), the
+# model and key commands other than Space.
 same_as_render() {
-  local mode counter
+  local mode frames flavour
   mode=$(picture_mode "$1")
-  counter=$(picture_counter "$1")
-  [ -n "$mode" ] && [ -n "$counter" ] || fail "picture name $(basename "$1") gives no mode and frame counter"
-  render_matches "$1" --model "$2" --flavour "$(flavour_option "$3")" --mode $((10#$mode)) --keys "${4:-}" --frames $((10#$counter + 1))
+  frames=$(picture_frames "$1")
+  flavour=$(picture_flavour "$1")
+  [ -n "$mode" ] && [ -n "$frames" ] || fail "picture name $(basename "$1") gives no mode and frame number"
+  [ "$flavour" = "$(flavour_option "$3")" ] || fail "picture name $(basename "$1") names the flavour '$flavour', not $3"
+  render_matches "$1" --model "$2" --flavour "$flavour" --mode $((10#$mode)) --keys "${4:-}" --frames $((10#$frames))
 }
 
 # Paused, and the frame shown stays: two screenshots a while apart agree.
@@ -165,7 +168,7 @@ case_open() {
   wait_picture 7
   case $(basename "$picture") in large-mode01-*.png) ;; *) fail "after Simplify: picture named $(basename "$picture")" ;; esac
   render_matches "$picture" --model "$work/large.obj" --simplify --flavour "$(flavour_option "$flavour")" --mode 1 \
-    --frames $((10#$(picture_counter "$picture") + 1))
+    --frames $((10#$(picture_frames "$picture")))
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
   key Escape
   wait_exit 15
@@ -338,6 +341,10 @@ case_difference() {
   wait_for flat 15 '((S_lit > 5000))'
   key d
   wait_for darkened 15 '((S_magenta == 0)) && ((S_meanr + S_meang + S_meanb < 200))'
+  # D's second step compares the colours alone, its third ends the view.
+  key d
+  two_more_frames
+  wait_for colour-only 15 '((S_magenta == 0)) && ((S_meanr + S_meang + S_meanb < 200))'
   key d
   wait_for plain 15 '((S_magenta == 0)) && ((S_lit > 5000))'
   # Mode 10, its float depths: SSE2 and AVX keep other last bits than SSE3,
@@ -354,6 +361,17 @@ case_difference() {
     key F6
     current=$(next_flavour "$current" "${all[@]}")
   done
+  # Colours alone: of the pixels SSE2 and AVX draw differently in mode 10,
+  # most differ only in depth.
+  poll 15 title_is "Tessivar $current" || fail "title '$(xdotool getwindowname "$window")', not 'Tessivar $current'"
+  case $current in
+    SSE2 | AVX)
+      wait_for "differ-again-$current" 15 '((S_magenta > 100))'
+      local both=$S_magenta
+      key d
+      wait_for "colour-only-$current" 15 '((S_magenta * 4 < '"$both"'))'
+      ;;
+  esac
   key Escape
   wait_exit 15
   [ "$app_rc" -eq 0 ] || fail "exit code $app_rc"
@@ -409,7 +427,7 @@ case_pause() {
 case_scale() {
   start_display 2560x1600
   start_app "$VEDRIK_APP_DIR/vedrik" --scale 2 "$model"
-  window=$(find_window 'Tessivar .*') || fail "no window appeared"
+  window=$(find_window 'Tessivar [^:]*') || fail "no window appeared"
   local info
   info=$(xwininfo -id "$window")
   grep -q 'Width: 2400$' <<<"$info" && grep -q 'Height: 1410$' <<<"$info" || fail "window geometry: $info"
@@ -428,6 +446,10 @@ case_scale() {
   # A bad scale is refused.
   "$VEDRIK_APP_DIR/vedrik" --scale 5 "$model" 2>"$work/bad.err"
   [ $? -eq 2 ] && grep -q -- '--scale' "$work/bad.err" || fail "--scale 5: $(cat "$work/bad.err")"
+  # A window larger than the screen is refused, naming the largest that fits.
+  "$VEDRIK_APP_DIR/vedrik" --scale 3 "$model" 2>"$work/large.err"
+  [ $? -eq 2 ] && grep -q -- '--scale 3: a window of 3600 x 2115 pixels does not fit the screen.s 2560 x 1600; the largest scale that fits is 2$' "$work/large.err" ||
+    fail "--scale 3 on 2560 x 1600: $(cat "$work/large.err")"
   kill -TERM "$app_pid"
   wait_exit 15
 }
@@ -438,11 +460,21 @@ case_keys() {
   start_app "$VEDRIK_APP_DIR/vedrik" "$model"
   main_window
   key h
-  local box
+  local box caption
   box=$(find_window 'Keys' 60) || fail "H showed no box"
+  # Keys pressed in the main window while the box is up are dropped, not run
+  # once it closes: no second box, no other mode.
+  shot before-keys
+  caption=$S_caption
+  focus "$window"
+  key h space space
+  sleep 0.5
   poll 30 return_closes "$box" || fail "Return did not close the box"
   focus "$window"
   two_more_frames
+  [ "$S_caption" = "$caption" ] || fail "a key pressed while the box was up ran after it closed"
+  sleep 1
+  no_window 'Keys' || fail "H pressed while the box was up showed a second box"
   # --help lists every key too.
   local k
   "$VEDRIK_APP_DIR/vedrik" --help >"$work/help.txt"

@@ -33,6 +33,13 @@ refuses "no mesh inside" --model "$work/tiny.3ds"
 
 if "$render" --help | grep -q -- "--keys"; then ok; else bad "--help does not explain --keys"; fi
 
+# No output asked for: it draws, exits 0 and says on stderr that nothing was
+# written; with one, nothing is said.
+"$render" --builtin --frames 2 >"$work/out" 2>"$work/err" && grep -q "nothing written" "$work/err" &&
+  [ "$(wc -l <"$work/err")" -eq 1 ] && ok || bad "no output: '$(cat "$work/err")'"
+"$render" --builtin --frames 2 --raw "$work/one.raw" 2>"$work/err" && [ ! -s "$work/err" ] && ok ||
+  bad "with --raw: '$(cat "$work/err")'"
+
 # Raw outputs are exactly 1200 x 675 x 4 bytes; the PNG is a PNG.
 if "$render" --builtin --frames 40 --raw "$work/dots.raw" --depth "$work/dots.depth" --png "$work/dots.png"; then
   [ "$(stat -c %s "$work/dots.raw")" -eq 3240000 ] && ok || bad "raw size"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -130,6 +131,74 @@ TEST(Simplify, LargeModelsFitAndKeepTheirShape) {
     for (const Torus& large : {torus, Torus{4.0, 1.0, 250, 200}}) {
         SCOPED_TRACE(std::to_string(large.rings * large.sides * 2) + " faces");
         expectFitsInShape(large);
+    }
+}
+
+// The outward normal of the torus at a point on (or near) it, worked out from
+// its shape rather than from any mesh: away from the ring's centre line.
+std::array<double, 3> outward(const Torus& t, double x, double y, double z) {
+    const double h = std::hypot(x, y);
+    const std::array<double, 3> d{x - t.R * x / h, y - t.R * y / h, z};
+    const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    return {d[0] / l, d[1] / l, d[2] / l};
+}
+
+// The simplifier's collapses may turn a face over bit by bit, or leave it
+// standing on edge, and such a face pulls the vertex normals the engine
+// averages at its corners (unit face normals, unweighted) off the surface:
+// flecks in the shaded modes. Every face of the result faces the side the
+// original's faces face, within 60 degrees of the surface's normal, and
+// every vertex normal as the engine forms it stays within 30 degrees of it.
+TEST(Simplify, FacesFaceAsTheOriginalsAndVertexNormalsFollowTheSurface) {
+    for (const Torus& large : {torus, Torus{4.0, 1.0, 300, 150}}) {
+        SCOPED_TRACE(std::to_string(large.rings * large.sides * 2) + " faces");
+        const io::TriangleMesh in = large.mesh();
+        auto normalOf = [](const io::TriangleMesh& m, size_t f, std::array<double, 3>& centre) {
+            const std::vector<float>& p = m.positions;
+            const uint32_t* c = &m.indices[3 * f];
+            double v[3][3];
+            for (int k = 0; k < 3; ++k)
+                for (int a = 0; a < 3; ++a) v[k][a] = p[3 * c[k] + a];
+            for (int a = 0; a < 3; ++a) centre[a] = (v[0][a] + v[1][a] + v[2][a]) / 3;
+            const double e[3] = {v[1][0] - v[0][0], v[1][1] - v[0][1], v[1][2] - v[0][2]};
+            const double g[3] = {v[2][0] - v[1][0], v[2][1] - v[1][1], v[2][2] - v[1][2]};
+            std::array<double, 3> n{e[1] * g[2] - e[2] * g[1], e[2] * g[0] - e[0] * g[2], e[0] * g[1] - e[1] * g[0]};
+            const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (l > 0)
+                for (double& x : n) x /= l;
+            return n;
+        };
+        auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        };
+        std::array<double, 3> centre;
+        // The side the original's faces face: outward or inward, the same for all.
+        const std::array<double, 3> first = normalOf(in, 0, centre);
+        const double side = dot(first, outward(large, centre[0], centre[1], centre[2])) > 0 ? 1 : -1;
+        const SimplifyResult r = simplifyToFit(in);
+        ASSERT_TRUE(r.ok()) << r.error;
+        const io::TriangleMesh& m = r.mesh;
+        std::vector<std::array<double, 3>> sums(m.vertexCount(), {0, 0, 0});
+        int turned = 0, standing = 0;
+        for (size_t f = 0; f < m.faceCount(); ++f) {
+            const std::array<double, 3> n = normalOf(m, f, centre);
+            const double facing = side * dot(n, outward(large, centre[0], centre[1], centre[2]));
+            if (facing <= 0) ++turned;
+            else if (facing < 0.5) ++standing;
+            for (int k = 0; k < 3; ++k)
+                for (int a = 0; a < 3; ++a) sums[m.indices[3 * f + k]][a] += n[a];
+        }
+        EXPECT_EQ(turned, 0) << "faces that face the other way";
+        EXPECT_EQ(standing, 0) << "faces more than 60 degrees off the surface";
+        int off = 0;
+        for (size_t v = 0; v < m.vertexCount(); ++v) {
+            const std::array<double, 3>& s = sums[v];
+            const double l = std::sqrt(dot(s, s));
+            const std::array<double, 3> surface =
+                outward(large, m.positions[3 * v], m.positions[3 * v + 1], m.positions[3 * v + 2]);
+            if (l == 0 || side * dot(s, surface) / l < std::cos(30 * Pi / 180)) ++off;
+        }
+        EXPECT_EQ(off, 0) << "vertex normals more than 30 degrees off the surface";
     }
 }
 

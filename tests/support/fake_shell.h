@@ -16,6 +16,11 @@ public:
     int choiceAnswer = 1;
     SavedPicture pictureAnswer{"pictures/saved.png", {}};
 
+    // Boxes stay open, as a browser's do, until the test closes them.
+    bool holdMessages = false;
+    std::vector<std::function<void()>> openMessages;
+    std::vector<uint32_t> lastPicture;
+
     int shows = 0, chooses = 0;
     std::string title;
     std::vector<std::string> messages, pictureNames;
@@ -29,15 +34,19 @@ public:
     }
     void showMessage(MessageKind, const std::string& t, const std::string& text, std::function<void()> done) override {
         messages.push_back(t + ": " + text);
-        done();
+        if (holdMessages)
+            openMessages.push_back(std::move(done));
+        else
+            done();
     }
     void askChoice(const std::string& text, const std::string&, const std::string&,
                    std::function<void(int)> done) override {
         messages.push_back("choice: " + text);
         done(choiceAnswer);
     }
-    SavedPicture savePicture(const std::string& baseName, const uint32_t*) override {
+    SavedPicture savePicture(const std::string& baseName, const uint32_t* frame) override {
         pictureNames.push_back(baseName);
+        lastPicture.assign(frame, frame + 1200 * 675);
         return pictureAnswer;
     }
 };

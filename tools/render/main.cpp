@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     if (!scripted.ok()) return failArguments(o.modelPath + ": " + scripted.message);
     for (uint32_t frame = 0; frame < o.frames; ++frame) engine->renderAndAdvance();
 
+    if (o.rawPath.empty() && o.depthPath.empty() && o.pngPath.empty())
+        std::fprintf(stderr, "vedrik-render: nothing written: give --raw, --depth or --png for the frame\n");
     std::string error;
     if (!o.rawPath.empty() && !(error = writeRaw(o.rawPath, engine->frameBuffer)).empty()) return failOutput(error);
     if (!o.depthPath.empty() && !(error = writeRaw(o.depthPath, engine->depthBuffer)).empty()) return failOutput(error);

@@ -37,7 +37,8 @@ void printHelp(const char* program) {
         "  --threads N draw each frame on N threads, 1 to 256 (default 1), 0 for one per\n"
         "              processor this program may run on; the pictures are the same\n"
         "  --scale N   show the window N times larger, 1 to 4 (default 1), each pixel\n"
-        "              enlarged; the frames are the same\n"
+        "              enlarged; the frames are the same; refused when the window would\n"
+        "              not fit the screen\n"
         "  --help      show this text\n"
         "  --version   show the version\n"
         "\n"
@@ -46,12 +47,15 @@ void printHelp(const char* program) {
         "\n"
         "Pictures (F12) go to the pictures folder, XDG_PICTURES_DIR as set in the\n"
         "environment or in ~/.config/user-dirs.dirs, else the current folder, named after\n"
-        "the model, the mode and the frame counter; a file is never overwritten.\n"
+        "the model, the mode, the frame's number since start and the flavour; a file is\n"
+        "never overwritten.\n"
         "\n"
         "Exit codes: 0 quit, window closed or chooser cancelled; 1 the model could not\n"
         "be shown (a message box says why), no display, drawing threads the system would\n"
         "not start, or a processor without this program's instruction set; 2 a bad\n"
-        "command line.\n",
+        "command line, or a --scale whose window would not fit the screen. SIGINT and\n"
+        "SIGTERM end the program at once, whatever box or chooser is open, by that\n"
+        "signal (a shell reports 128 + its number); the chooser and boxes go with it.\n",
         program, keyHelpText().c_str());
 }
 

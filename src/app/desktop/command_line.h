@@ -47,10 +47,10 @@ std::string missingFlavourLine(SimdFlavour flavour, bool (*supported)(SimdFlavou
 // no exit handlers. Uses nothing of any engine.
 void exitUnlessFlavourRuns(SimdFlavour flavour, bool (*supported)(SimdFlavour));
 
-// Runs the window on `engine`, holding `held` (the engines the processor
-// runs, set up; empty for `engine` alone) for F6 and the difference view,
-// until it ends the process.
-[[noreturn]] void runProgram(const EngineApi& engine, std::span<const EngineApi* const> held,
+// Runs the window of `program` on `engine`, holding `held` (the engines the
+// processor runs, set up; empty for `engine` alone) for F6 and the
+// difference view, until it ends the process.
+[[noreturn]] void runProgram(const char* program, const EngineApi& engine, std::span<const EngineApi* const> held,
                              const ShellOptions& options);
 
 }  // namespace vedrik

@@ -21,7 +21,10 @@ double DesktopShell::seconds() {
 }
 
 void DesktopShell::chooseFile(std::function<void(const ChooseResult&)> done) {
-    done(platform::chooseFile(platform::pumpEvents));
+    const ChooseResult chosen = platform::chooseFile(platform::windowTitle() + ": open a model", platform::pumpEvents);
+    // Keys pressed while the chooser was up were the chooser's.
+    platform::dropKeyEvents();
+    done(chosen);
 }
 
 void DesktopShell::showMessage(MessageKind kind, const std::string& title, const std::string& text,

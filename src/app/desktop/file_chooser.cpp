@@ -1,13 +1,12 @@
 #include "app/desktop/file_chooser.h"
 
+#include "app/desktop/ending_signals.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace vedrik::platform {
 
@@ -48,28 +47,49 @@ struct ChildRun {
 };
 
 // Starts argv[0] from PATH with its output on a pipe and its error output
-// discarded, collects the output until the child ends.
+// discarded, collects the output until the child ends. The child dies with
+// this program, even when it is killed by SIGKILL.
 ChildRun runChild(const std::vector<std::string>& arguments, const std::function<void()>& whileWaiting) {
     ChildRun run;
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return run;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A status pipe closed by the exec: a byte on it means the exec failed.
+    int statusEnds[2];
+    if (pipe2(statusEnds, O_CLOEXEC) != 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return run;
+    }
 
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int parent = int(getpid());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        dieWithParent(parent);
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        dup2(devNull, STDIN_FILENO);
+        execvp(argv[0], argv.data());
+        const char failed = 1;
+        ssize_t ignored = write(statusEnds[1], &failed, 1);
+        (void)ignored;
+        _exit(127);
+    }
     close(pipeEnds[1]);
-    if (rc != 0) {
+    close(statusEnds[1]);
+    char failed = 0;
+    const bool execFailed = pid < 0 || read(statusEnds[0], &failed, 1) == 1;
+    close(statusEnds[0]);
+    if (execFailed) {
         close(pipeEnds[0]);
+        if (pid > 0)
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
         return run;
     }
     run.started = true;
@@ -100,19 +120,19 @@ ChildRun runChild(const std::vector<std::string>& arguments, const std::function
 
 }  // namespace
 
-std::vector<std::string> chooserArguments(Chooser chooser) {
+std::vector<std::string> chooserArguments(Chooser chooser, const std::string& title) {
     if (chooser == Chooser::Zenity)
-        return {"zenity", "--file-selection",
+        return {"zenity", "--file-selection", "--title=" + title,
                 std::string("--file-filter=3ds objects (*.3ds) | ") + Patterns3ds,
                 "--file-filter=All models | " + modelPatterns(),
                 "--file-filter=All files (*.*) | *"};
-    return {"kdialog", "--getopenfilename", ".",
+    return {"kdialog", "--title", title, "--getopenfilename", ".",
             std::string(Patterns3ds) + "|3ds objects (*.3ds)\n" + modelPatterns() + "|All models\n*|All files (*.*)"};
 }
 
-ChooseResult chooseFile(const std::function<void()>& whileWaiting) {
+ChooseResult chooseFile(const std::string& title, const std::function<void()>& whileWaiting) {
     for (Chooser chooser : {Chooser::Zenity, Chooser::Kdialog}) {
-        ChildRun run = runChild(chooserArguments(chooser), whileWaiting);
+        ChildRun run = runChild(chooserArguments(chooser, title), whileWaiting);
         if (!run.started) continue;
         ChooseResult result;
         // The path is the output less its line end; a path may itself hold

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
     std::vector<const vedrik::EngineApi*> supported;
     for (const vedrik::EngineApi* e : vedrik::allEngines())
         if (vedrik::flavourSupported(e->flavour)) supported.push_back(e);
-    vedrik::runProgram(vedrik::bestEngine(), supported, options);
+    vedrik::runProgram("vedrik", vedrik::bestEngine(), supported, options);
 }

@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
     if (code >= 0) return code;
     const vedrik::EngineApi& e = vedrik::VEDRIK_PROGRAM_ENGINE::engineApi;
     e.setUp();
-    vedrik::runProgram(e, {}, options);
+    vedrik::runProgram(vedrik::programName(ProgramFlavour), e, {}, options);
 }

@@ -22,9 +22,12 @@ inline constexpr int MaxWindowScale = 4;
 // shows the 1200 x 705 client area with each pixel enlarged to a square of
 // scale x scale; every position below stays in client-area pixels. On failure
 // returns false with the reason in `error`.
-bool createWindow(const char* title, int scale, std::string& error);
+// A `scale` whose window would not fit the screen is refused: false, with
+// `largestScale` set to the largest that fits (at least 1).
+bool createWindow(const char* title, int scale, std::string& error, int& largestScale);
 void destroyWindow();
 void setTitle(const char* title);
+std::string windowTitle();
 
 // Shows the rectangle at (x, y) of size w x h of the 1200 x 705 client image
 // `pixels` (0xAARRGGBB, row 0 first).
@@ -50,9 +53,8 @@ void pumpEvents();
 void dropKeyEvents();
 
 // A message box with one OK button, owned by the window when there is one;
-// returns when the user closes it. While it is shown, SIGINT and SIGTERM end
-// the process (by the signal) and take the box with them; when a quit is
-// already waiting, no box is shown.
+// returns when the user closes it, the keys pressed meanwhile dropped. When a
+// quit is already waiting, no box is shown.
 void messageBox(const char* text);
 
 // A message box of the same kind with two buttons, `first` (taken by Enter)

@@ -5,6 +5,7 @@
 
 #include "app/desktop/command_line.h"
 #include "app/desktop/desktop_shell.h"
+#include "app/desktop/ending_signals.h"
 #include "app/desktop/platform.h"
 #include "app/testbed/test_bed.h"
 
@@ -21,7 +22,8 @@ namespace {
 
 }  // namespace
 
-void runProgram(const EngineApi& engine, std::span<const EngineApi* const> held, const ShellOptions& options) {
+void runProgram(const char* program, const EngineApi& engine, std::span<const EngineApi* const> held,
+                const ShellOptions& options) {
     DesktopShell shell;
     TestBedOptions bedOptions;
     if (options.modelPath) bedOptions.modelPath = options.modelPath;
@@ -36,7 +38,14 @@ void runProgram(const EngineApi& engine, std::span<const EngineApi* const> held,
     }
     if (options.showFps && options.threads > 1) std::printf("drawing on %d threads\n", options.threads);
 
-    if (!platform::createWindow(bed.title().c_str(), options.scale, error)) {
+    platform::endOnSignals();
+    int largestScale = 0;
+    if (!platform::createWindow(bed.title().c_str(), options.scale, error, largestScale)) {
+        if (largestScale > 0) {
+            std::fprintf(stderr, "%s: --scale %d: %s; the largest scale that fits is %d\n", program, options.scale,
+                         error.c_str(), largestScale);
+            std::exit(2);
+        }
         std::fprintf(stderr, "cannot open a window: %s; run it in a desktop session or under xvfb-run\n",
                      error.c_str());
         std::exit(1);

@@ -2,15 +2,12 @@
 // software surface that keeps its contents between updates, like a window's
 // drawing context.
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/desktop/platform.h"
 #include "app/desktop/virtual_keys.h"
@@ -72,9 +69,13 @@ void fill(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
-bool createWindow(const char* title, int scale, std::string& error) {
+bool createWindow(const char* title, int scale, std::string& error, int& largestScale) {
+    largestScale = 0;
     // The class name must be set before the video subsystem starts.
     SDL_SetHint(SDL_HINT_APP_NAME, "vedrik");
+    // SIGINT and SIGTERM are the program's own (ending_signals.h), not quit
+    // events that wait while a box or the chooser is open.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window surface is plain memory shown by the window system, not a
     // texture of a (perhaps software) OpenGL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -100,6 +101,21 @@ bool createWindow(const char* title, int scale, std::string& error) {
         return false;
     }
     windowScale = std::clamp(scale, 1, MaxWindowScale);
+    // The window must fit the screen (the part not taken by panels); the
+    // plain size is always allowed.
+    SDL_Rect screen;
+    if (windowScale > 1 && SDL_GetDisplayUsableBounds(0, &screen) == 0 &&
+        (ClientWidth * windowScale > screen.w || ClientHeight * windowScale > screen.h)) {
+        largestScale = 1;
+        while (largestScale < MaxWindowScale && ClientWidth * (largestScale + 1) <= screen.w &&
+               ClientHeight * (largestScale + 1) <= screen.h)
+            ++largestScale;
+        error = "a window of " + std::to_string(ClientWidth * windowScale) + " x " +
+                std::to_string(ClientHeight * windowScale) + " pixels does not fit the screen's " +
+                std::to_string(screen.w) + " x " + std::to_string(screen.h);
+        destroyWindow();
+        return false;
+    }
     window = SDL_CreateWindow(title, 0, 0, ClientWidth * windowScale, ClientHeight * windowScale, SDL_WINDOW_SHOWN);
     SDL_Surface* shown = window ? SDL_GetWindowSurface(window) : nullptr;
     if (shown && windowScale > 1)
@@ -152,6 +168,8 @@ void showClient(const uint32_t* pixels, int x, int y, int w, int h) {
 void setTitle(const char* title) {
     if (window) SDL_SetWindowTitle(window, title);
 }
+
+std::string windowTitle() { return window ? SDL_GetWindowTitle(window) : "vedrik"; }
 
 void paintBackground() { fillBackground(0, 0, ClientWidth, ClientHeight); }
 
@@ -230,61 +248,20 @@ void dropKeyEvents() {
 
 namespace {
 
-// Where the kernel lists the child processes of the thread that shows the box.
-char boxChildrenPath[64] = "";
-
-// SIGINT or SIGTERM while the box is shown. SDL turns both into a quit event,
-// which nobody reads while the box runs its own loop, so they end the process
-// here instead, by the signal itself. SDL shows the box from a child process
-// of ours that would stay on screen, and keep our window open through the
-// display connection it shares, after we end: it is ended first. Only calls
-// that are safe in a signal handler.
-void endWhileBoxShown(int signal) {
-    const int fd = open(boxChildrenPath, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char list[512];
-        const ssize_t n = read(fd, list, sizeof list);
-        close(fd);
-        pid_t child = 0;
-        for (ssize_t i = 0; i <= n; ++i) {
-            if (i < n && list[i] >= '0' && list[i] <= '9') {
-                child = child * 10 + (list[i] - '0');
-                continue;
-            }
-            if (child > 0) kill(child, SIGKILL);
-            child = 0;
-        }
-    }
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-// Shows a box through `show`, with SIGINT and SIGTERM ending the process
-// while it is shown. Returns false, showing nothing, when a quit is waiting.
+// Shows a box through `show`, then drops the keys pressed while it was up:
+// they were the box's. Returns false, showing nothing, when a quit is waiting.
+// (SIGINT and SIGTERM end the program while it is shown: ending_signals.h.)
 template <class Show>
 bool showBox(Show show) {
-    std::snprintf(boxChildrenPath, sizeof boxChildrenPath, "/proc/self/task/%ld/children", long(gettid()));
-    struct sigaction ending {}, previousInt{}, previousTerm{};
-    ending.sa_handler = endWhileBoxShown;
-    sigemptyset(&ending.sa_mask);
-    sigaddset(&ending.sa_mask, SIGINT);
-    sigaddset(&ending.sa_mask, SIGTERM);
-    // A signal the program was started to ignore (SIGINT of a background
-    // job, for one) stays ignored.
-    for (auto [signal, previous] : {std::pair{SIGINT, &previousInt}, std::pair{SIGTERM, &previousTerm}}) {
-        sigaction(signal, nullptr, previous);
-        if (previous->sa_handler != SIG_IGN) sigaction(signal, &ending, nullptr);
-    }
-    // A signal that came before is waiting as a quit event: the user has
-    // asked to end already, so the box is left out.
+    // A quit that came before is waiting as an event: the user has asked to
+    // end already, so the box is left out.
     bool quitWaiting = false;
     if (videoStarted) {
         SDL_PumpEvents();
         quitWaiting = SDL_HasEvent(SDL_QUIT);
     }
     if (!quitWaiting) show();
-    sigaction(SIGINT, &previousInt, nullptr);
-    sigaction(SIGTERM, &previousTerm, nullptr);
+    dropKeyEvents();
     return !quitWaiting;
 }
 

@@ -45,6 +45,12 @@ void CaptionStrip::notice(const std::string& text, double now) {
     dirty_ = true;
 }
 
+void CaptionStrip::clearNotice() {
+    if (notice_.empty()) return;
+    notice_.clear();
+    dirty_ = true;
+}
+
 void CaptionStrip::paintRight(ClientImage& image, int left) const {
     image.fill(left, 0, ClientImage::Width - left, ClientImage::StripHeight,
                stripBlack_ ? ClientImage::Black : ClientImage::Background);
@@ -56,20 +62,27 @@ void CaptionStrip::update(ClientImage& image, double now, bool paused, const std
         notice_.clear();
         dirty_ = true;
     }
-    const bool wanted = numbersShown_ || !notice_.empty();
+    // The word "paused" stands alone while the numbers line is off.
+    if (paused != pausedShown_) {
+        pausedShown_ = paused;
+        dirty_ = true;
+    }
+    const bool wanted = numbersShown_ || !notice_.empty() || paused;
     if (!wanted) {
         if (drawn_) paintRight(image, left);
         drawn_ = false;
         dirty_ = false;
+        shownText_.clear();
         return;
     }
     if (!dirty_ && drawn_ && now - drawnAt_ < NumbersEverySeconds) return;
     if (!dirty_ && drawn_ && paused) return;
-    const std::string text = notice_.empty() ? numbers() : notice_;
+    const std::string text = !notice_.empty() ? notice_ : numbersShown_ ? numbers() : std::string("paused");
     paintRight(image, left);
     image.drawText(std::max(left, ClientImage::Width - 10 - ClientImage::textWidth(text)), 10, text);
     drawn_ = true;
     drawnAt_ = now;
+    shownText_ = text;
     dirty_ = false;
 }
 

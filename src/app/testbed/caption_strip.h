@@ -1,6 +1,7 @@
 #pragma once
 // The caption strip above the frame: the mode's name at the left, and at the
-// right the numbers line (F5) or a short notice in its place.
+// right the numbers line (F5), or a short notice in its place, or "paused"
+// while the spin is held and the numbers line is off.
 #include <functional>
 #include <string>
 
@@ -24,15 +25,19 @@ public:
     // `now`), and on stdout.
     void notice(const std::string& text, double now);
     const std::string& currentNotice() const { return notice_; }
+    // A key was pressed: its result replaces the notice at once.
+    void clearNotice();
     // The numbers changed: the line is drawn again at the next update.
     void numbersChanged() { dirty_ = true; }
 
-    // Redraws the numbers line, or the notice, when it is due; `numbers`
-    // gives the line's text. While `paused` the line stays as it is unless
-    // something changed.
+    // Redraws the numbers line, the notice or "paused" when it is due;
+    // `numbers` gives the line's text. While `paused` the line stays as it is
+    // unless something changed.
     void update(ClientImage& image, double now, bool paused, const std::function<std::string()>& numbers);
     // Milliseconds until the notice goes, at most `most`; `most` without one.
     int waitMs(double now, int most) const;
+    // What the right of the strip shows now; empty when nothing.
+    const std::string& shownText() const { return shownText_; }
 
 private:
     void paintRight(ClientImage& image, int left) const;
@@ -44,6 +49,8 @@ private:
     // The numbers line's place: right of the mode name's 36 cells, up to 10
     // pixels from the right edge.
     bool drawn_ = false;
+    bool pausedShown_ = false;
+    std::string shownText_;
     double drawnAt_ = -1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/testbed/difference_view.h"
+
 namespace vedrik {
 
 namespace {
@@ -29,11 +31,13 @@ constexpr KeyEntry Keys[] = {
     {VirtualKey::O, nullptr, Command::OpenModel, "O", "open another model (or drop a file on the window)", true, nullptr,
      "open another model (or drop a file on the page)"},
     {VirtualKey::D, nullptr, Command::Difference, "D",
-     "difference view: pixels whose colour or depth differs\n"
-     "from the SSE3 flavour's, in magenta (vedrik only)",
+     "difference view, in steps: pixels whose colour or depth differs\n"
+     "from the {reference} flavour's in magenta, then those whose colour\n"
+     "differs, then off (vedrik only)",
      true, nullptr,
-     "difference view: pixels whose colour or depth differs\n"
-     "from the SSE3 flavour's, in magenta"},
+     "difference view, in steps: pixels whose colour or depth differs\n"
+     "from the {reference} flavour's in magenta, then those whose colour\n"
+     "differs, then off"},
     {VirtualKey::P, nullptr, Command::Pause, "P", "pause or resume the spin"},
     {VirtualKey::Period, nullptr, Command::Step, ".", "next frame, while paused"},
     {VirtualKey::LeftBracket, nullptr, Command::FewerThreads, "[ ]", "halve or double the drawing threads"},
@@ -43,6 +47,7 @@ constexpr KeyEntry Keys[] = {
 };
 
 std::string helpText(bool browser) {
+    const std::string placeholder = "{reference}";
     std::string text;
     for (const KeyEntry& k : Keys) {
         if (!k.listed || (!browser && k.shells == KeyShells::Browser)) continue;
@@ -55,6 +60,8 @@ std::string helpText(bool browser) {
         }
         text += '\n';
     }
+    for (size_t at; (at = text.find(placeholder)) != std::string::npos;)
+        text.replace(at, placeholder.size(), flavourListName(DifferenceReference));
     return text;
 }
 

@@ -28,6 +28,7 @@ void PauseStep::beforeFrame(const EngineApi& e) {
         // state the keys left.
         e.loadSurfaces(startFrame_.data(), startDepth_.data());
         view.frameCounter = shownCounter_;
+        frames_ = shownFrames_;
     } else if (paused_ || pauseAsked_) {
         // A frame that stays on screen: the surfaces it starts from are kept
         // for drawing it again.
@@ -35,6 +36,7 @@ void PauseStep::beforeFrame(const EngineApi& e) {
         startDepth_.assign(e.depthBuffer, e.depthBuffer + FramePixels);
     }
     shownCounter_ = view.frameCounter;
+    shownFrames_ = frames_++;
 }
 
 bool PauseStep::afterFrame() {

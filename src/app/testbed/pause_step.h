@@ -28,10 +28,14 @@ public:
     bool afterFrame();
     // The counter of the frame last drawn.
     uint32_t shownCounter() const { return shownCounter_; }
+    // Its number since start, 1 for the first frame: the count of frames a
+    // fresh start draws to reach it (a redraw of a paused frame keeps it).
+    uint64_t shownFrameNumber() const { return shownFrames_ + 1; }
 
 private:
     bool paused_ = false, pauseAsked_ = false, stepAsked_ = false, redrawAsked_ = false;
     uint32_t shownCounter_ = 0;
+    uint64_t frames_ = 0, shownFrames_ = 0;  // frames the spin has advanced: after the frame, at its start
     std::vector<uint32_t> startFrame_, startDepth_;
 };
 

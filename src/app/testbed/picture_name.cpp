@@ -17,7 +17,7 @@ bool nameCharacter(char c) {
 
 }  // namespace
 
-std::string pictureBaseName(const std::string& modelLabel, int mode, int frameCounter) {
+std::string pictureBaseName(const std::string& modelLabel, int mode, uint64_t frameNumber, const char* flavourOption) {
     const size_t slash = modelLabel.find_last_of('/');
     std::string stem = slash == std::string::npos ? modelLabel : modelLabel.substr(slash + 1);
     const size_t dot = stem.find_last_of('.');
@@ -27,8 +27,9 @@ std::string pictureBaseName(const std::string& modelLabel, int mode, int frameCo
         if (!nameCharacter(c)) c = '_';
     for (size_t i = 0; i < stem.size() && stem[i] == '.'; ++i) stem[i] = '_';
     if (stem.empty()) stem = "model";
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, "-mode%02d-frame%03d", mode, frameCounter);
+    char suffix[80];
+    std::snprintf(suffix, sizeof suffix, "-mode%02d-frame%03llu-%s", mode, static_cast<unsigned long long>(frameNumber),
+                  flavourOption);
     return stem + suffix;
 }
 

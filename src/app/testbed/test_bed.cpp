@@ -35,16 +35,32 @@ void TestBed::finish(int code) {
 
 void TestBed::notice(const std::string& text) { strip_.notice(text, shell_.seconds()); }
 
+void TestBed::message(MessageKind kind, const std::string& title, const std::string& text, std::function<void()> then) {
+    ++waiting_;
+    shell_.showMessage(kind, title, text, [this, then] {
+        --waiting_;
+        then();
+    });
+}
+
+void TestBed::choose(std::function<void(const ChooseResult&)> then) {
+    ++waiting_;
+    shell_.chooseFile([this, then](const ChooseResult& chosen) {
+        --waiting_;
+        then(chosen);
+    });
+}
+
 // A refusal goes to stderr too, which stays readable when no one sees the box.
 void TestBed::errorBox(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
-    shell_.showMessage(MessageKind::Error, "Error", text, [] {});
+    message(MessageKind::Error, "Error", text, [] {});
 }
 
 // The run could not show its model: exit code 1 once the box is closed.
 void TestBed::failStart(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
-    shell_.showMessage(MessageKind::Error, "Error", text, [this] { finish(1); });
+    message(MessageKind::Error, "Error", text, [this] { finish(1); });
 }
 
 void TestBed::start() {
@@ -54,7 +70,7 @@ void TestBed::start() {
     if (!options_.modelPath.empty()) {
         startOn(options_.modelPath);
     } else {
-        shell_.chooseFile([this](const ChooseResult& chosen) {
+        choose([this](const ChooseResult& chosen) {
             if (chosen.status == ChooseStatus::NoChooser)
                 failStart(chosen.reason);
             else if (chosen.status == ChooseStatus::Cancelled)
@@ -80,7 +96,9 @@ void TestBed::startOn(const std::string& path) {
     // unusable file, with the engine's own words on the first line; one too
     // large for the store may be simplified instead.
     const OfferRules rules{options_.simplify, "Quit", options_.showFps};
+    ++waiting_;
     offerModel(shell_, model_, engine().startEngine, rules, [this](const ShowOutcome& outcome) {
+        --waiting_;
         if (outcome.declined) {
             finish(1);
         } else if (!outcome.refusal.empty()) {
@@ -122,8 +140,10 @@ TurnResult TestBed::turn(std::span<const Event> events) {
 
 void TestBed::handle(const Event& event) {
     switch (event.kind) {
+        // What is pressed while a box or the chooser is open is the box's:
+        // dropped here, not run once it closes.
         case EventKind::KeyDown:
-            if (running_) handleKey(event.virtualKey);
+            if (running_ && waiting_ == 0) handleKey(event.virtualKey);
             break;
         case EventKind::CloseRequest:
         case EventKind::Quit:
@@ -138,7 +158,7 @@ void TestBed::handle(const Event& event) {
         case EventKind::DropBegin:
         case EventKind::DropFile:
         case EventKind::DropComplete:
-            if (running_) {
+            if (running_ && waiting_ == 0) {
                 handleDrop(event);
                 pause_.stateChanged();
             }
@@ -153,6 +173,8 @@ void TestBed::handleKey(int virtualKey) {
     pause_.stateChanged();
     const KeyEntry* key = keyByCode(virtualKey, options_.browserKeys);
     if (!key) return;
+    // Its result replaces a notice at once.
+    strip_.clearNotice();
     if (isEngineCommand(key->command)) {
         // Extracting again from the bytes that loaded at start-up cannot fail.
         runEngineCommand(e, key->command, options_.tabSeed);
@@ -169,9 +191,9 @@ void TestBed::handleKey(int virtualKey) {
         case Command::NextFlavour: nextFlavour(); break;
         case Command::Picture: savePicture(); break;
         case Command::OpenModel:
-            shell_.chooseFile([this](const ChooseResult& chosen) {
+            choose([this](const ChooseResult& chosen) {
                 if (chosen.status == ChooseStatus::NoChooser)
-                    shell_.showMessage(MessageKind::Error, "Error", chosen.reason, [] {});
+                    errorBox(chosen.reason);
                 else if (chosen.status == ChooseStatus::Chosen)
                     openAnotherModel(chosen.path);
             });
@@ -181,9 +203,7 @@ void TestBed::handleKey(int virtualKey) {
         case Command::Step: pause_.step(); break;
         case Command::FewerThreads: changeThreads(false); break;
         case Command::MoreThreads: changeThreads(true); break;
-        case Command::Help:
-            shell_.showMessage(MessageKind::Information, "Keys", keyHelpText(options_.browserKeys), [] {});
-            break;
+        case Command::Help: message(MessageKind::Information, "Keys", keyHelpText(options_.browserKeys), [] {}); break;
         default: break;
     }
 }
@@ -214,7 +234,9 @@ void TestBed::openAnotherModel(const std::string& path) {
     // The engine keeps its current model when it refuses this one, so the
     // current bytes stay until the new model is shown.
     const OfferRules rules{options_.simplify, "Cancel", options_.showFps};
+    ++waiting_;
     offerModel(shell_, candidate, engine().replaceModel, rules, [this, candidate](const ShowOutcome& outcome) {
+        --waiting_;
         if (outcome.declined) return;
         if (!outcome.refusal.empty()) {
             errorBox(outcome.refusal);
@@ -229,7 +251,8 @@ void TestBed::openAnotherModel(const std::string& path) {
 }
 
 void TestBed::savePicture() {
-    const std::string name = pictureBaseName(modelLabel(), engine().view->renderMode, int(pause_.shownCounter()));
+    const std::string name = pictureBaseName(modelLabel(), engine().view->renderMode, pause_.shownFrameNumber(),
+                                             flavourOption(engine().flavour));
     const SavedPicture saved = shell_.savePicture(name, engine().frameBuffer);
     if (!saved.ok()) {
         errorBox(saved.error);
@@ -267,7 +290,7 @@ void TestBed::toggleDifference() {
                flavourListName(DifferenceReference));
         return;
     }
-    difference_.toggle();
+    difference_.next();
     flavours_.matchReferenceWorkers(difference_.shown());
     strip_.numbersChanged();
 }
@@ -280,9 +303,11 @@ std::string TestBed::numbersText() const {
     n.flavour = e.name;
     n.threads = e.workers();
     n.faces = e.mesh->faceCount;
+    n.paused = pause_.paused();
     if (difference_.shown()) {
         n.differingPixels = difference_.differingPixels();
         n.reference = flavourListName(DifferenceReference);
+        n.compared = difference_.compared();
     }
     return options_.threadsNote.empty() ? numbersLine(n) : numbersLine(n) + "  " + options_.threadsNote;
 }

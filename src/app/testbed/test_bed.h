@@ -79,6 +79,8 @@ public:
     int exitCode() const { return exitCode_; }
     // Keys are taken once the model is shown.
     bool running() const { return running_; }
+    // A box or the chooser is open: keys and drops are dropped meanwhile.
+    bool waitingForPerson() const { return waiting_ > 0; }
 
     // For shells and tests.
     const EngineApi& engine() const { return flavours_.current(); }
@@ -99,6 +101,9 @@ private:
     void finish(int code);
     void notice(const std::string& text);
     void errorBox(const std::string& text);
+    // The shell's requests that wait for a person, counted while open.
+    void message(MessageKind kind, const std::string& title, const std::string& text, std::function<void()> then);
+    void choose(std::function<void(const ChooseResult&)> then);
     void failStart(const std::string& text);
     void startOn(const std::string& path);
     void openAnotherModel(const std::string& path);
@@ -125,6 +130,7 @@ private:
     bool running_ = false, finished_ = false, quitAsked_ = false;
     int exitCode_ = 0, quitCode_ = 0;
     bool showAgainAsked_ = false;
+    int waiting_ = 0;
     double lastShown_ = -1;
     uint32_t framesDrawn_ = 0;
 };
