@@ -23,7 +23,7 @@ ifneq ($(VEDRIK_MODELS_DIR),)
   export VEDRIK_MODELS_DIR
 endif
 
-.PHONY: all build run test fuzz soak golden bench bench-peers install deb web web-serve deps-build deps-run deps-test deps-bench deps-package deps-web clean
+.PHONY: all build run test fuzz soak golden bench bench-peers install deb web web-serve bench-web deps-build deps-run deps-test deps-bench deps-package deps-web clean
 
 all: build
 
@@ -127,6 +127,20 @@ bench: deps-bench
 	$(BENCH_BUILD)/bench/vedrik-bench/vedrik-bench --csv $(BENCH_BUILD)/vedrik-bench.csv \
 	  --scaling --scaling-csv $(BENCH_BUILD)/vedrik-bench-scaling.csv $(VEDRIK_BENCH_ARGS)
 	scripts/plot-bench.sh $$(for t in $(BENCH_TABLES); do [ ! -f $$t.csv ] || echo $$t.csv; done)
+
+# `make bench-web WEB_BENCH_FRAMES=100`: per mode, ms per frame on one thread
+# of the web build in node against the native build, in one run, as
+# $(BENCH_BUILD)/vedrik-web-bench.csv and .png (scripts/web-bench.sh); then
+# the page in headless chromium, ms per frame per mode on one thread and the
+# speed-up of four threads at F3 x 6, as vedrik-page-bench.csv and .png
+# (scripts/page-bench.sh).
+WEB_BENCH_FRAMES ?= 200
+bench-web: deps-bench deps-web
+	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-frame-times sample_model
+	scripts/web-build.sh $(WEB_BUILD) $(JOBS) $(BUILD)
+	scripts/web-bench.sh $(BENCH_BUILD) $(WEB_BUILD) $(BENCH_BUILD)/vedrik-web-bench.csv $(WEB_BENCH_FRAMES)
+	scripts/page-bench.sh $(WEB_BUILD) $(BENCH_BUILD)/vedrik-page-bench.csv
 
 # `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
 # Mesa's llvmpipe and softpipe on the same work: vedrik and llvmpipe each on

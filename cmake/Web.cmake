@@ -8,6 +8,10 @@ set(VEDRIK_FLAVOURS sse2 sse3 sse41)
 # Without -g: the debug sections would make the page load megabytes more.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 add_compile_options(-msimd128 -msse2)
+# emscripten translates a few SSE2 intrinsics into library calls and byte
+# loops; every source of this build sees WebAssembly forms of them instead,
+# with the same results (src/simd/wasm_intrinsics.h).
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/src/simd/wasm_intrinsics.h")
 
 # Threads need a cross-origin-isolated page (SharedArrayBuffer), node has
 # them always: the threaded build draws a frame on several workers, the

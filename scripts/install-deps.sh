@@ -10,8 +10,9 @@ bench_pkgs="libbenchmark-dev libosmesa6-dev gnuplot-nox"
 package_pkgs="dpkg-dev"
 # The WebAssembly build: emscripten, node to run its programs and tests,
 # python3 for the server, and dpkg-dev to unpack the source packages of the
-# libraries it compiles itself, from deb-src lines added below.
-web_pkgs="emscripten nodejs python3 dpkg-dev"
+# libraries it compiles itself, from deb-src lines added below, and the
+# header-only libraries Debian's assimp takes from packages of their own.
+web_pkgs="emscripten nodejs python3 dpkg-dev libutfcpp-dev libstb-dev"
 # The page's browser tests: Debian's chromium, and npm for the test packages
 # (puppeteer-core); a node that brings its own npm needs no Debian npm.
 page_pkgs="chromium npm"

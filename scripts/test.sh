@@ -100,7 +100,7 @@ web_tests() {
     web_skipped=1
     return 0
   fi
-  cmake --build "$build" -j "$jobs" --target vedrik-render vedrik-3ds-writer &&
+  cmake --build "$build" -j "$jobs" --target vedrik-render vedrik-import vedrik-3ds-writer &&
     scripts/web-build.sh "$web" "$jobs" "$build" && run_ctest "$web" "$web/ctest.log"
 }
 web_skipped=0

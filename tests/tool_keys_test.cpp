@@ -210,7 +210,7 @@ TEST_F(ToolKeys, TheBrowsersSecondKeysAreItsAlone) {
     page.start();
     ASSERT_TRUE(page.running());
     page.handle(test::keyDown(VirtualKey::S));
-    EXPECT_EQ(shell.pictureNames, std::vector<std::string>{"sample-mode00-frame000"});
+    EXPECT_EQ(shell.pictureNames, std::vector<std::string>{"sample-mode00-frame001-sse2"});
     page.handle(test::keyDown(VirtualKey::F));
     if (engines.size() > 1) EXPECT_EQ(&page.engine(), engines[1]);
     const std::string& list = keyHelpText(true);

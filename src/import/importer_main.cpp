@@ -16,6 +16,7 @@
 
 #include "import/assimp_import.h"
 #include "import/import_foreign.h"
+#include "import/mesh_refusal.h"
 #include "import/triangle_wire.h"
 
 using namespace vedrik::io;
@@ -72,25 +73,6 @@ void limitSelf(int cpuSeconds) {
 #endif
 }
 
-// Whether any face has three corners that are not on one line: a model of
-// only such faces (one vertex used by every corner, repeated corners) would
-// be drawn as an empty frame.
-bool hasFaceWithArea(const TriangleMesh& mesh) {
-    const std::vector<float>& p = mesh.positions;
-    for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
-        const float* a = &p[3 * size_t(mesh.indices[f])];
-        const float* b = &p[3 * size_t(mesh.indices[f + 1])];
-        const float* c = &p[3 * size_t(mesh.indices[f + 2])];
-        double u[3], v[3];
-        for (int k = 0; k < 3; ++k) {
-            u[k] = double(b[k]) - double(a[k]);
-            v[k] = double(c[k]) - double(a[k]);
-        }
-        if (u[1] * v[2] != u[2] * v[1] || u[2] * v[0] != u[0] * v[2] || u[0] * v[1] != u[1] * v[0]) return true;
-    }
-    return false;
-}
-
 int answer(const Bytes& bytes) { return writeAll(bytes.data(), bytes.size()) ? 0 : 1; }
 
 }  // namespace
@@ -143,12 +125,8 @@ int main(int argc, char** argv) {
         return answer(wireError(imported.unknownFormat ? WireNoReaderKind : WireErrorKind, imported.error));
     }
     const TriangleMesh& mesh = imported.mesh;
-    if (mesh.faceCount() > ImportFaceCeiling || 12 * uint64_t(mesh.vertexCount() + mesh.faceCount()) > ImportByteCeiling)
-        return answer(wireError(WireErrorKind, "the model has " + std::to_string(mesh.vertexCount()) +
-                                                   " vertices and " + std::to_string(mesh.faceCount()) +
-                                                   " faces, more than the limit of " + ImportFaceCeilingText +
-                                                   " or " + ImportByteCeilingText));
-    if (!hasFaceWithArea(mesh)) return answer(wireError(WireErrorKind, "the model has no face with an area"));
+    if (const std::string refusal = meshRefusal(mesh); !refusal.empty())
+        return answer(wireError(WireErrorKind, refusal));
     // The arrays go out as they are, without a copy of the whole.
     const Bytes header = wireMeshHeader(mesh);
     const bool sent = writeAll(header.data(), header.size()) &&

@@ -109,11 +109,11 @@ private:
 inline void writeLinePixel(const RasterTarget& target, ptrdiff_t index, int32_t depth, uint32_t colour) {
     int32_t kept = int32_t(target.depth[index]);
 #if defined(__EMSCRIPTEN__)
-    // WebAssembly has no inline assembly; its select instruction keeps it
-    // without a branch.
-    const bool nearer = depth < kept;
-    kept = nearer ? depth : kept;
-    colour = nearer ? colour : target.frame[index];
+    // WebAssembly has no inline assembly, and its compilers turn a select of
+    // the colour into a branch: both picks by a mask instead.
+    const int32_t nearer = lineMask(depth < kept);
+    kept = linePick(nearer, depth, kept);
+    colour = uint32_t(linePick(nearer, int32_t(colour), int32_t(target.frame[index])));
 #else
     asm("cmpl %[kept], %[depth]\n\t"
         "cmovll %[depth], %[kept]\n\t"

@@ -88,6 +88,8 @@ public:
     const PauseStep& pause() const { return pause_; }
     const CaptionStrip& strip() const { return strip_; }
     const DifferenceView& difference() const { return difference_; }
+    // The draw times of the last frames, as the numbers line gives them.
+    const FrameTimes& times() const { return times_; }
     // The name pictures are saved under: "built-in" while the built-in
     // object is shown, else the model file's path.
     std::string modelLabel() const;

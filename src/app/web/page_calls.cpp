@@ -131,5 +131,6 @@ EMSCRIPTEN_KEEPALIVE int vedrik_page_counter() { return page().bed ? int(page().
 EMSCRIPTEN_KEEPALIVE int vedrik_page_paused() { return page().bed && page().bed->pause().paused(); }
 EMSCRIPTEN_KEEPALIVE int vedrik_page_running() { return page().bed && page().bed->running() && !page().bed->finished(); }
 EMSCRIPTEN_KEEPALIVE int vedrik_page_pending() { return int(page().events.size()); }
+EMSCRIPTEN_KEEPALIVE double vedrik_page_draw_ms() { return page().bed ? page().bed->times().meanDrawMs() : 0; }
 
 }  // extern "C"

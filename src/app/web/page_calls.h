@@ -51,4 +51,6 @@ int vedrik_page_counter();
 int vedrik_page_paused();
 int vedrik_page_running();
 int vedrik_page_pending();
+// The mean draw time of the last 64 frames in ms, as the numbers line says.
+double vedrik_page_draw_ms();
 }

@@ -217,10 +217,10 @@ export class Checks {
 }
 
 // Runs `body(checks)` with a server and a browser, stopping both however it ends.
-export async function run(body, { isolated = true } = {}) {
+export async function run(body, { isolated = true, native = true } = {}) {
   requirePackage('puppeteer-core');
   findChromium();
-  if (!fs.existsSync(need('VEDRIK_NATIVE_RENDER')))
+  if (native && !fs.existsSync(need('VEDRIK_NATIVE_RENDER')))
     skip(`no native vedrik-render at ${need('VEDRIK_NATIVE_RENDER')} to compare with (make build makes it)`);
   fs.mkdirSync(need('VEDRIK_PAGE_OUT'), { recursive: true });
   const checks = new Checks();

@@ -1,7 +1,8 @@
 // Models in the page: the file input, O with its chooser, and a drop each
-// open a model, drawn as vedrik-render draws it; a model too large is
-// offered simplified; a bad file gets the window's two lines in a box, and
-// the page runs on with the model it had. The page pauses with its third
+// open a model, drawn as vedrik-render draws it, an OBJ file through the
+// page's import worker; a model too large is offered simplified; a bad file
+// gets the window's two lines in a box, and the page runs on with the model
+// it had. The page pauses with its third
 // frame (?frames=3), so each model redraws that frame.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -18,6 +19,10 @@ execFileSync(writer, ['--fixture', 'cube', file('cube.3ds')]);
 execFileSync(writer, ['--torus-knot', file('ring.3ds'), '--segments', '60', '--sides', '12']);
 execFileSync(writer, ['--torus-knot', file('big.3ds'), '--segments', '400', '--sides', '30']);
 fs.writeFileSync(file('notes.obj'), 'not a model at all\n');
+fs.writeFileSync(file('words.txt'), 'Not a model, only words.\n');
+// A small closed model of another format, for the import worker.
+fs.writeFileSync(file('octahedron.obj'), ['v 1 0 0', 'v -1 0 0', 'v 0 1.4 0', 'v 0 -1.4 0', 'v 0 0 1', 'v 0 0 -1',
+  'f 1 3 5', 'f 3 2 5', 'f 2 4 5', 'f 4 1 5', 'f 3 1 6', 'f 2 3 6', 'f 4 2 6', 'f 1 4 6', ''].join('\n'));
 fs.writeFileSync(file('broken.3ds'), 'MM and then nothing a 3DS file holds\n');
 
 const native = (model, ...more) => L.nativeRender(['--model', model, '--frames', '3', ...more]).hashes;
@@ -59,7 +64,11 @@ await L.run(async ({ browser, url, checks }) => {
 
   // Bad files: the two lines, and the page runs on with the ring.
   const bad = [
-    ['notes.obj', 'Could not read the model.\nnotes.obj: this WebAssembly program reads 3DS files only (no import helper)'],
+    // The import worker's words, as the native import helper gives them.
+    ['notes.obj', 'Could not read the model.\nnotes.obj: Validation failed: aiScene::mNumMeshes is 0. At least one ' +
+      'mesh must be there'],
+    ['words.txt', 'Could not read the model.\nwords.txt: not a 3DS file (it does not begin with 4D 4D, the id of ' +
+      'the main chunk), nor in a format the importer knows'],
     ['broken.3ds', 'The file holds no triangle mesh.\nbroken.3ds: a 3DS file, but the model in it cannot be shown'],
   ];
   for (const [name, text] of bad) {
@@ -77,10 +86,16 @@ await L.run(async ({ browser, url, checks }) => {
   await L.press(page, 'Space');
   checks.same(await L.pageHashes(page), native(file('ring.3ds'), '--mode', '1'), 'the page runs on: Space');
 
+  // Another format: the import worker reads it, as the native import helper does.
+  await input.uploadFile(file('octahedron.obj'));
+  let state = await L.settled(page);
+  checks.same(state.box, null, 'octahedron.obj: no box');
+  checks.same(await L.pageHashes(page), native(file('octahedron.obj'), '--mode', '1'), 'octahedron.obj, imported');
+
   // A model too large: the choice box, Simplify (Return), the simplified model.
   await input.uploadFile(file('big.3ds'));
   await page.waitForFunction(() => window.vedrikPage.state().box !== null, { timeout: 20000 });
-  let state = await L.settled(page);
+  state = await L.settled(page);
   checks.same(state.box && state.box.buttons, ['Simplify', 'Cancel'], 'big.3ds: the choice box');
   await L.press(page, 'Enter');
   await page.waitForFunction(() => window.vedrikPage.state().box === null, { timeout: 60000 });

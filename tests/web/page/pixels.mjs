@@ -87,7 +87,7 @@ await L.run(async ({ browser, url, checks }) => {
   await L.press(page, 'F12');
   checks.same(await page.evaluate(() => window.f12Prevented), true, 'F12 does not open the browser\'s tools');
   let files = await waitForFile(downloads, 1, 20);
-  checks.same(files, ['sample-mode09-frame002.png'], 'F12\'s download');
+  checks.same(files, ['sample-mode09-frame003-sse4.1.png'], 'F12\'s download');
   if (files.length) {
     const picture = PNG.sync.read(fs.readFileSync(path.join(downloads, files[0])));
     checks.same([picture.width, picture.height], [L.Width, L.Height], 'the picture\'s size');
@@ -96,7 +96,7 @@ await L.run(async ({ browser, url, checks }) => {
   await L.press(page, 'Space');
   await L.press(page, 's');
   files = await waitForFile(downloads, 2, 20);
-  checks.ok(files.includes('sample-mode10-frame002.png'), 'S saves a picture too: ' + files.join(', '));
-  checks.ok(page.lines.some((l) => l.includes('saved sample-mode10-frame002.png')), 'the notice of the picture');
+  checks.ok(files.includes('sample-mode10-frame003-sse4.1.png'), 'S saves a picture too: ' + files.join(', '));
+  checks.ok(page.lines.some((l) => l.includes('saved sample-mode10-frame003-sse4.1.png')), 'the notice of the picture');
   fs.rmSync(downloads, { recursive: true, force: true });
 });

@@ -99,23 +99,40 @@ let settledWaiters = [];
 // Files given but not yet read into the module (their events come after).
 let reading = 0;
 
-// The files the person gave, into the module's file system under their names.
-async function writeFiles(files) {
-  const paths = [];
-  for (const file of files) {
-    let bytes;
-    ++reading;
-    try {
-      bytes = new Uint8Array(await file.arrayBuffer());
-    } finally {
-      --reading;
+// The files a model refers to, given beside it: an OBJ's materials, a
+// glTF's buffers, textures.
+const SideFile = /\.(mtl|bin|png|jpe?g|bmp|tga|dds|ktx2?|webp)$/i;
+
+function write(path, bytes) {
+  vedrik.FS.writeFile(path, bytes);
+  handedFiles.push(path);
+}
+
+// The files the person gave, into the module's file system under their
+// names; the paths to hand to the test bed come back. A 3DS file (it begins
+// with 4D 4D) the engine reads itself, each one a path; a model of another
+// format goes to the import worker with the files beside it, and its answer
+// (or why there is none) is left beside the model for the test bed's reader
+// (import/web/import_answer.cpp).
+async function writeFiles(fileList) {
+  ++reading;
+  try {
+    const files = await Promise.all(fileList.map(async (f) => ({ name: f.name || 'model', bytes: await f.arrayBuffer() })));
+    const model = files.find((f) => !SideFile.test(f.name)) || files[0];
+    const head = new Uint8Array(model.bytes, 0, Math.min(2, model.bytes.byteLength));
+    if (head.length === 2 && head[0] === 0x4d && head[1] === 0x4d) {
+      for (const f of files) write(f.name, new Uint8Array(f.bytes));
+      return files.map((f) => f.name);
     }
-    const path = file.name || 'model';
-    vedrik.FS.writeFile(path, bytes);
-    handedFiles.push(path);
-    paths.push(path);
+    write(model.name, new Uint8Array(model.bytes));
+    const ordered = [model, ...files.filter((f) => f !== model)];
+    const result = await importModel(ordered.map((f) => ({ name: f.name, bytes: f.bytes.slice(0) })));
+    if (result.answer) write(model.name + '.import-answer', new Uint8Array(result.answer));
+    else write(model.name + '.import-reason', new TextEncoder().encode(result.reason));
+    return [model.name];
+  } finally {
+    --reading;
   }
-  return paths;
 }
 function forgetFiles() {
   for (const path of handedFiles) {
@@ -183,7 +200,7 @@ function turn() {
   const waiters = settledWaiters;
   settledWaiters = [];
   const wait = vedrik._vedrik_page_turn();
-  if (vedrik._vedrik_page_pending() === 0 && !choosing) forgetFiles();
+  if (vedrik._vedrik_page_pending() === 0 && !choosing && !reading) forgetFiles();
   if (vedrik._vedrik_page_pending() === 0 && !reading) waiters.forEach((w) => w());
   else settledWaiters = waiters.concat(settledWaiters);
   if (wait < 0) {
@@ -222,7 +239,7 @@ window.addEventListener('keydown', (event) => {
 openInput.addEventListener('change', async () => {
   const files = Array.from(openInput.files || []);
   if (!vedrik || !files.length) return;
-  const paths = await writeFiles(files.slice(0, 1));
+  const paths = await writeFiles(files);
   if (choosing) {
     choosing = false;
     vedrik.ccall('vedrik_page_chosen', null, ['number', 'string'], [0, paths[0]]);
@@ -273,6 +290,7 @@ window.vedrikPage = {
       counter: vedrik._vedrik_page_counter(),
       mode: vedrik._vedrik_page_mode(),
       threads: vedrik._vedrik_page_threads(),
+      drawMs: vedrik._vedrik_page_draw_ms(),
       isolated: self.crossOriginIsolated === true,
       ended,
       box: boxes.length ? { title: boxes[0].title, text: boxes[0].text, buttons: boxes[0].buttons } : null,
