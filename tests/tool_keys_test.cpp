@@ -212,7 +212,9 @@ TEST_F(ToolKeys, TheBrowsersSecondKeysAreItsAlone) {
     page.handle(test::keyDown(VirtualKey::S));
     EXPECT_EQ(shell.pictureNames, std::vector<std::string>{"sample-mode00-frame001-sse2"});
     page.handle(test::keyDown(VirtualKey::F));
-    if (engines.size() > 1) EXPECT_EQ(&page.engine(), engines[1]);
+    if (engines.size() > 1) {
+        EXPECT_EQ(&page.engine(), engines[1]);
+    }
     const std::string& list = keyHelpText(true);
     EXPECT_NE(list.find("  F6 F   next flavour"), std::string::npos) << list;
     EXPECT_NE(list.find("  F12 S  save the frame as a PNG (the browser downloads it)"), std::string::npos) << list;

@@ -120,7 +120,7 @@ export async function launch() {
   let browser;
   try {
     browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile,
-      defaultViewport: { width: 1280, height: 900, deviceScaleFactor: 1 }, timeout: 60000 });
+      defaultViewport: { width: 1280, height: 900, deviceScaleFactor: 1 }, timeout: 60000, protocolTimeout: 60000 });
   } catch (e) {
     fs.rmSync(profile, { recursive: true, force: true });
     throw e;

@@ -25,4 +25,14 @@ await L.run(async ({ browser, url, checks }) => {
   await L.press(page, 'F6');
   state = await L.settled(page);
   checks.same([state.title, state.threads], ['Tessivar SSE2', 4], '[ then F6');
+  // ] to the most threads the page has, then each flavour with them: every
+  // flavour keeps its own workers, and the page has enough for all three.
+  await L.press(page, ']', 5);
+  await L.press(page, 'F6', 3);
+  state = await L.settled(page);
+  checks.same([state.title, state.running], ['Tessivar SSE2', true], '] x 5, F6 x 3: running on ' + state.threads);
+  checks.ok(!page.lines.some((l) => /abort|cannot start/i.test(l)), 'no thread failed to start: ' + page.lines);
+  const native = L.nativeRender(['--model', L.samplePath(), '--flavour', 'sse2', '--seed', '7', '--keys',
+    'tab f3 f3 f3 f3 f3 f3', '--mode', '12', '--frames', '3']);
+  checks.same(await L.pageHashes(page), native.hashes, `SSE2 mode 12 on ${state.threads} threads`);
 });

@@ -4,8 +4,8 @@
 // the file input and drops, the boxes and the picture downloads. Everything
 // the page does beyond that the test bed does, as it does in the window.
 //
-// Settings in the address: ?threads=N (drawing threads, 0 for one per
-// processor), ?seed=S (every Tab draws its lights from S), ?frames=N (the
+// Settings in the address: ?threads=N (drawing threads; without it, or 0,
+// one per processor), ?seed=S (every Tab draws its lights from S), ?frames=N (the
 // spin pauses with frame N).
 'use strict';
 
@@ -326,8 +326,16 @@ async function start() {
   }
   const isolated = self.crossOriginIsolated === true;
   await loadScript(isolated ? 'vedrik-web.js' : 'vedrik-web-single.js');
-  vedrik = await createVedrik({ page: pageShell, print: (t) => console.log(t), printErr: (t) => console.log(t) });
-  const possible = isolated ? (vedrik.vedrikPool || 0) + 1 : 1;
+  // Workers for a thread per processor in each of the three flavours (at
+  // least three threads each), at most 32; none without isolation.
+  const processors = navigator.hardwareConcurrency || 1;
+  vedrik = await createVedrik({ page: pageShell, print: (t) => console.log(t), printErr: (t) => console.log(t),
+    vedrikPool: isolated ? Math.min(32, 3 * Math.max(3, processors - 1)) : 0 });
+  // The workers started with the module are all a page may have, and each
+  // flavour keeps its own (asleep while another draws, so that F6 starts
+  // none): each gets its share of them.
+  const flavourCount = vedrik.UTF8ToString(vedrik._vedrik_page_flavours()).split(' ').length;
+  const possible = isolated ? 1 + Math.floor((vedrik.vedrikPool || 0) / flavourCount) : 1;
   const note = isolated ? '' : 'one thread: the page is not cross-origin isolated';
   if (!isolated) {
     say('One drawing thread: this page is not cross-origin isolated (its server sent no ' +
@@ -337,8 +345,9 @@ async function start() {
   vedrik.FS.mkdir('/models');
   vedrik.FS.chdir('/models');
   vedrik.FS.writeFile('sample.3ds', model);
-  let threads = Math.min(setting('threads', 1), possible);
-  if (settings.get('threads') === '0') threads = Math.min(navigator.hardwareConcurrency || 1, possible);
+  // One drawing thread per processor unless the address asks for another count.
+  const asked = setting('threads', 0);
+  const threads = Math.min(asked > 0 ? asked : processors, possible);
   const started = vedrik.ccall('vedrik_page_start', 'number',
     ['string', 'number', 'number', 'number', 'number', 'string'],
     ['sample.3ds', setting('seed', -1), setting('frames', 0), Math.max(threads, 1), possible, note]);
