@@ -130,13 +130,17 @@ bench: deps-bench
 
 # `make bench-web WEB_BENCH_FRAMES=100`: per mode, ms per frame on one thread
 # of the web build in node against the native build, in one run, as
-# $(BENCH_BUILD)/vedrik-web-bench.csv and .png (scripts/web-bench.sh).
+# $(BENCH_BUILD)/vedrik-web-bench.csv and .png (scripts/web-bench.sh); then
+# the page in headless chromium, ms per frame per mode on one thread and the
+# speed-up of four threads at F3 x 6, as vedrik-page-bench.csv and .png
+# (scripts/page-bench.sh).
 WEB_BENCH_FRAMES ?= 200
 bench-web: deps-bench deps-web
 	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vedrik-frame-times sample_model
 	scripts/web-build.sh $(WEB_BUILD) $(JOBS) $(BUILD)
 	scripts/web-bench.sh $(BENCH_BUILD) $(WEB_BUILD) $(BENCH_BUILD)/vedrik-web-bench.csv $(WEB_BENCH_FRAMES)
+	scripts/page-bench.sh $(WEB_BUILD) $(BENCH_BUILD)/vedrik-page-bench.csv
 
 # `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
 # Mesa's llvmpipe and softpipe on the same work: vedrik and llvmpipe each on

@@ -18,6 +18,9 @@ package_pkgs="dpkg-dev"
 # libraries it compiles itself, from deb-src lines added below, and the
 # header-only libraries Debian's assimp takes from packages of their own.
 web_pkgs="emscripten nodejs python3 dpkg-dev libutfcpp-dev libstb-dev"
+# The page's browser tests: Debian's chromium, and npm for the test packages
+# (puppeteer-core); a node that brings its own npm needs no Debian npm.
+page_pkgs="chromium npm"
 
 wanted=""
 web=0
@@ -25,7 +28,7 @@ for set in "$@"; do
   case "$set" in
     build) wanted="$wanted $build_pkgs" ;;
     run) wanted="$wanted $build_pkgs $run_pkgs" ;;
-    test) wanted="$wanted $build_pkgs $test_pkgs $web_pkgs"; web=1 ;;
+    test) wanted="$wanted $build_pkgs $test_pkgs $web_pkgs $page_pkgs"; web=1 ;;
     bench) wanted="$wanted $build_pkgs $bench_pkgs" ;;
     package) wanted="$wanted $package_pkgs" ;;
     web) wanted="$wanted $web_pkgs"; web=1 ;;
@@ -51,6 +54,8 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install o
 
 missing=""
 for need in $wanted; do
+  # A node from elsewhere that provides npm conflicts with Debian's npm.
+  if [ "$need" = npm ] && command -v npm >/dev/null; then continue; fi
   met=0
   for p in ${need//|/ }; do
     if installed "$p"; then met=1; break; fi

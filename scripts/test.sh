@@ -2,11 +2,12 @@
 # Builds and runs the whole test suite in five stages: the normal build and
 # its tests; the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the threaded-frame tests under ThreadSanitizer;
-# a short run of the three fuzzers; the WebAssembly build and its node tests
-# against the normal build's vedrik-render. Every stage runs even when an earlier one
-# fails; the script ends with the result of each, CTest's closing lines of
-# each run with the reason of every skipped test (scripts/test-summary.sh),
-# one totals line, and exits non-zero on any failure.
+# a short run of the three fuzzers; the WebAssembly build, its node tests and
+# the page's tests in a browser, against the normal build's vedrik-render.
+# Every stage runs even when an earlier one fails; the script ends with the
+# result of each, CTest's closing lines of each run with the reason of every
+# skipped test (scripts/test-summary.sh), one totals line, and exits non-zero
+# on any failure.
 # Usage: scripts/test.sh [build] [asan-build] [jobs] [fuzz-build] [fuzz-seconds] [tsan-build] [web-build]
 # The real 3DS files some tests read are those of VEDRIK_MODELS_DIR when it is
 # set (given to CMake as -DVEDRIK_MODELS_DIR), else the folder the build was
@@ -92,15 +93,17 @@ threaded() {
 fuzzing() { scripts/fuzz.sh "$fuzz" "$fuzz_seconds" "$jobs"; }
 
 # The WebAssembly build (emscripten, offline) and its node tests: vedrik-render
-# for node against the normal build's, frame and depth byte for byte. Without
-# emscripten or node the stage is skipped and says why.
+# for node against the normal build's, frame and depth byte for byte; then
+# the page's tests in headless chromium (label page), against the same
+# vedrik-render. Without emscripten or node the stage is skipped and says
+# why; without chromium, npm or the npm packages the page's tests are.
 web_tests() {
   if ! command -v emcmake >/dev/null || ! command -v node >/dev/null; then
     echo "skipped: emscripten or node is not installed (scripts/install-deps.sh web installs them)"
     web_skipped=1
     return 0
   fi
-  cmake --build "$build" -j "$jobs" --target vedrik-render vedrik-import &&
+  cmake --build "$build" -j "$jobs" --target vedrik-render vedrik-import vedrik-3ds-writer &&
     scripts/web-build.sh "$web" "$jobs" "$build" && run_ctest "$web" "$web/ctest.log"
 }
 web_skipped=0

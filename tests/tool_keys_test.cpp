@@ -16,6 +16,7 @@
 #include "app/testbed/difference_view.h"
 #include "app/testbed/frame_times.h"
 #include "app/testbed/key_codes.h"
+#include "app/testbed/key_table.h"
 #include "app/testbed/numbers_line.h"
 #include "app/testbed/test_bed.h"
 #include "core/surface_layout.h"
@@ -190,6 +191,60 @@ TEST_F(ToolKeys, F6InAProgramOfOneFlavourChangesNothing) {
     press(VirtualKey::F6);
     EXPECT_EQ(&engine(), only);
     EXPECT_NE(bed->strip().currentNotice().find("alone"), std::string::npos) << bed->strip().currentNotice();
+}
+
+// F and S, a page's second keys for F6 and F12 (which some browsers keep),
+// are a browser's alone: the window takes neither, and lists neither.
+TEST_F(ToolKeys, TheBrowsersSecondKeysAreItsAlone) {
+    const EngineApi* shown = &engine();
+    press(VirtualKey::S);
+    press(VirtualKey::F);
+    EXPECT_TRUE(shell.pictureNames.empty());
+    EXPECT_EQ(&engine(), shown);
+    EXPECT_EQ(keyHelpText().find("F12 S"), std::string::npos) << keyHelpText();
+
+    TestBedOptions options;
+    options.modelPath = test::sampleModelPath();
+    options.browserKeys = true;
+    TestBed page(shell, engines, *engines.front(), options);
+    page.start();
+    ASSERT_TRUE(page.running());
+    page.handle(test::keyDown(VirtualKey::S));
+    EXPECT_EQ(shell.pictureNames, std::vector<std::string>{"sample-mode00-frame001-sse2"});
+    page.handle(test::keyDown(VirtualKey::F));
+    if (engines.size() > 1) {
+        EXPECT_EQ(&page.engine(), engines[1]);
+    }
+    const std::string& list = keyHelpText(true);
+    EXPECT_NE(list.find("  F6 F   next flavour"), std::string::npos) << list;
+    EXPECT_NE(list.find("  F12 S  save the frame as a PNG (the browser downloads it)"), std::string::npos) << list;
+}
+
+// A seed for Tab, a frame to pause with, and a ceiling and note for the
+// threads: what a page asks of the test bed for its tests and its server.
+TEST_F(ToolKeys, SeededTabPauseAtAFrameAndTheThreadsNote) {
+    TestBedOptions options;
+    options.modelPath = test::sampleModelPath();
+    options.tabSeed = 4321;
+    options.pauseAtFrame = 3;
+    options.mostThreads = 1;
+    options.threadsNote = "one thread: why";
+    TestBed page(shell, engines, *engines.front(), options);
+    page.start();
+    ASSERT_TRUE(page.running());
+    for (int turn = 0; turn < 5; ++turn) page.turn({});
+    EXPECT_TRUE(page.pause().paused());
+    EXPECT_EQ(page.pause().shownCounter(), 2u);
+    EXPECT_EQ(page.engine().view->frameCounter, 3u);
+    const Event tab = test::keyDown(VirtualKey::Tab);
+    page.turn({&tab, 1});
+    const auto lights = bytesOf(page.engine().lightSet, sizeof *page.engine().lightSet);
+    page.engine().newRandomLightsSeeded(4321);
+    EXPECT_EQ(bytesOf(page.engine().lightSet, sizeof *page.engine().lightSet), lights);
+    const Event more = test::keyDown(VirtualKey::RightBracket);
+    page.turn({&more, 1});
+    EXPECT_EQ(page.engine().workers(), 1);
+    EXPECT_EQ(page.strip().currentNotice(), "one thread: why");
 }
 
 TEST(NumbersLine, NamesTheTimesFlavourThreadsFacesAndDifferences) {

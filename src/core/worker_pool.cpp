@@ -15,6 +15,13 @@
 #include <thread>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/threading.h>
+
+#include <climits>
+#include <cmath>
+#endif
+
 namespace vedrik {
 
 using Clock = std::chrono::steady_clock;
@@ -78,7 +85,35 @@ void awaitChange(const std::atomic<T>& value, T seen, Clock::duration spinFor) {
             }
         }
     }
+#if defined(__EMSCRIPTEN__)
+    // This library's atomic waits have no futex behind them in WebAssembly:
+    // they poll with sleeps that grow to milliseconds, longer than a frame's
+    // passes. emscripten's futex wakes at once (a worker blocks in it, the
+    // browser's main thread, which may not block, spins).
+    static_assert(sizeof(T) == sizeof(uint32_t));
+    while (value.load(std::memory_order_acquire) == seen)
+        emscripten_futex_wait(const_cast<std::atomic<T>*>(&value), uint32_t(seen), INFINITY);
+#else
     while (value.load(std::memory_order_acquire) == seen) value.wait(seen, std::memory_order_acquire);
+#endif
+}
+
+// Wakes the threads waiting in awaitChange on `value`: one, or all.
+template <class T>
+void wakeOne(std::atomic<T>& value) {
+#if defined(__EMSCRIPTEN__)
+    emscripten_futex_wake(&value, 1);
+#else
+    value.notify_one();
+#endif
+}
+template <class T>
+void wakeAll(std::atomic<T>& value) {
+#if defined(__EMSCRIPTEN__)
+    emscripten_futex_wake(&value, INT_MAX);
+#else
+    value.notify_all();
+#endif
 }
 
 // The engine's jobs do not throw; should one ever, the process ends with a
@@ -103,7 +138,7 @@ void workerLoop(WorkerPool* p, int worker) {
         seen = p->generation.load(std::memory_order_acquire);
         if (p->stopping) return;
         runJob(*p, worker);
-        if (p->running.fetch_sub(1, std::memory_order_acq_rel) == 1) p->running.notify_one();
+        if (p->running.fetch_sub(1, std::memory_order_acq_rel) == 1) wakeOne(p->running);
     }
 }
 
@@ -111,7 +146,7 @@ void stopPool(WorkerPool*& pool) {
     if (!pool) return;
     pool->stopping = true;
     pool->generation.fetch_add(1, std::memory_order_release);
-    pool->generation.notify_all();
+    wakeAll(pool->generation);
     for (std::thread& t : pool->threads) t.join();
     delete pool;
     pool = nullptr;
@@ -180,7 +215,7 @@ void runOnWorkers(WorkerPool* pool, WorkerJob job, void* context) {
     p.context = context;
     p.running.store(p.count - 1, std::memory_order_relaxed);
     p.generation.fetch_add(1, std::memory_order_release);
-    p.generation.notify_all();
+    wakeAll(p.generation);
     runJob(p, 0);
     for (int left; (left = p.running.load(std::memory_order_acquire)) != 0;)
         awaitChange(p.running, left, p.phaseSpin);
@@ -194,7 +229,7 @@ void syncWorkers(WorkerPool* pool) {
     if (p.arrived.fetch_add(1, std::memory_order_acq_rel) == p.count - 1) {
         p.arrived.store(0, std::memory_order_relaxed);
         p.round.fetch_add(1, std::memory_order_release);
-        p.round.notify_all();
+        wakeAll(p.round);
         return;
     }
     awaitChange(p.round, round, p.phaseSpin);

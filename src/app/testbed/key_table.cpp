@@ -18,32 +18,43 @@ constexpr KeyEntry Keys[] = {
     {VirtualKey::F5, nullptr, Command::Numbers, "F5",
      "numbers line on or off: ms per frame (mean of the last 64),\n"
      "frames per second, flavour, threads, faces"},
-    {VirtualKey::F6, nullptr, Command::NextFlavour, "F6", "next flavour the processor runs (vedrik only)"},
+    {VirtualKey::F6, nullptr, Command::NextFlavour, "F6", "next flavour the processor runs (vedrik only)", true, "F6 F",
+     "next flavour: SSE2, SSE3, SSE4.1, SSE2 ..."},
+    // Some browsers keep F6 (to the address bar) and F12 (their tools) for
+    // themselves: a page takes a letter for each as well.
+    {VirtualKey::F, nullptr, Command::NextFlavour, "F", "", false, nullptr, nullptr, KeyShells::Browser},
     {VirtualKey::F12, nullptr, Command::Picture, "F12",
      "save the frame as a PNG in the pictures folder\n"
-     "(XDG_PICTURES_DIR, else the current folder)"},
-    {VirtualKey::O, nullptr, Command::OpenModel, "O", "open another model (or drop a file on the window)"},
+     "(XDG_PICTURES_DIR, else the current folder)",
+     true, "F12 S", "save the frame as a PNG (the browser downloads it)"},
+    {VirtualKey::S, nullptr, Command::Picture, "S", "", false, nullptr, nullptr, KeyShells::Browser},
+    {VirtualKey::O, nullptr, Command::OpenModel, "O", "open another model (or drop a file on the window)", true, nullptr,
+     "open another model (or drop a file on the page)"},
     {VirtualKey::D, nullptr, Command::Difference, "D",
      "difference view, in steps: pixels whose colour or depth differs\n"
      "from the {reference} flavour's in magenta, then those whose colour\n"
-     "differs, then off (vedrik only)"},
+     "differs, then off (vedrik only)",
+     true, nullptr,
+     "difference view, in steps: pixels whose colour or depth differs\n"
+     "from the {reference} flavour's in magenta, then those whose colour\n"
+     "differs, then off"},
     {VirtualKey::P, nullptr, Command::Pause, "P", "pause or resume the spin"},
     {VirtualKey::Period, nullptr, Command::Step, ".", "next frame, while paused"},
     {VirtualKey::LeftBracket, nullptr, Command::FewerThreads, "[ ]", "halve or double the drawing threads"},
     {VirtualKey::RightBracket, nullptr, Command::MoreThreads, "]", "", false},
     {VirtualKey::H, nullptr, Command::Help, "H", "this list of keys"},
-    {VirtualKey::Escape, nullptr, Command::Quit, "Esc", "quit"},
+    {VirtualKey::Escape, nullptr, Command::Quit, "Esc", "quit", true, nullptr, "quit (the page stops until it is loaded again)"},
 };
 
-std::string helpText() {
+std::string helpText(bool browser) {
     const std::string placeholder = "{reference}";
     std::string text;
     for (const KeyEntry& k : Keys) {
-        if (!k.listed) continue;
-        std::string label = k.label;
+        if (!k.listed || (!browser && k.shells == KeyShells::Browser)) continue;
+        std::string label = browser && k.browserLabel ? k.browserLabel : k.label;
         label.resize(std::max<size_t>(label.size() + 1, 7), ' ');
         text += "  " + label;
-        for (const char* c = k.help; *c; ++c) {
+        for (const char* c = browser && k.browserHelp ? k.browserHelp : k.help; *c; ++c) {
             text += *c;
             if (*c == '\n') text += "         ";
         }
@@ -58,9 +69,9 @@ std::string helpText() {
 
 std::span<const KeyEntry> keyTable() { return Keys; }
 
-const KeyEntry* keyByCode(int virtualKey) {
+const KeyEntry* keyByCode(int virtualKey, bool browser) {
     for (const KeyEntry& k : Keys)
-        if (k.virtualKey == virtualKey) return &k;
+        if (k.virtualKey == virtualKey && (browser || k.shells == KeyShells::All)) return &k;
     return nullptr;
 }
 
@@ -95,9 +106,9 @@ ExtractResult runEngineCommand(const EngineApi& engine, Command command, std::op
     return ExtractResult{};
 }
 
-const std::string& keyHelpText() {
-    static const std::string text = helpText();
-    return text;
+const std::string& keyHelpText(bool browser) {
+    static const std::string window = helpText(false), page = helpText(true);
+    return browser ? page : window;
 }
 
 }  // namespace vedrik

@@ -37,6 +37,10 @@ enum class Command : uint8_t {
     Help,
 };
 
+// The shells that take a key: every one, or a browser alone (the second key
+// of a command whose own key some browsers keep for themselves).
+enum class KeyShells : uint8_t { All, Browser };
+
 struct KeyEntry {
     int virtualKey;
     const char* scriptName;  // the name in --keys and --script; null for keys only the window has
@@ -44,12 +48,17 @@ struct KeyEntry {
     const char* label;       // the key as the list of keys shows it
     const char* help;        // what it does; more lines indented by 9 blanks
     bool listed = true;      // false: shares the line of the entry before it
+    // In a browser: the label and help where they differ, null where not.
+    const char* browserLabel = nullptr;
+    const char* browserHelp = nullptr;
+    KeyShells shells = KeyShells::All;
 };
 
 // Every key, in the order of the list of keys.
 std::span<const KeyEntry> keyTable();
-// The entry of a virtual-key code, or null.
-const KeyEntry* keyByCode(int virtualKey);
+// The entry of a virtual-key code, or null; with `browser`, the keys only a
+// browser takes are found too.
+const KeyEntry* keyByCode(int virtualKey, bool browser = false);
 // The entry of a --keys/--script name, or null (keys without one included).
 const KeyEntry* keyByScriptName(std::string_view name);
 // The --keys names, in table order, separated by blanks: "space tab f1 f2 f3 f4".
@@ -63,7 +72,8 @@ constexpr bool isEngineCommand(Command c) { return c <= Command::ZoomOut; }
 // can fail: a file model that does not load again.
 ExtractResult runEngineCommand(const EngineApi& engine, Command command, std::optional<uint16_t> tabSeed = {});
 
-// One key per line, "  Key    what it does", ending with a newline.
-const std::string& keyHelpText();
+// One key per line, "  Key    what it does", ending with a newline; with
+// `browser`, the list a browser's page shows.
+const std::string& keyHelpText(bool browser = false);
 
 }  // namespace vedrik

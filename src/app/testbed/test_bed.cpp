@@ -171,13 +171,13 @@ void TestBed::handleKey(int virtualKey) {
     const EngineApi& e = engine();
     // A paused frame is drawn again for whatever the key changed.
     pause_.stateChanged();
-    const KeyEntry* key = keyByCode(virtualKey);
+    const KeyEntry* key = keyByCode(virtualKey, options_.browserKeys);
     if (!key) return;
     // Its result replaces a notice at once.
     strip_.clearNotice();
     if (isEngineCommand(key->command)) {
         // Extracting again from the bytes that loaded at start-up cannot fail.
-        runEngineCommand(e, key->command);
+        runEngineCommand(e, key->command, options_.tabSeed);
         // Space wipes the old name at once; the new one is drawn after the next frame.
         if (key->command == Command::NextMode) strip_.wipe(image_);
         return;
@@ -203,7 +203,7 @@ void TestBed::handleKey(int virtualKey) {
         case Command::Step: pause_.step(); break;
         case Command::FewerThreads: changeThreads(false); break;
         case Command::MoreThreads: changeThreads(true); break;
-        case Command::Help: message(MessageKind::Information, "Keys", keyHelpText(), [] {}); break;
+        case Command::Help: message(MessageKind::Information, "Keys", keyHelpText(options_.browserKeys), [] {}); break;
         default: break;
     }
 }
@@ -274,7 +274,9 @@ void TestBed::nextFlavour() {
 
 void TestBed::changeThreads(bool more) {
     std::string text;
-    if (!flavours_.changeThreads(more, std::min(processorsAvailable(), MaxWorkers), text)) {
+    const int most = options_.mostThreads > 0 ? options_.mostThreads : processorsAvailable();
+    if (!flavours_.changeThreads(more, std::min(most, MaxWorkers), text)) {
+        if (more && !options_.threadsNote.empty()) text = options_.threadsNote;
         notice(text);
         return;
     }
@@ -307,7 +309,7 @@ std::string TestBed::numbersText() const {
         n.reference = flavourListName(DifferenceReference);
         n.compared = difference_.compared();
     }
-    return numbersLine(n);
+    return options_.threadsNote.empty() ? numbersLine(n) : numbersLine(n) + "  " + options_.threadsNote;
 }
 
 // The frame buffer, or the difference view's picture, in the image area
@@ -322,6 +324,8 @@ void TestBed::showFrame() {
 // Draws the next frame, or the paused one again, and shows it.
 void TestBed::drawFrame() {
     const EngineApi& e = engine();
+    // The frame asked to stay: paused as P before it pauses.
+    if (++framesDrawn_ == options_.pauseAtFrame && !pause_.paused() && !pause_.pauseAsked()) pause_.toggle();
     pause_.beforeFrame(e);
 
     // The difference view's engine takes the state this frame starts from.

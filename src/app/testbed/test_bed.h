@@ -18,7 +18,9 @@
 // waits for a person (the chooser, a box) goes through the shell's callbacks.
 // The shell hands over at most the events it wants run between two frames
 // (the desktop: one).
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -38,6 +40,19 @@ struct TestBedOptions {
     std::string modelPath;  // empty: the shell's chooser asks for one
     bool showFps = false;   // print the frame rate every five seconds, and what was simplified
     bool simplify = false;  // simplify a model too large to show without asking
+    // Tab draws its lights from this seed rather than the clock, as
+    // vedrik-render's --seed does (a page's tests compare with it).
+    std::optional<uint16_t> tabSeed;
+    // When not 0: the spin pauses with this frame (counting the first as 1),
+    // as P pressed before it would.
+    uint32_t pauseAtFrame = 0;
+    // The most drawing threads ] goes to; 0: one per processor.
+    int mostThreads = 0;
+    // Added to the numbers line, and to ]'s notice at the most: why the
+    // threads are held (a page without cross-origin isolation has one).
+    std::string threadsNote;
+    // The keys and list of keys of a browser's page (key_table.h).
+    bool browserKeys = false;
 };
 
 struct TurnResult {
@@ -73,6 +88,8 @@ public:
     const PauseStep& pause() const { return pause_; }
     const CaptionStrip& strip() const { return strip_; }
     const DifferenceView& difference() const { return difference_; }
+    // The draw times of the last frames, as the numbers line gives them.
+    const FrameTimes& times() const { return times_; }
     // The name pictures are saved under: "built-in" while the built-in
     // object is shown, else the model file's path.
     std::string modelLabel() const;
@@ -117,6 +134,7 @@ private:
     bool showAgainAsked_ = false;
     int waiting_ = 0;
     double lastShown_ = -1;
+    uint32_t framesDrawn_ = 0;
 };
 
 }  // namespace vedrik
