@@ -59,12 +59,18 @@ line=$(install_line)
 [ "$(grep -o -w -e 'gnuplot-[a-z0-9]*' <<<"$line")" = gnuplot-nox ] || fail "not gnuplot-nox alone asked for: $line"
 grep -q -- '--no-remove' <<<"$line" || fail "apt-get install without --no-remove: $line"
 
-# Nothing installed: each need's first package, none of its alternatives.
+# Nothing installed: each need's first package, none of its alternatives
+# (npm only where no npm program is on the PATH: a node from elsewhere brings
+# its own, which Debian's npm would conflict with).
 : >"$work/installed"
 run build test bench package || fail "it failed: $(cat "$work/out")"
 line=$(install_line)
 for need in $all; do
   first=${need%%|*}
+  if [ "$first" = npm ] && command -v npm >/dev/null; then
+    ! grep -q -w -- npm <<<"$line" || fail "npm asked for though an npm program is on the PATH: $line"
+    continue
+  fi
   grep -q -w -- "$first" <<<"$line" || fail "$first not asked for: $line"
   for other in $(tr '|' ' ' <<<"${need#"$first"}"); do
     ! grep -q -w -- "$other" <<<"$line" || fail "$other asked for beside $first: $line"
