@@ -1,6 +1,7 @@
 // The edge stepping of the multi-layer modes on single triangles: the 255
 // scale of the map coordinates, and mode 8's narrowed lower edges.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "core/engine_state.h"
@@ -12,6 +13,7 @@
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
 #include "support/flavoured_test.h"
+#include "support/height_slopes_of.h"
 
 using namespace vedrik;
 using namespace vedrik::VEDRIK_FLAVOUR;
@@ -47,12 +49,12 @@ TEST_F(FLAVOURED(MultilayerTriangle), MapCoordinatesStepByThe255Scale) {
     const int y = 9, x = 10;
     // Mode 4 on a flat height map: the light texel at row EX, column EY.
     drawBumpTriangle(wholeFrameTarget(), corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300), corner(10, 10, 50, 50, 200, 300),
-                     light.data(), heights.data());
+                     light.data(), test::slopesOf(heights).data());
     EXPECT_EQ(pixel(x, y), light[189 * MapSize + 300]) << "mode 4, ex";
     // Mode 8 likewise, through a white texel: each light byte times 255, >> 8.
     SetUp();
     drawBumpTextureTriangle(wholeFrameTarget(), corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300),
-                            corner(10, 10, 50, 50, 200, 300), light.data(), heights.data(), texture.data());
+                            corner(10, 10, 50, 50, 200, 300), light.data(), test::slopesOf(heights).data(), texture.data());
     EXPECT_EQ(pixel(x, y), modulate(light[189 * MapSize + 300], 0xFFFFFFFFu)) << "mode 8, ex";
     // Mode 7: u goes from 100 to 200; only texture column 189 is white.
     SetUp();
@@ -76,12 +78,12 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureNarrowsTowardTheLowerVertex) {
     const Mode modes[] = {
         {"mode 8",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
-             drawBumpTextureTriangle(wholeFrameTarget(), p, q, r, f.light.data(), f.heights.data(), f.texture.data());
+             drawBumpTextureTriangle(wholeFrameTarget(), p, q, r, f.light.data(), test::slopesOf(f.heights).data(), f.texture.data());
          },
          189},
         {"mode 4",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
-             drawBumpTriangle(wholeFrameTarget(), p, q, r, f.light.data(), f.heights.data());
+             drawBumpTriangle(wholeFrameTarget(), p, q, r, f.light.data(), test::slopesOf(f.heights).data());
          },
          190},
         {"mode 7",
@@ -133,7 +135,7 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStra
     auto draw = [this](int lowest) {
         const int x0 = lowest + 12;
         drawBumpTextureTriangle(wholeFrameTarget(), corner(x0, 0, 130, 200, 20, 480), corner(x0 - 12, 556, 380, 310, 250, 30),
-                                corner(x0 + 30, 300, 200, 250, 500, 260), light.data(), heights.data(),
+                                corner(x0 + 30, 300, 200, 250, 500, 260), light.data(), test::slopesOf(heights).data(),
                                 texture.data());
     };
     for (const int lowest : {2, 1}) {
@@ -151,5 +153,42 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStra
             }
         EXPECT_EQ(mismatches, 0) << "lowest corner in column " << lowest;
         EXPECT_GT(strayed, 0) << "the edge strays left of its corners";
+    }
+}
+
+// A face drawn twice at the same depths, the second time from other maps:
+// every pixel keeps the first drawing (the depth test is strictly less), in
+// each of the four modes, whatever the lanes of its groups.
+TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFace) {
+    const std::vector<uint32_t> first(MapTexels, 0x11223344u), second(MapTexels, 0x55667788u);
+    const std::vector<uint32_t> slopes = test::slopesOf(heights);
+    const MapCorner a = corner(3, 3, 200, 250, 100, 300), b = corner(90, 12, 260, 250, 140, 310),
+                    c = corner(17, 41, 230, 290, 120, 280);
+    const GouraudTextureCorner ga{a.xy, 10, 200, 100, 50, 200, 250}, gb{b.xy, 10, 210, 110, 40, 260, 250},
+                               gc{c.xy, 10, 190, 90, 60, 230, 290};
+    struct Drawing {
+        const char* name;
+        std::function<void(const std::vector<uint32_t>&)> draw;
+    };
+    const Drawing drawings[] = {
+        {"mode 4", [&](const std::vector<uint32_t>& m) { drawBumpTriangle(wholeFrameTarget(), a, b, c, m.data(), slopes.data()); }},
+        {"mode 6", [&](const std::vector<uint32_t>& m) { drawGouraudTextureTriangle(wholeFrameTarget(), ga, gb, gc, m.data()); }},
+        {"mode 7",
+         [&](const std::vector<uint32_t>& m) { drawDoubleTextureTriangle(wholeFrameTarget(), a, b, c, m.data(), texture.data()); }},
+        {"mode 8",
+         [&](const std::vector<uint32_t>& m) {
+             drawBumpTextureTriangle(wholeFrameTarget(), a, b, c, m.data(), slopes.data(), texture.data());
+         }},
+    };
+    for (const Drawing& d : drawings) {
+        SetUp();
+        d.draw(first);
+        const std::vector<uint32_t> once(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+        const std::vector<uint32_t> depths(engine.surfaces.depth.begin(), engine.surfaces.depth.end());
+        d.draw(second);
+        const long drawn = std::count_if(once.begin(), once.end(), [](uint32_t p) { return p != Untouched; });
+        EXPECT_GT(drawn, 1000) << d.name;
+        EXPECT_TRUE(std::equal(once.begin(), once.end(), engine.surfaces.frame.begin())) << d.name;
+        EXPECT_TRUE(std::equal(depths.begin(), depths.end(), engine.surfaces.depth.begin())) << d.name;
     }
 }
