@@ -115,9 +115,9 @@ bench: deps-bench
 	  --scaling --scaling-csv $(BENCH_BUILD)/vedrik-bench-scaling.csv $(VEDRIK_BENCH_ARGS)
 	scripts/plot-bench.sh $$(for t in $(BENCH_TABLES); do [ ! -f $$t.csv ] || echo $$t.csv; done)
 
-# `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
-# Mesa's llvmpipe and softpipe on the same work: vedrik and llvmpipe each on
-# one thread and on all.
+# `make bench-peers PEER_FRAMES=100`: vedrik's triangle modes beside Mesa's
+# llvmpipe on the same work (PEER_SOFTPIPE=1 adds softpipe): vedrik and
+# llvmpipe each on one thread and on all.
 PEER_FRAMES ?= 300
 bench-peers: deps-bench
 	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)
