@@ -38,18 +38,21 @@ public:
     }
 
     [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
-        lastGroup(index, lanes);
+        lastGroup<false>(index, lanes);
         u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
         ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);
         z_ = _mm_add_epi32(z_, dzGroup_);
     }
+    [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
+    template <bool ByLane = false>
     [[gnu::always_inline]] void lastGroup(uint32_t index, __m128i lanes) {
         const GroupTest t = testGroup(target_, index, z_, lanes);
         // A group with no passing lane is skipped in every flavour: its map
         // reads would be most of its work.
         if (anyLane(t.pass)) {
             const BumpLanes b = bumpLightIndices(u_, v_, ex_, ey_, t.pass, slopes_);
-            storeGroup(target_, index, z_, _mm_and_si128(fetchFour(light_, b.index), b.inside), t);
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, _mm_and_si128(fetchFour(light_, b.index), b.inside), t);
+            else storeGroup(target_, index, z_, _mm_and_si128(fetchFour(light_, b.index), b.inside), t);
         }
     }
 
@@ -86,7 +89,7 @@ template <bool RowsInside = false, bool RowsShared = false>
     const __m128i left = s.skipped == 0 ? a.map : _mm_add_epi32(a.map, mulLanes(step, s.skipped));
     BumpKernel kernel(target, left, step, clipAdvance(a.depth, dz, s.skipped), dz, lightMap, slopes);
     kernel.steps();
-    fillSpanGroups<RowsInside, RowsShared>(kernel, s, path);
+    fillSpanGroupsLaneTail<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace

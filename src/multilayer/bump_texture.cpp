@@ -93,11 +93,13 @@ public:
     }
 
     [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
-        lastGroup(index, lanes);
+        lastGroup<false>(index, lanes);
         z_ = _mm_add_epi32(z_, dz_), u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
         ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);
         tu_ = _mm_add_epi32(tu_, dtu_), tv_ = _mm_add_epi32(tv_, dtv_);
     }
+    [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
+    template <bool ByLane = false>
     [[gnu::always_inline]] void lastGroup(uint32_t index, __m128i lanes) {
         const GroupTest t = testGroup(target_, index, z_, lanes);
         // A group with no passing lane is skipped in every flavour: its map
@@ -108,7 +110,8 @@ public:
             const __m128i at = _mm_and_si128(unwrappedTexelAddresses(tu_, tv_),
                                              _mm_and_si128(b.inside, _mm_set1_epi32(int32_t(MapIndexMask))));
             const __m128i colour = _mm_and_si128(modulateFour(e, fetchFour(texture_, at)), b.inside);
-            storeGroup(target_, index, z_, colour, t);
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, colour, t);
+            else storeGroup(target_, index, z_, colour, t);
         }
     }
 
@@ -153,7 +156,7 @@ template <bool RowsInside = false, bool RowsShared = false>
     const __m128i high = s.skipped == 0 ? aHigh : _mm_add_epi32(aHigh, mulLanes(highStep, s.skipped));
     BumpTextureKernel kernel(target, low, high, lowStep, highStep, lightMap, slopes, texture);
     kernel.steps();
-    fillSpanGroups<RowsInside, RowsShared>(kernel, s, path);
+    fillSpanGroupsLaneTail<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace

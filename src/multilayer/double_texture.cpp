@@ -44,11 +44,13 @@ public:
     }
 
     [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
-        lastGroup(index, lanes);
+        lastGroup<false>(index, lanes);
         u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
         ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);
         z_ = _mm_add_epi32(z_, dzGroup_);
     }
+    [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
+    template <bool ByLane = false>
     [[gnu::always_inline]] void lastGroup(uint32_t index, __m128i lanes) {
         const GroupTest t = testGroup(target_, index, z_, lanes);
         // A group with no passing lane is skipped in every flavour: its map
@@ -57,7 +59,8 @@ public:
             const __m128i mask = _mm_and_si128(t.pass, _mm_set1_epi32(int32_t(MapIndexMask)));
             const __m128i tex = fetchFour(texture_, _mm_and_si128(unwrappedTexelAddresses(u_, v_), mask));
             const __m128i light = fetchFour(light_, _mm_and_si128(unwrappedTexelAddresses(ex_, ey_), mask));
-            storeGroup(target_, index, z_, modulateFour(tex, light), t);
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, modulateFour(tex, light), t);
+            else storeGroup(target_, index, z_, modulateFour(tex, light), t);
         }
     }
 
@@ -95,7 +98,7 @@ template <bool RowsInside = false, bool RowsShared = false>
     const __m128i start = s.skipped ? _mm_add_epi32(a.map, mulLanes(steps, s.skipped)) : a.map;
     DoubleTextureKernel kernel(target, start, steps, clipAdvance(a.depth, dz, s.skipped), dz, lightMap, texture);
     kernel.steps();
-    fillSpanGroups<RowsInside, RowsShared>(kernel, s, path);
+    fillSpanGroupsLaneTail<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace

@@ -92,10 +92,12 @@ public:
     }
 
     [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
-        lastGroup(index, lanes);
+        lastGroup<false>(index, lanes);
         z_ = _mm_add_epi32(z_, dz_), u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
         blue_ = _mm_add_epi32(blue_, db_), green_ = _mm_add_epi32(green_, dg_), red_ = _mm_add_epi32(red_, dr_);
     }
+    [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
+    template <bool ByLane = false>
     [[gnu::always_inline]] void lastGroup(uint32_t index, __m128i lanes) {
         const GroupTest t = testGroup(target_, index, z_, lanes);
         // A group with no passing lane is skipped in every flavour: its map
@@ -103,7 +105,8 @@ public:
         if (anyLane(t.pass)) {
             const __m128i at = _mm_and_si128(unwrappedTexelAddresses(u_, v_),
                                              _mm_and_si128(t.pass, _mm_set1_epi32(int32_t(MapIndexMask))));
-            storeGroup(target_, index, z_, shadeFour(fetchFour(texture_, at), blue_, green_, red_), t);
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, shadeFour(fetchFour(texture_, at), blue_, green_, red_), t);
+            else storeGroup(target_, index, z_, shadeFour(fetchFour(texture_, at), blue_, green_, red_), t);
         }
     }
 
@@ -143,7 +146,7 @@ template <bool RowsInside = false, bool RowsShared = false>
     const __m128i colour = s.skipped == 0 ? aColour : _mm_add_epi32(aColour, mulLanes(colourStep, s.skipped));
     GouraudTextureKernel kernel(target, place, colour, placeStep, colourStep, texture);
     kernel.steps();
-    fillSpanGroups<RowsInside, RowsShared>(kernel, s, path);
+    fillSpanGroupsLaneTail<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace
