@@ -8,6 +8,11 @@
 // byte-masked store that a partly filled group takes there costs more than
 // the single pixels.
 //
+// Groups stay four pixels wide in the AVX flavour: AVX without AVX2 has no
+// 256-bit integer compare, addition or blend, and the integer modes' depth
+// test, lanes and texel addresses are integer work; only mode 10's float
+// depths take eight lanes there (eight_lane_depths.h).
+//
 // The kernel provides
 //   void group(uint32_t index, __m128i lanes)  pixels index .. index+3, of
 //                                              which only the lanes whose
