@@ -54,19 +54,42 @@ struct GouraudTextureEdges {
     }
 };
 
-// The texels' blue, green and red bytes of four pixels times the integer
-// parts of their channels (lane k of blue, green, red for pixel k), each
-// product's low 16 bits shifted right by 8, the top byte 0: for every pixel
-// what shadeTexel gives, as two 16-bit multiplications of two pixels each.
-[[gnu::always_inline]] inline __m128i shadeFour(__m128i texels, __m128i blue, __m128i green, __m128i red) {
+// The colour channels of pixels travel in 16-bit lanes, two pixels to a
+// vector: blue, green, red and 0 of one pixel, then of the next. A lane holds
+// the low 16 bits of the channel's 24.8 value, and lane sums wrap as the
+// 32-bit ones do in their low 16 bits, so its high byte is bits 8 to 15 of
+// the value: the channel's integer part, whenever that lies in 0 to 255. It
+// always does for colours of 0 to 255 at the corners: the edges and the spans
+// step between two such values with truncated steps, never past either, and
+// a left clip advances by fewer columns than the span is wide. (Outside that
+// range the groups and the single pixels alike take the integer part's low
+// byte.)
+
+// The low 16 bits of each 32-bit lane of a and then of b.
+[[gnu::always_inline]] inline __m128i lowWords(__m128i a, __m128i b) {
     const __m128i low16 = _mm_set1_epi32(0xFFFF);
-    const __m128i blueGreen = _mm_or_si128(_mm_and_si128(_mm_srai_epi32(blue, 8), low16),
-                                           _mm_slli_epi32(_mm_srai_epi32(green, 8), 16));
-    const __m128i red0 = _mm_and_si128(_mm_srai_epi32(red, 8), low16);
+#if VEDRIK_HAS_SSE41
+    return _mm_packus_epi32(_mm_and_si128(a, low16), _mm_and_si128(b, low16));
+#else
+    // Moved into the signed range, narrowed (exact there) and moved back.
+    const __m128i half = _mm_set1_epi32(0x8000);
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(_mm_and_si128(a, low16), half),
+                                           _mm_sub_epi32(_mm_and_si128(b, low16), half));
+    return _mm_add_epi16(packed, _mm_set1_epi16(int16_t(0x8000)));
+#endif
+}
+
+// Each texel byte times the channel's integer part (the high byte of its
+// lane), >> 8: pixels 0 and 1 from `first`, 2 and 3 from `second`. The
+// texel bytes in the low halves of 16-bit lanes times the integer parts in
+// the high halves give (t * c) << 8, whose high half is (t * c) >> 8; both
+// factors below 256, the product is exact. The top byte is t_3 * 0 = 0.
+[[gnu::always_inline]] inline __m128i shadeFour(__m128i texels, __m128i first, __m128i second) {
+    const __m128i high = _mm_set1_epi16(int16_t(0xFF00));
     const __m128i zero = _mm_setzero_si128();
-    const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), _mm_unpacklo_epi32(blueGreen, red0));
-    const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), _mm_unpackhi_epi32(blueGreen, red0));
-    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(texels, zero), _mm_and_si128(first, high));
+    const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(texels, zero), _mm_and_si128(second, high));
+    return _mm_packus_epi16(lo, hi);
 }
 
 // Groups of four pixels (span_groups.h): the depth test of the four at once,
@@ -81,20 +104,22 @@ public:
                          __m128i colourStep, const uint32_t* texture)
         : target_(target), texture_(texture), place_(place), colour_(colour), placeStep_(placeStep),
           colourStep_(colourStep) {
-        const Transposed p = rampLanes(place, placeStep), c = rampLanes(colour, colourStep);
+        const Transposed p = rampLanes(place, placeStep);
         z_ = p.q0, u_ = p.q1, v_ = p.q2;
-        blue_ = c.q0, green_ = c.q1, red_ = c.q2;
+        const __m128i c1 = _mm_add_epi32(colour, colourStep), c2 = _mm_add_epi32(c1, colourStep);
+        colour01_ = lowWords(colour, c1);
+        colour23_ = lowWords(c2, _mm_add_epi32(c2, colourStep));
     }
     [[gnu::always_inline]] void steps() {
         const __m128i pg = _mm_slli_epi32(placeStep_, 2), cg = _mm_slli_epi32(colourStep_, 2);
         dz_ = broadcastLane<0>(pg), du_ = broadcastLane<1>(pg), dv_ = broadcastLane<2>(pg);
-        db_ = broadcastLane<0>(cg), dg_ = broadcastLane<1>(cg), dr_ = broadcastLane<2>(cg);
+        dColour_ = lowWords(cg, cg);
     }
 
     [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
         lastGroup<false>(index, lanes);
         z_ = _mm_add_epi32(z_, dz_), u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
-        blue_ = _mm_add_epi32(blue_, db_), green_ = _mm_add_epi32(green_, dg_), red_ = _mm_add_epi32(red_, dr_);
+        colour01_ = _mm_add_epi16(colour01_, dColour_), colour23_ = _mm_add_epi16(colour23_, dColour_);
     }
     [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
     template <bool ByLane = false>
@@ -105,8 +130,9 @@ public:
         if (anyLane(t.pass)) {
             const __m128i at = _mm_and_si128(unwrappedTexelAddresses(u_, v_),
                                              _mm_and_si128(t.pass, _mm_set1_epi32(int32_t(MapIndexMask))));
-            if constexpr (ByLane) storeGroupLanes(target_, index, z_, shadeFour(fetchFour(texture_, at), blue_, green_, red_), t);
-            else storeGroup(target_, index, z_, shadeFour(fetchFour(texture_, at), blue_, green_, red_), t);
+            const __m128i pixels = shadeFour(fetchFour(texture_, at), colour01_, colour23_);
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, pixels, t);
+            else storeGroup(target_, index, z_, pixels, t);
         }
     }
 
@@ -117,8 +143,8 @@ public:
             target_.depth[index] = uint32_t(z);
             const __m128i colour = _mm_add_epi32(colour_, mulLanes(colourStep_, i));
             const uint32_t texel = texture_[texelAddress(laneValue<1>(place), laneValue<2>(place))];
-            target_.frame[index] = uint32_t(_mm_cvtsi128_si32(
-                shadeFour(_mm_cvtsi32_si128(int32_t(texel)), colour, broadcastLane<1>(colour), broadcastLane<2>(colour))));
+            target_.frame[index] =
+                uint32_t(_mm_cvtsi128_si32(shadeFour(_mm_cvtsi32_si128(int32_t(texel)), lowWords(colour, colour), colour)));
         }
     }
 
@@ -126,8 +152,8 @@ private:
     const RasterTarget& target_;
     const uint32_t* texture_;
     __m128i place_, colour_, placeStep_, colourStep_;
-    __m128i z_, u_, v_, blue_, green_, red_;
-    __m128i dz_, du_, dv_, db_, dg_, dr_;
+    __m128i z_, u_, v_, colour01_, colour23_;
+    __m128i dz_, du_, dv_, dColour_;
 };
 
 // The span between ends a and b on row y, each as (place, colour) vectors.
