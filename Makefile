@@ -142,9 +142,9 @@ bench-web: deps-bench deps-web
 	scripts/web-bench.sh $(BENCH_BUILD) $(WEB_BUILD) $(BENCH_BUILD)/vedrik-web-bench.csv $(WEB_BENCH_FRAMES)
 	scripts/page-bench.sh $(WEB_BUILD) $(BENCH_BUILD)/vedrik-page-bench.csv
 
-# `make bench-peers PEER_FRAMES=100`: vedrik's modes 1, 2, 3 and 5 beside
-# Mesa's llvmpipe and softpipe on the same work: vedrik and llvmpipe each on
-# one thread and on all.
+# `make bench-peers PEER_FRAMES=100`: vedrik's triangle modes beside Mesa's
+# llvmpipe on the same work (PEER_SOFTPIPE=1 adds softpipe): vedrik and
+# llvmpipe each on one thread and on all.
 PEER_FRAMES ?= 300
 bench-peers: deps-bench
 	$(CONFIGURE) $(BENCH_BUILD) -DVEDRIK_BUILD_BENCH=ON $(CMAKE_ARGS)

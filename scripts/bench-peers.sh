@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Compares vedrik's modes 1, 2, 3 and 5 (best flavour) with Mesa's software
-# rasterizers on the same work, and prints one table: vedrik on one thread
-# against llvmpipe on one thread, and vedrik on one thread per processor
-# against llvmpipe with all its threads (its default).
+# Compares vedrik's triangle modes 1 to 8 and 10 (best flavour) with Mesa's
+# llvmpipe on the same work, at the start-up zoom and at F3 x 6, and prints
+# one table: vedrik on one thread against llvmpipe on one thread, and vedrik
+# on one thread per processor against llvmpipe with all its threads (its
+# default). PEER_SOFTPIPE=1 adds softpipe's one thread (slow: minutes).
 # Usage: scripts/bench-peers.sh BUILD_DIR [FRAMES]
 set -euo pipefail
 build=$1; frames=${2:-300}
@@ -44,16 +45,20 @@ head='%-4s %-11s %5s | %8s %8s %8s %8s %8s | %7s %7s | %7s %7s %7s %7s %7s | %9s
 printf "$head" mode model scale v1 lp1 vN lpN softpipe floor1 floorN "v1/lp1" "vN/lpN" "v1/lpN" "v1/fl1" \
   "vN/flN" "v-pixels" "gl-pixels" "v-passes" "gl-samples"
 vn=; ln=; l1=
+softpipe=${PEER_SOFTPIPE:-0}
 for model in "${models[@]}"; do
-  for scale in 337 1000; do
-    for variant in flat:1 gouraud:2 env:3 texture:5; do
+  for zoom in 0 6; do
+    for variant in flat:1 gouraud:2 env:3 bump:4 texture:5 gouraud-texture:6 double-texture:7 bump-texture:8 \
+                   flat-float:10; do
       name=${variant%%:*}; mode=${variant##*:}
-      args=(--model "$model" --variant "$name" --scale "$scale" --frames "$frames")
+      args=(--model "$model" --variant "$name" --zoom "$zoom" --frames "$frames")
       one=$(run_peer llvmpipe 0 "${args[@]}" --vedrik --threads 1)
       all=$(run_peer llvmpipe default "${args[@]}" --vedrik --threads 0)
-      soft=$(run_peer softpipe default "${args[@]}")
+      sp=-
+      if [ "$softpipe" = 1 ]; then sp=$(value gl_ms "$(run_peer softpipe default "${args[@]}")"); fi
+      scale=$(value scale "$one"); scale=${scale%.*}
       v1=$(value vedrik_ms "$one"); l1ms=$(value gl_ms "$one")
-      vN=$(value vedrik_ms "$all"); lNms=$(value gl_ms "$all"); sp=$(value gl_ms "$soft")
+      vN=$(value vedrik_ms "$all"); lNms=$(value gl_ms "$all")
       f1=$(value floor_ms "$one"); fN=$(value floor_ms "$all")
       vn=$(value vedrik_threads "$all"); ln=$(value gl_raster_threads "$all"); l1=$(value gl_raster_threads "$one")
       printf "$head" "$mode" "$(basename "$model" .3ds)" "$scale" "$v1" "$l1ms" "$vN" "$lNms" "$sp" "$f1" "$fN" \
@@ -69,8 +74,10 @@ cat <<EOF
 Times are median ms per frame over $frames frames after a warm-up. v1, vN: vedrik ($flavour, its best
 flavour here) on 1 thread and on $vn (--threads 0: one per processor this process may run on).
 lp1: llvmpipe with LP_NUM_THREADS=0, rasterizing on the calling thread ($l1 rasterizer threads found);
-lpN: llvmpipe's default ($ln rasterizer threads found). softpipe has one thread. floor1, floorN: the
-machine's floor for vedrik's frame-0 passes on 1 and on $vn threads. v-pixels, gl-pixels: pixels
+lpN: llvmpipe's default ($ln rasterizer threads found). softpipe has one thread (- unless
+PEER_SOFTPIPE=1). scale: the projection scale at F3 x 0 and x 6. floor1, floorN: the machine's
+floor for vedrik's frame 0 on 1 and on $vn threads: the clear of the pixels it covered and its
+depth-test passes, with the fastest writes the machine has. v-pixels, gl-pixels: pixels
 vedrik and llvmpipe covered in frame 0; v-passes: pixels that passed vedrik's depth test in frame 0,
 counted face by face; gl-samples: samples that passed llvmpipe's depth test in frame 0 (occlusion
 query); both count overdraw.

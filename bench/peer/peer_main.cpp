@@ -1,6 +1,9 @@
-// Draws the work of vedrik's modes 1, 2, 3 and 5 with Mesa's OpenGL software
-// rasterizers through OSMesa, so the modes can be compared with what a user
-// would otherwise reach for. The model is prepared by the engine's own code and
+// Draws the work of vedrik's triangle modes (1 to 8 and 10) with Mesa's
+// OpenGL software rasterizers through OSMesa, so the modes can be compared
+// with what a user would otherwise reach for. Each mode's fragment shader does
+// the per-pixel work of the mode: the texel fetches of its maps (the bump
+// modes' four height neighbours, the shifted light and its range test), and
+// the products of its layers. The model is prepared by the engine's own code and
 // rotated by its transformObject; projection, depth test and clear match the
 // engine's frame. Prints key=value lines that scripts/bench-peers.sh tabulates.
 #define GL_GLEXT_PROTOTYPES 1
@@ -36,7 +39,24 @@ enum class Variant : RenderMode {
     Flat = mode::Flat,
     Gouraud = mode::Gouraud,
     Environment = mode::Environment,
+    Bump = mode::Bump,
     Texture = mode::Texture,
+    GouraudTexture = mode::GouraudTexture,
+    DoubleTexture = mode::DoubleTexture,
+    BumpTexture = mode::BumpTexture,
+    FlatFloatDepth = mode::FlatFloatDepth,
+};
+
+struct VariantName {
+    const char* name;
+    Variant variant;
+};
+constexpr VariantName VariantNames[] = {
+    {"flat", Variant::Flat},         {"gouraud", Variant::Gouraud},
+    {"env", Variant::Environment},   {"bump", Variant::Bump},
+    {"texture", Variant::Texture},   {"gouraud-texture", Variant::GouraudTexture},
+    {"double-texture", Variant::DoubleTexture}, {"bump-texture", Variant::BumpTexture},
+    {"flat-float", Variant::FlatFloatDepth},
 };
 
 struct Options {
@@ -44,6 +64,7 @@ struct Options {
     bool builtIn = false;
     Variant variant = Variant::Gouraud;
     float scale = StartProjectionScale;
+    int zoom = 0;  // F3 presses after the scale is set
     int frames = 300;
     int warmup = 20;
     bool timeVedrik = false;
@@ -52,8 +73,11 @@ struct Options {
 
 [[noreturn]] void usage(int code) {
     std::fprintf(code ? stderr : stdout,
-                 "usage: vedrik-peer (--model FILE | --builtin) [--variant flat|gouraud|env|texture]\n"
-                 "                   [--scale S] [--frames N] [--warmup N] [--vedrik [--threads N]]\n"
+                 "usage: vedrik-peer (--model FILE | --builtin) [--variant VARIANT] [--scale S] [--zoom N]\n"
+                 "                   [--frames N] [--warmup N] [--vedrik [--threads N]]\n"
+                 "VARIANT: flat (mode 1), gouraud (2), env (3), bump (4), texture (5),\n"
+                 "gouraud-texture (6), double-texture (7), bump-texture (8), flat-float (10).\n"
+                 "--zoom N presses F3 N times after the scale is set.\n"
                  "Draws the model with OSMesa (driver from GALLIUM_DRIVER, threads from LP_NUM_THREADS)\n"
                  "and prints the median ms per frame over N frames after the warm-up, the samples that\n"
                  "passed the depth test in frame 0 (occlusion query), the pixels covered in frame 0 and\n"
@@ -86,6 +110,7 @@ Options parse(int argc, char** argv) {
         if (a == "--model") o.model = value();
         else if (a == "--builtin") o.builtIn = true;
         else if (a == "--scale") o.scale = float(number(1e-6, 1e6));
+        else if (a == "--zoom") o.zoom = int(number(0, 40));
         else if (a == "--frames") o.frames = std::max(1, int(number(0, 1e7)));
         else if (a == "--warmup") o.warmup = int(number(0, 1e7));
         else if (a == "--vedrik") o.timeVedrik = true;
@@ -97,12 +122,11 @@ Options parse(int argc, char** argv) {
             }
         }
         else if (a == "--variant") {
-            std::string v = value();
-            if (v == "flat") o.variant = Variant::Flat;
-            else if (v == "gouraud") o.variant = Variant::Gouraud;
-            else if (v == "env") o.variant = Variant::Environment;
-            else if (v == "texture") o.variant = Variant::Texture;
-            else usage(2);
+            const std::string v = value();
+            const auto* found = std::find_if(std::begin(VariantNames), std::end(VariantNames),
+                                             [&](const VariantName& n) { return v == n.name; });
+            if (found == std::end(VariantNames)) usage(2);
+            o.variant = found->variant;
         } else if (a == "--help") usage(0);
         else usage(2);
     }
@@ -117,6 +141,8 @@ struct GlVertex {
     float x, y, z;     // column, row and depth as the engine projects them
     float r, g, b;     // colour, 0 to 1
     float u, v;        // texture coordinate, 0 to 1
+    float mu, mv;      // TexCoord, in texels
+    float ex, ey;      // EnvCoord, in texels
 };
 
 void setColour(GlVertex& gv, uint32_t texel) {
@@ -140,7 +166,7 @@ void buildVertices(const EngineApi& e, Variant variant, std::vector<GlVertex>& o
     for (int j = 0; j < m.faceCount; ++j) {
         const uint16_t idx[3] = {m.faces[j].a, m.faces[j].b, m.faces[j].c};
         uint32_t faceColour = 0;
-        if (variant == Variant::Flat) {
+        if (variant == Variant::Flat || variant == Variant::FlatFloatDepth) {
             double sx = 0, sy = 0;
             for (uint16_t i : idx) {
                 sx += m.transformedNormals[i].x;
@@ -158,9 +184,13 @@ void buildVertices(const EngineApi& e, Variant variant, std::vector<GlVertex>& o
             const int ex = envCoord(m.transformedNormals[i].x), ey = envCoord(m.transformedNormals[i].y);
             gv.u = gv.v = 0;
             gv.r = gv.g = gv.b = 1;
+            gv.mu = float(m.texCoords[i].u), gv.mv = float(m.texCoords[i].v);
+            gv.ex = float(ex), gv.ey = float(ey);
             switch (variant) {
-                case Variant::Flat: setColour(gv, faceColour); break;
-                case Variant::Gouraud: setColour(gv, e.shadingMap[((ey << 9) + ex) & MapIndexMask]); break;
+                case Variant::Flat:
+                case Variant::FlatFloatDepth: setColour(gv, faceColour); break;
+                case Variant::Gouraud:
+                case Variant::GouraudTexture: setColour(gv, e.shadingMap[((ey << 9) + ex) & MapIndexMask]); break;
                 case Variant::Environment:
                     gv.u = (float(ex) + 0.5f) / 512.0f;
                     gv.v = (float(ey) + 0.5f) / 512.0f;
@@ -169,37 +199,76 @@ void buildVertices(const EngineApi& e, Variant variant, std::vector<GlVertex>& o
                     gv.u = (float(m.texCoords[i].u) + 0.5f) / 512.0f;
                     gv.v = (float(m.texCoords[i].v) + 0.5f) / 512.0f;
                     break;
+                case Variant::Bump:
+                case Variant::DoubleTexture:
+                case Variant::BumpTexture: break;
             }
         }
     }
 }
 
-const char* vertexShader = R"(#version 330 core
+const char* vertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 colour;
 layout(location = 2) in vec2 texCoord;
+layout(location = 3) in vec4 mapCoord;
 out vec3 vColour;
 out vec2 vTexCoord;
+out vec4 vMapCoord;
 void main() {
     // position: the engine's integer column, row (row 0 at the top) and 16-bit
     // depth (smaller nearer), mapped onto the 1200 x 675 viewport.
     gl_Position = vec4(position.x / 600.0 - 1.0, 1.0 - position.y / 337.5, position.z / 32768.0, 1.0);
     vColour = colour;
     vTexCoord = texCoord;
+    vMapCoord = mapCoord;
 })";
 
-const char* fragmentShader = R"(#version 330 core
+// MODE is defined before this text: the vedrik mode whose per-pixel work the
+// shader does. stripes, light and height are the stripe texture, the mode's
+// light map and the height map, read texel by texel with texelFetch where the
+// mode addresses texels by integer parts.
+const char* fragmentShader = R"(
 in vec3 vColour;
 in vec2 vTexCoord;
+in vec4 vMapCoord;  // u, v, ex, ey in texels
 uniform sampler2D map;
-uniform int textured;
+uniform sampler2D stripes;
+uniform sampler2D light;
+uniform sampler2D height;
 out vec4 colour;
+// The bump modes' light: the four height neighbours of the texel at (u, v),
+// the light at column ey + dh, row ex + dv, black outside the map.
+vec4 bumped(ivec2 uv, ivec2 e, out bool inside) {
+    float dh = texelFetch(height, ivec2((uv.x - 1) & 511, uv.y), 0).r - texelFetch(height, ivec2((uv.x + 1) & 511, uv.y), 0).r;
+    float dv = texelFetch(height, ivec2(uv.x, (uv.y - 1) & 511), 0).r - texelFetch(height, ivec2(uv.x, (uv.y + 1) & 511), 0).r;
+    ivec2 at = ivec2(e.y + int(dh * 255.0), e.x + int(dv * 255.0));
+    inside = all(greaterThanEqual(at, ivec2(0))) && all(lessThan(at, ivec2(512)));
+    return inside ? texelFetch(light, at, 0) : vec4(0.0);
+}
 void main() {
-    colour = textured != 0 ? texture(map, vTexCoord) : vec4(vColour, 1.0);
+    ivec2 uv = ivec2(vMapCoord.xy);
+    ivec2 e = ivec2(vMapCoord.zw);
+    bool inside;
+#if MODE == 3 || MODE == 5
+    colour = texture(map, vTexCoord);
+#elif MODE == 4
+    colour = bumped(uv, e, inside);
+#elif MODE == 6
+    colour = texelFetch(stripes, uv & 511, 0) * vec4(vColour, 1.0);
+#elif MODE == 7
+    colour = texelFetch(stripes, uv & 511, 0) * texelFetch(light, e & 511, 0);
+#elif MODE == 8
+    vec4 l = bumped(uv, e, inside);
+    colour = inside ? l * texelFetch(stripes, uv & 511, 0) : vec4(0.0);
+#else
+    colour = vec4(vColour, 1.0);
+#endif
 })";
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const std::string& text) {
     GLuint s = glCreateShader(type);
+    const char* source = text.c_str();
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = 0;
@@ -264,6 +333,8 @@ int main(int argc, char** argv) {
         }
     }
     e.writable.view->projectionScale = o.scale;
+    for (int z = 0; z < o.zoom; ++z) e.zoomIn();
+    std::printf("scale=%.4f\n", double(e.view->projectionScale));
 
     const int attribs[] = {OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 0, OSMESA_PROFILE,
                            OSMESA_CORE_PROFILE, OSMESA_CONTEXT_MAJOR_VERSION, 3,
@@ -304,22 +375,32 @@ int main(int argc, char** argv) {
     glClearDepth(1.0);
 
     GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader));
+    const std::string version = "#version 330 core\n";
+    glAttachShader(program, compile(GL_VERTEX_SHADER, version + vertexShader));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, version + "#define MODE " +
+                                                            std::to_string(int(o.variant)) + "\n" + fragmentShader));
     glLinkProgram(program);
     glUseProgram(program);
-    const bool textured = o.variant == Variant::Environment || o.variant == Variant::Texture;
-    glUniform1i(glGetUniformLocation(program, "textured"), textured ? 1 : 0);
-    glUniform1i(glGetUniformLocation(program, "map"), 0);
-
-    GLuint texture;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    // Units 0 to 3: the map of modes 3 and 5, the stripes, the light map of
+    // modes 4, 7 and 8 (the environment map) and the height map.
+    const char* samplers[] = {"map", "stripes", "light", "height"};
+    for (GLint unit = 0; unit < 4; ++unit) glUniform1i(glGetUniformLocation(program, samplers[unit]), unit);
+    auto mapTexture = [](GLint unit, GLenum internal, GLenum format, GLenum type, const void* texels) {
+        GLuint texture;
+        glGenTextures(1, &texture);
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), MapSize, MapSize, 0, format, type, texels);
+    };
     const uint32_t* map = o.variant == Variant::Environment ? e.environmentMap : e.stripeTexture;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, MapSize, MapSize, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, map);
+    mapTexture(0, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, map);
+    mapTexture(1, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, e.stripeTexture);
+    mapTexture(2, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, e.environmentMap);
+    mapTexture(3, GL_R8, GL_RED, GL_UNSIGNED_BYTE, e.heightMap);
 
     GLuint vao, vbo;
     glGenVertexArrays(1, &vao);
@@ -329,7 +410,8 @@ int main(int argc, char** argv) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(12));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(24));
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(32));
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
 
     GLuint query;
     glGenQueries(1, &query);
@@ -388,7 +470,7 @@ int main(int argc, char** argv) {
         std::printf("vedrik_flavour=%s\nvedrik_threads=%d\nvedrik_ms=%.4f\nvedrik_passes_frame0=%lld\n"
                     "vedrik_covered_frame0=%lld\n",
                     e.name, o.threads, median(vt), passed, covered);
-        std::printf("floor_ms=%.4f\n", bench::machineFloorMs(passed, o.threads));
+        std::printf("floor_ms=%.4f\n", bench::machineFloorMs(bench::FloorWork{covered, passed, true}, o.threads));
     }
     OSMesaDestroyContext(ctx);
     return 0;

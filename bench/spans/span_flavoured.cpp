@@ -12,7 +12,11 @@
 #include "flavour.h"
 #include "lighting/light_maps.h"
 #include "lighting/procedural_textures.h"
+#include "multilayer/bump.h"
+#include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
+#include "multilayer/gouraud_texture.h"
+#include "multilayer/height_slopes.h"
 #include "pipeline/surfaces.h"
 #include "raster/flat_float_depth_triangle.h"
 #include "raster/flat_triangle.h"
@@ -89,6 +93,34 @@ void doubleTexture(benchmark::State& state, SpanPath path) {
     });
 }
 
+// The bump modes read the engine's height-slope table, worked out once here.
+void bump(benchmark::State& state, SpanPath path) {
+    refreshHeightSlopes();
+    runSpans(state, [path](int y, int a, int b, int32_t z) {
+        const MapSpanEnd left{10 << 8, 20 << 8, 100 << 8, 200 << 8, z};
+        const MapSpanEnd right{400 << 8, 90 << 8, 300 << 8, 240 << 8, z - 4096};
+        fillBumpSpan(wholeFrameTarget(), y, a, b, left, right, engine.maps.environment, engine.derived.heightSlopes, path);
+    });
+}
+
+void gouraudTexture(benchmark::State& state, SpanPath path) {
+    runSpans(state, [path](int y, int a, int b, int32_t z) {
+        const GouraudTextureSpanEnd left{200 << 8, 30 << 8, 10 << 8, 20 << 8, 10 << 8, z};
+        const GouraudTextureSpanEnd right{250 << 8, 20 << 8, 180 << 8, 90 << 8, 400 << 8, z - 4096};
+        fillGouraudTextureSpan(wholeFrameTarget(), y, a, b, left, right, engine.maps.stripes, path);
+    });
+}
+
+void bumpTexture(benchmark::State& state, SpanPath path) {
+    refreshHeightSlopes();
+    runSpans(state, [path](int y, int a, int b, int32_t z) {
+        const BumpTextureSpanEnd left{10 << 8, 20 << 8, 100 << 8, 200 << 8, z, 10 << 8, 20 << 8};
+        const BumpTextureSpanEnd right{400 << 8, 90 << 8, 300 << 8, 240 << 8, z - 4096, 400 << 8, 90 << 8};
+        fillBumpTextureSpan(wholeFrameTarget(), y, a, b, left, right, engine.maps.environment, engine.derived.heightSlopes,
+                            engine.maps.stripes, path);
+    });
+}
+
 void flatFloatDepth(benchmark::State& state, SpanPath path) {
     runSpans(state, [path](int y, int a, int b, int32_t z) {
         const float f = 1000.0f + float(z - 0x7F000000);  // whole numbers
@@ -103,8 +135,15 @@ void registerSpanBenchmarks() {
     const struct {
         const char* mode;
         void (*run)(benchmark::State&, SpanPath);
-    } modes[] = {{"1-flat", flat},       {"2-gouraud", gouraud},       {"3-environment", environment},
-                 {"5-texture", texture}, {"7-double-texture", doubleTexture}, {"10-flat-float-depth", flatFloatDepth}};
+    } modes[] = {{"1-flat", flat},
+                 {"2-gouraud", gouraud},
+                 {"3-environment", environment},
+                 {"4-bump", bump},
+                 {"5-texture", texture},
+                 {"6-gouraud-texture", gouraudTexture},
+                 {"7-double-texture", doubleTexture},
+                 {"8-bump-texture", bumpTexture},
+                 {"10-flat-float-depth", flatFloatDepth}};
     for (const auto& m : modes)
         for (SpanPath path : {SpanPath::Groups, SpanPath::Single}) registerPath(m.mode, path, m.run);
 }

@@ -276,7 +276,10 @@ void flavourTable(const std::vector<const EngineApi*>& engines, const BenchOptio
                     scale = e->view->projectionScale;
                     row.cells.push_back(measure(*e, mode, o));
                 }
-                row.floorMs = machineFloorMs(std::llround(row.cells.front().drawnPerFrame), o.threads);
+                const Cell& counted = row.cells.front();
+                row.floorMs = machineFloorMs(FloorWork{std::llround(counted.coveredPerFrame),
+                                                       std::llround(counted.drawnPerFrame), mode != mode::Dots},
+                                             o.threads);
                 rows.push_back(row);
                 for (size_t k = 0; csv && k < engines.size(); ++k) {
                     const Cell& c = row.cells[k];
@@ -298,6 +301,7 @@ void flavourTable(const std::vector<const EngineApi*>& engines, const BenchOptio
 struct ScalingRow {  // one mode at every thread count
     int mode = 0;
     double passes = 0;  // depth-test passes per frame; lit dots in mode 0
+    double covered = 0; // pixels drawn at least once per frame
     std::vector<double> renderMs, floorMs;  // one per thread count
     double othersBusy = 0;  // processors' worth of other work while it was timed
 };
@@ -366,7 +370,8 @@ void timeEachCount(const EngineApi& e, const std::vector<int>& counts, const Ben
     for (int n : counts) {
         useThreads(e, n);
         row.renderMs.push_back(timeRenders(e, o));
-        row.floorMs.push_back(machineFloorMs(std::llround(row.passes), n));
+        row.floorMs.push_back(
+            machineFloorMs(FloorWork{std::llround(row.covered), std::llround(row.passes), row.mode != mode::Dots}, n));
     }
 }
 
@@ -393,6 +398,7 @@ void scalingTable(const EngineApi& e, const BenchOptions& o) {
                 Cell counted;
                 countPasses(e, mode, o, counted);
                 row.passes = counted.drawnPerFrame;
+                row.covered = counted.coveredPerFrame;
                 const OtherLoad load;
                 timeEachCount(e, counts, o, row);
                 row.othersBusy = load.processorsBusy();

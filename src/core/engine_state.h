@@ -59,6 +59,20 @@ struct LightMaps {
     uint64_t version = UnnumberedMaps;
 };
 
+// Tables worked out from the maps, each kept with the version of the maps it
+// was worked out from (core/map_versions.h) and worked out again before a
+// frame that reads it when the maps' version differs
+// (multilayer/height_slopes.h).
+struct DerivedMaps {
+    // Per height-map texel i, the two slopes of the bump lookup: in the low
+    // 16 bits H[i - 1] - H[i + 1], in the high 16 bits H[i - 512] - H[i + 512],
+    // each signed, the neighbours' indices wrapped over the whole map.
+    alignas(64) uint32_t heightSlopes[MapTexels];
+    // The maps' version heightSlopes was worked out from; UnnumberedMaps
+    // until it is.
+    uint64_t slopesVersion = UnnumberedMaps;
+};
+
 // Filled by the passes of each frame, before its face loop reads them; a pass
 // runs only for the modes whose row (core/render_modes.h) names it.
 struct FramePasses {
@@ -129,6 +143,7 @@ struct EngineState {
     Rng16 rng;
 
     LightMaps maps;
+    DerivedMaps derived;
     FramePasses passes;
     ClearRecord clear;
     FrameWorkers workers;

@@ -8,6 +8,8 @@
 
 #include "core/surface_layout.h"
 #include "flavour.h"
+#include "multilayer/height_slopes.h"
+#include "multilayer/texel_fetch.h"
 #include "simd/texel_address.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -57,40 +59,49 @@ inline int32_t bumpLightIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, cons
     return int32_t(row * MapSize + column);
 }
 
-// The map addresses of four adjacent pixels of a span, lane k for pixel k,
-// worked out together before the pixels are filled one at a time: the
-// arithmetic of bumpLightIndex up to the height reads, with no map read.
-struct alignas(16) BumpAddresses {
-    uint32_t left[4], right[4], above[4], below[4];  // height-map neighbours
-    uint32_t ex[4], ey[4];                           // EX and EY, unsigned integer parts
+// bumpLightIndex with the two slopes read from the texel's entry of the
+// height-slope table (multilayer/height_slopes.h), which holds the same
+// differences of the same four neighbours.
+inline int32_t slopeLightIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint32_t* slopes) {
+    const uint32_t entry = slopes[texelAddress(u, v)];
+    // EX and EY are below 2^24, so the sums fit; a negative one fails the
+    // unsigned range test.
+    const uint32_t column = uint32_t(int32_t(uint32_t(ey) >> TexelFractionBits) + slopeAcross(entry));
+    const uint32_t row = uint32_t(int32_t(uint32_t(ex) >> TexelFractionBits) + slopeDown(entry));
+    if ((column | row) >= uint32_t(MapSize)) return OutsideLightMap;
+    return int32_t(row * MapSize + column);
+}
 
-    // From the 24.8 values of the four pixels.
-    void set(__m128i u, __m128i v, __m128i ex4, __m128i ey4) {
-        const __m128i mask = _mm_set1_epi32(int32_t(MapIndexMask));
-        const __m128i i = unwrappedTexelAddresses(u, v);
-        store(left, _mm_and_si128(_mm_sub_epi32(i, _mm_set1_epi32(1)), mask));
-        store(right, _mm_and_si128(_mm_add_epi32(i, _mm_set1_epi32(1)), mask));
-        store(above, _mm_and_si128(_mm_sub_epi32(i, _mm_set1_epi32(MapSize)), mask));
-        store(below, _mm_and_si128(_mm_add_epi32(i, _mm_set1_epi32(MapSize)), mask));
-        store(ex, _mm_srli_epi32(ex4, TexelFractionBits));
-        store(ey, _mm_srli_epi32(ey4, TexelFractionBits));
-    }
-
-    // bumpLightIndex of pixel k.
-    int32_t lightIndex(int k, const uint8_t* heightMap) const {
-        const int32_t dh = int32_t(heightMap[left[k]]) - int32_t(heightMap[right[k]]);
-        const int32_t dv = int32_t(heightMap[above[k]]) - int32_t(heightMap[below[k]]);
-        // EX and EY are below 2^24, so the sums fit; a negative one fails the
-        // unsigned range test.
-        const uint32_t column = uint32_t(int32_t(ey[k]) + dh);
-        const uint32_t row = uint32_t(int32_t(ex[k]) + dv);
-        if ((column | row) >= uint32_t(MapSize)) return OutsideLightMap;
-        return int32_t(row * MapSize + column);
-    }
-
-private:
-    static void store(uint32_t* to, __m128i lanes) { _mm_store_si128(reinterpret_cast<__m128i*>(to), lanes); }
+// The light-map indices of four pixels at once, lane k for pixel k, from
+// their 24.8 u, v, ex, ey and the height-slope table; `use` is all ones in
+// the lanes whose light is wanted. `inside` comes back all ones in the lanes
+// of `use` whose shifted position lies in the map; `index` holds those lanes'
+// light-map indices and 0 in every other lane.
+//
+// Column and row are formed in 16-bit halves: the integer parts EY and EX
+// (unsigned shifts, below 2^24) are narrowed with signed saturation, which
+// keeps 0 .. 32767 and turns anything larger into 32767; adding a slope
+// (-255 .. 255) with 16-bit wrap then gives a value in 0 .. 511, read as
+// unsigned, exactly when the true sum lies in 0 .. 511: a true sum below 0
+// wraps to 65281 or above, and a saturated part gives at least 32512. So the
+// range test sees the same answer as on the full values.
+struct BumpLanes {
+    __m128i index, inside;
 };
+[[gnu::always_inline]] inline BumpLanes bumpLightIndices(__m128i u, __m128i v, __m128i ex, __m128i ey, __m128i use,
+                                                         const uint32_t* slopes) {
+    const __m128i at = _mm_and_si128(unwrappedTexelAddresses(u, v), _mm_and_si128(use, _mm_set1_epi32(int32_t(MapIndexMask))));
+    const __m128i slope = fetchFour(slopes, at);
+    // EY0 .. EY3, EX0 .. EX3 as 16-bit values, then lane k = EYk | EXk << 16.
+    const __m128i whole = _mm_packs_epi32(_mm_srli_epi32(ey, TexelFractionBits), _mm_srli_epi32(ex, TexelFractionBits));
+    const __m128i base = _mm_unpacklo_epi16(whole, _mm_unpackhi_epi64(whole, whole));
+    const __m128i place = _mm_add_epi16(base, slope);  // column | row << 16
+    const __m128i outsideBits = _mm_set1_epi32(int32_t(0xFE00FE00u));
+    const __m128i inMap = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(place, outsideBits), _mm_setzero_si128()), use);
+    // column * 1 + row * 512, in the lanes whose halves both lie in 0 .. 511.
+    const __m128i index = _mm_madd_epi16(place, _mm_set1_epi32(0x02000001));
+    return BumpLanes{_mm_and_si128(index, inMap), inMap};
+}
 
 // The colour: the light-map texel as stored, or black outside the map.
 inline uint32_t bumpLookup(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint32_t* lightMap,

@@ -7,6 +7,8 @@
 #include "multilayer/bump_lookup.h"
 #include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
+#include "multilayer/texel_fetch.h"
+#include "raster/span_groups.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
 #include "simd/lane_setup.h"
@@ -67,73 +69,114 @@ bool scaledCornerInside(PackedXY p) {
            uint32_t(packedY(p)) <= uint32_t(FrameHeight - 1);
 }
 
+// Groups of four pixels (span_groups.h): the depth test of the four at once,
+// the light of the passing lanes from the height-slope table, the texels of
+// those whose light lies in the map, and the two stores under the test's
+// mask. Pixel i of the span gets the values left + i * step in both the
+// groups and the single pixels.
+class BumpTextureKernel {
+public:
+    // low, high: (x, depth, u, v) and (ex, ey, tu, tv) at pixel 0; lowStep,
+    // highStep: their steps.
+    BumpTextureKernel(const RasterTarget& target, __m128i low, __m128i high, __m128i lowStep, __m128i highStep,
+                      const uint32_t* lightMap, const uint32_t* slopes, const uint32_t* texture)
+        : target_(target), light_(lightMap), slopes_(slopes), texture_(texture), low_(low), high_(high),
+          lowStep_(lowStep), highStep_(highStep) {
+        const Transposed l = rampLanes(low, lowStep), h = rampLanes(high, highStep);
+        z_ = l.q1, u_ = l.q2, v_ = l.q3;
+        ex_ = h.q0, ey_ = h.q1, tu_ = h.q2, tv_ = h.q3;
+    }
+    [[gnu::always_inline]] void steps() {
+        const __m128i lg = _mm_slli_epi32(lowStep_, 2), hg = _mm_slli_epi32(highStep_, 2);
+        dz_ = broadcastLane<1>(lg), du_ = broadcastLane<2>(lg), dv_ = broadcastLane<3>(lg);
+        dex_ = broadcastLane<0>(hg), dey_ = broadcastLane<1>(hg), dtu_ = broadcastLane<2>(hg), dtv_ = broadcastLane<3>(hg);
+    }
+
+    [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
+        lastGroup<false>(index, lanes);
+        z_ = _mm_add_epi32(z_, dz_), u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
+        ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);
+        tu_ = _mm_add_epi32(tu_, dtu_), tv_ = _mm_add_epi32(tv_, dtv_);
+    }
+    [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
+    template <bool ByLane = false>
+    [[gnu::always_inline]] void lastGroup(uint32_t index, __m128i lanes) {
+        const GroupTest t = testGroup(target_, index, z_, lanes);
+        // A group with no passing lane is skipped in every flavour: its map
+        // reads would be most of its work.
+        if (anyLane(t.pass)) {
+            const BumpLanes b = bumpLightIndices(u_, v_, ex_, ey_, t.pass, slopes_);
+            const __m128i e = fetchFour(light_, b.index);
+            const __m128i at = _mm_and_si128(unwrappedTexelAddresses(tu_, tv_),
+                                             _mm_and_si128(b.inside, _mm_set1_epi32(int32_t(MapIndexMask))));
+            const __m128i colour = _mm_and_si128(modulateFour(e, fetchFour(texture_, at)), b.inside);
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, colour, t);
+            else storeGroup(target_, index, z_, colour, t);
+        }
+    }
+
+    [[gnu::always_inline]] void single(uint32_t index, int32_t i) {
+        const __m128i low = _mm_add_epi32(low_, mulLanes(lowStep_, i));
+        const int32_t z = laneValue<1>(low);
+        if (z < int32_t(target_.depth[index])) {
+            target_.depth[index] = uint32_t(z);
+            const __m128i high = _mm_add_epi32(high_, mulLanes(highStep_, i));
+            const int32_t light = slopeLightIndex(laneValue<2>(low), laneValue<3>(low), _mm_cvtsi128_si32(high),
+                                                  laneValue<1>(high), slopes_);
+            uint32_t colour = 0;
+            if (light != OutsideLightMap)
+                colour = modulateOne(light_[light], texture_[texelAddress(laneValue<2>(high), laneValue<3>(high))]);
+            target_.frame[index] = colour;
+        }
+    }
+
+private:
+    const RasterTarget& target_;
+    const uint32_t* light_;
+    const uint32_t* slopes_;
+    const uint32_t* texture_;
+    __m128i low_, high_, lowStep_, highStep_;
+    __m128i z_, u_, v_, ex_, ey_, tu_, tv_;
+    __m128i dz_, du_, dv_, dex_, dey_, dtu_, dtv_;
+};
+
 // The span between the ends (aLow, aHigh) and (bLow, bHigh), each as the edge
-// holds them, on row y. One pixel at a time, the depth test first; the map
-// addresses of each four pixels are worked out together beforehand, which
-// reads no map.
+// holds them, on row y.
 template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void bumpTextureSpan(const RasterTarget& target, int y, int xA, int xB, __m128i aLow, __m128i aHigh,
                                                    __m128i bLow, __m128i bHigh, const uint32_t* lightMap,
-                                                   const uint8_t* heightMap, const uint32_t* texture) {
+                                                   const uint32_t* slopes, const uint32_t* texture, SpanPath path) {
     SpanExtent s;
     if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(aLow, bLow), std::swap(aHigh, bHigh);
     // Every step rounded, depth included (lane 0, x, is not used).
     const __m128i lowStep = roundedSpanSteps(_mm_sub_epi32(bLow, aLow), s.width);
     const __m128i highStep = roundedSpanSteps(_mm_sub_epi32(bHigh, aHigh), s.width);
-    const __m128i low = _mm_add_epi32(aLow, mulLanes(lowStep, s.skipped));
-    const __m128i high = _mm_add_epi32(aHigh, mulLanes(highStep, s.skipped));
-    __m128i u = laneRamp(broadcastLane<2>(low), broadcastLane<2>(lowStep));
-    __m128i v = laneRamp(broadcastLane<3>(low), broadcastLane<3>(lowStep));
-    __m128i ex = laneRamp(broadcastLane<0>(high), broadcastLane<0>(highStep));
-    __m128i ey = laneRamp(broadcastLane<1>(high), broadcastLane<1>(highStep));
-    __m128i tu = laneRamp(broadcastLane<2>(high), broadcastLane<2>(highStep));
-    __m128i tv = laneRamp(broadcastLane<3>(high), broadcastLane<3>(highStep));
-    const __m128i lowGroup = _mm_slli_epi32(lowStep, 2), highGroup = _mm_slli_epi32(highStep, 2);
-    const __m128i du = broadcastLane<2>(lowGroup), dv = broadcastLane<3>(lowGroup);
-    const __m128i dex = broadcastLane<0>(highGroup), dey = broadcastLane<1>(highGroup);
-    const __m128i dtu = broadcastLane<2>(highGroup), dtv = broadcastLane<3>(highGroup);
-    const int32_t dz = laneValue<1>(lowStep);
-    int32_t z = laneValue<1>(low);
-    uint32_t index = uint32_t(s.first);
-    BumpAddresses at;
-    alignas(16) uint32_t texel[4];
-    for (int32_t remaining = s.count; remaining > 0; remaining -= 4) {
-        at.set(u, v, ex, ey);
-        _mm_store_si128(reinterpret_cast<__m128i*>(texel), texelAddresses(tu, tv));
-        u = _mm_add_epi32(u, du), v = _mm_add_epi32(v, dv), ex = _mm_add_epi32(ex, dex), ey = _mm_add_epi32(ey, dey);
-        tu = _mm_add_epi32(tu, dtu), tv = _mm_add_epi32(tv, dtv);
-        const int n = remaining < 4 ? int(remaining) : 4;
-        for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(target.depth[index])) {
-                target.depth[index] = uint32_t(z);
-                const int32_t light = at.lightIndex(k, heightMap);
-                uint32_t colour = 0;
-                if (light != OutsideLightMap) colour = modulateOne(lightMap[light], texture[texel[k]]);
-                target.frame[index] = colour;
-            }
-            z = wrapAdd(z, dz);
-        }
-    }
+    const __m128i low = s.skipped == 0 ? aLow : _mm_add_epi32(aLow, mulLanes(lowStep, s.skipped));
+    const __m128i high = s.skipped == 0 ? aHigh : _mm_add_epi32(aHigh, mulLanes(highStep, s.skipped));
+    BumpTextureKernel kernel(target, low, high, lowStep, highStep, lightMap, slopes, texture);
+    kernel.steps();
+    fillSpanGroupsLaneTail<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace
 
 void fillBumpTextureSpan(RasterTarget target, int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextureSpanEnd b,
-                         const uint32_t* lightMap, const uint8_t* heightMap, const uint32_t* texture) {
+                         const uint32_t* lightMap, const uint32_t* slopes, const uint32_t* texture, SpanPath path) {
     bumpTextureSpan(target, y, xA, xB, _mm_setr_epi32(0, a.depth, a.u, a.v), _mm_setr_epi32(a.ex, a.ey, a.tu, a.tv),
                     _mm_setr_epi32(0, b.depth, b.u, b.v), _mm_setr_epi32(b.ex, b.ey, b.tu, b.tv), lightMap,
-                    heightMap, texture);
+                    slopes, texture, path);
 }
 
 void drawBumpTextureTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
-                             const uint8_t* heightMap, const uint32_t* texture) {
+                             const uint32_t* slopes, const uint32_t* texture) {
     using Edges = BumpTextureEdges;
     scanTriangleRows<Edges>(target.rows, 
         scaledCornerInside(a.xy) && scaledCornerInside(b.xy) && scaledCornerInside(c.xy), Edges::vertex(a),
         Edges::vertex(b), Edges::vertex(c),
         [=, &target](auto inside, auto shared, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            bumpTextureSpan<inside, shared>(target, y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, heightMap, texture);
+            bumpTextureSpan<inside, shared>(target, y, xA, xB, ea.low, ea.high, eb.low, eb.high, lightMap, slopes, texture,
+                                            SpanPath::Groups);
         });
 }
 

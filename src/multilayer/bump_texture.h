@@ -6,6 +6,7 @@
 #include "core/raster_target.h"
 #include "flavour.h"
 #include "multilayer/map_corner.h"
+#include "raster/span_setup.h"
 
 namespace vedrik {
 
@@ -38,13 +39,18 @@ namespace vedrik::VEDRIK_FLAVOUR {
 // the frame's rows (dy <= 674) that is two left and none right, both reached
 // (a test sweeps every such edge); an edge 5000 rows tall reaches ten left.
 inline constexpr DrawReach BumpTextureReach{.left = 1, .right = -1, .up = 0, .down = -1, .driftRows = 512};
+// `slopes` is the height-slope table of the height map
+// (multilayer/height_slopes.h).
 void drawBumpTextureTriangle(RasterTarget target, MapCorner a, MapCorner b, MapCorner c, const uint32_t* lightMap,
-                             const uint8_t* heightMap, const uint32_t* texture);
+                             const uint32_t* slopes, const uint32_t* texture);
 
-// One row, one pixel at a time, every step rounded (depth too): the depth
-// test, then bumpLookup; the texture is read only where the light position
-// falls inside the light map, and the pixel is black where it does not.
+// One row, in groups of four pixels (span_groups.h; or every pixel one at a
+// time, with the same results), every step rounded (depth too): the depth
+// test, then bumpLookup through the height-slope table; the texture is read
+// only where the light position falls inside the light map, and the pixel is
+// black where it does not.
 void fillBumpTextureSpan(RasterTarget target, int y, int xA, int xB, BumpTextureSpanEnd a, BumpTextureSpanEnd b,
-                         const uint32_t* lightMap, const uint8_t* heightMap, const uint32_t* texture);
+                         const uint32_t* lightMap, const uint32_t* slopes, const uint32_t* texture,
+                         SpanPath path = SpanPath::Groups);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -10,6 +10,8 @@
 #include "multilayer/map_edges.h"
 #include "multilayer/map_steps.h"
 #include "multilayer/modulate.h"
+#include "multilayer/texel_fetch.h"
+#include "raster/span_groups.h"
 #include "raster/span_setup.h"
 #include "simd/depth_lanes.h"
 #include "simd/exact_divide.h"
@@ -21,61 +23,74 @@ namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
 
-// The texels of a map at four indices: inserted lane by lane where SSE4.1 has
-// the instruction; before it, the indices go through scratch storage and the
-// four texels are joined by two unpacks (a vector read of four separately
-// stored texels would wait for all four stores to reach the cache).
-inline __m128i fetchFour(const uint32_t* map, __m128i indices) {
-#if VEDRIK_HAS_SSE41
-    // The indices leave the vector two per 64-bit move.
-    const uint64_t low = uint64_t(_mm_cvtsi128_si64(indices));
-    const uint64_t high = uint64_t(_mm_extract_epi64(indices, 1));
-    __m128i t = _mm_cvtsi32_si128(int32_t(map[uint32_t(low)]));
-    t = _mm_insert_epi32(t, int32_t(map[uint32_t(low >> 32)]), 1);
-    t = _mm_insert_epi32(t, int32_t(map[uint32_t(high)]), 2);
-    return _mm_insert_epi32(t, int32_t(map[uint32_t(high >> 32)]), 3);
-#else
-    alignas(16) uint32_t index[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), indices);
-    const __m128i t0 = _mm_cvtsi32_si128(int32_t(map[index[0]]));
-    const __m128i t1 = _mm_cvtsi32_si128(int32_t(map[index[1]]));
-    const __m128i t2 = _mm_cvtsi32_si128(int32_t(map[index[2]]));
-    const __m128i t3 = _mm_cvtsi32_si128(int32_t(map[index[3]]));
-    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(t0, t1), _mm_unpacklo_epi32(t2, t3));
-#endif
-}
-
-// Pixel values one at a time: pixel i of the span gets left + i * step.
-class DoubleTexturePixels {
+// Groups of four pixels (span_groups.h): the depth test of the four at once,
+// the texture and light texels of the passing lanes, and the two stores under
+// the test's mask. Pixel i of the span gets the values left + i * step in
+// both the groups and the single pixels.
+class DoubleTextureKernel {
 public:
-    DoubleTexturePixels(const RasterTarget& target, const MapSpanEnd& left, const int32_t step[4], int32_t dz, const uint32_t* lightMap,
-                        const uint32_t* texture)
-        : target_(target), left_(left), du_(step[0]), dv_(step[1]), dex_(step[2]), dey_(step[3]), dz_(dz), light_(lightMap),
-          texture_(texture) {}
+    // start: u, v, ex, ey at pixel 0, d: their steps; z, dz: the depth's.
+    DoubleTextureKernel(const RasterTarget& target, __m128i start, __m128i d, int32_t z, int32_t dz,
+                        const uint32_t* lightMap, const uint32_t* texture)
+        : target_(target), light_(lightMap), texture_(texture), start_(start), d_(d), z0_(z), dz_(dz) {
+        const Transposed t = rampLanes(start, d);
+        u_ = t.q0, v_ = t.q1, ex_ = t.q2, ey_ = t.q3;
+        z_ = laneStarts(z, dz);
+    }
+    [[gnu::always_inline]] void steps() {
+        const __m128i g = _mm_slli_epi32(d_, 2);
+        du_ = broadcastLane<0>(g), dv_ = broadcastLane<1>(g), dex_ = broadcastLane<2>(g), dey_ = broadcastLane<3>(g);
+        dzGroup_ = groupStep(dz_);
+    }
+
+    [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
+        lastGroup<false>(index, lanes);
+        u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
+        ex_ = _mm_add_epi32(ex_, dex_), ey_ = _mm_add_epi32(ey_, dey_);
+        z_ = _mm_add_epi32(z_, dzGroup_);
+    }
+    [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
+    template <bool ByLane = false>
+    [[gnu::always_inline]] void lastGroup(uint32_t index, __m128i lanes) {
+        const GroupTest t = testGroup(target_, index, z_, lanes);
+        // A group with no passing lane is skipped in every flavour: its map
+        // reads would be most of its work.
+        if (anyLane(t.pass)) {
+            const __m128i mask = _mm_and_si128(t.pass, _mm_set1_epi32(int32_t(MapIndexMask)));
+            const __m128i tex = fetchFour(texture_, _mm_and_si128(unwrappedTexelAddresses(u_, v_), mask));
+            const __m128i light = fetchFour(light_, _mm_and_si128(unwrappedTexelAddresses(ex_, ey_), mask));
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, modulateFour(tex, light), t);
+            else storeGroup(target_, index, z_, modulateFour(tex, light), t);
+        }
+    }
 
     [[gnu::always_inline]] void single(uint32_t index, int32_t i) {
-        const int32_t z = wrapAdd(left_.depth, wrapMul(dz_, i));
+        const int32_t z = wrapAdd(z0_, wrapMul(dz_, i));
         if (z < int32_t(target_.depth[index])) {
             target_.depth[index] = uint32_t(z);
-            const uint32_t t = texture_[texelAddress(wrapAdd(left_.u, wrapMul(du_, i)), wrapAdd(left_.v, wrapMul(dv_, i)))];
-            const uint32_t e = light_[texelAddress(wrapAdd(left_.ex, wrapMul(dex_, i)), wrapAdd(left_.ey, wrapMul(dey_, i)))];
+            const __m128i at = _mm_add_epi32(start_, mulLanes(d_, i));
+            const uint32_t t = texture_[texelAddress(_mm_cvtsi128_si32(at), laneValue<1>(at))];
+            const uint32_t e = light_[texelAddress(laneValue<2>(at), laneValue<3>(at))];
             target_.frame[index] = modulateOne(t, e);
         }
     }
 
 private:
     const RasterTarget& target_;
-    MapSpanEnd left_;
-    int32_t du_, dv_, dex_, dey_, dz_;
     const uint32_t* light_;
     const uint32_t* texture_;
+    __m128i start_, d_;
+    int32_t z0_, dz_;
+    __m128i u_, v_, ex_, ey_, z_;
+    __m128i du_, dv_, dex_, dey_, dzGroup_;
 };
 
-// Groups of four pixels. The lanes of u, v, ex and ey come from the span's
-// start and step vectors (lanes u, v, ex, ey) by three additions and a 4 x 4
-// transpose, so no value leaves the vector registers on the way in; the
-// pixels after the last group are the first lanes of the next one, done one
-// at a time from their indices and depths in scratch storage.
+#if !VEDRIK_HAS_SSE41
+// SSE2 and SSE3: groups of four pixels as above, but after the full groups
+// the last one to three pixels one at a time from the lanes as they stand,
+// through scratch storage, and no pixel's values kept beside the lanes: fewer
+// instructions there than the kernel's last group (measured: 2 to 5 per cent
+// of a frame in this mode).
 class DoubleTextureGroups {
 public:
     DoubleTextureGroups(const RasterTarget& target, __m128i start, __m128i step, int32_t z, int32_t dz, const uint32_t* lightMap,
@@ -130,6 +145,8 @@ private:
     __m128i du_, dv_, dex_, dey_, dz_;
 };
 
+#endif
+
 // The span between ends a and b on row y.
 template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void doubleTextureSpan(const RasterTarget& target, int y, int xA, int xB, MapEnd a, MapEnd b,
@@ -141,20 +158,18 @@ template <bool RowsInside = false, bool RowsShared = false>
     const __m128i steps = roundedSpanSteps(_mm_sub_epi32(b.map, a.map), s.width);
     const int32_t dz = spanStep(a.depth, b.depth, exactDivisor(s.width));
     const __m128i start = s.skipped ? _mm_add_epi32(a.map, mulLanes(steps, s.skipped)) : a.map;
-    const int32_t z = clipAdvance(a.depth, dz, s.skipped);
-    if (path == SpanPath::Single) {
-        alignas(16) int32_t step[4];
-        alignas(16) int32_t left[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(step), steps);
-        _mm_store_si128(reinterpret_cast<__m128i*>(left), start);
-        DoubleTexturePixels pixels(target, MapSpanEnd{left[0], left[1], left[2], left[3], z}, step, dz, lightMap, texture);
-        for (int32_t i = 0; i < s.count; ++i) pixels.single(uint32_t(s.first + i), i);
+#if !VEDRIK_HAS_SSE41
+    if (path == SpanPath::Groups) {
+        DoubleTextureGroups groups(target, start, steps, clipAdvance(a.depth, dz, s.skipped), dz, lightMap, texture);
+        int32_t i = 0;
+        for (; i + 4 <= s.count; i += 4) groups.group(uint32_t(s.first + i));
+        if (i < s.count) groups.rest(uint32_t(s.first + i), s.count - i);
         return;
     }
-    DoubleTextureGroups groups(target, start, steps, z, dz, lightMap, texture);
-    int32_t i = 0;
-    for (; i + 4 <= s.count; i += 4) groups.group(uint32_t(s.first + i));
-    if (i < s.count) groups.rest(uint32_t(s.first + i), s.count - i);
+#endif
+    DoubleTextureKernel kernel(target, start, steps, clipAdvance(a.depth, dz, s.skipped), dz, lightMap, texture);
+    kernel.steps();
+    fillSpanGroupsLaneTail<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace

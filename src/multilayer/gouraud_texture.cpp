@@ -4,7 +4,8 @@
 
 #include <utility>
 
-#include "multilayer/modulate.h"
+#include "multilayer/texel_fetch.h"
+#include "raster/span_groups.h"
 #include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
 #include "simd/exact_divide.h"
@@ -53,30 +54,113 @@ struct GouraudTextureEdges {
     }
 };
 
-// Texel indices and colours of four adjacent pixels, lane k for pixel k,
-// worked out together before the pixels are filled one at a time (no map is
-// read): the wrapped index of (u / 256, v / 256), and the integer parts of
-// the channels as the 16-bit lanes blue, green, red, 0.
-struct alignas(16) ShadeAddresses {
-    uint32_t texel[4];
-    uint64_t colour[4];
+// The colour channels of pixels travel in 16-bit lanes, two pixels to a
+// vector: blue, green, red and 0 of one pixel, then of the next. A lane holds
+// the low 16 bits of the channel's 24.8 value, and lane sums wrap as the
+// 32-bit ones do in their low 16 bits, so its high byte is bits 8 to 15 of
+// the value: the channel's integer part, whenever that lies in 0 to 255. It
+// always does for colours of 0 to 255 at the corners: the edges and the spans
+// step between two such values with truncated steps, never past either, and
+// a left clip advances by fewer columns than the span is wide. (Outside that
+// range the groups and the single pixels alike take the integer part's low
+// byte.)
 
-    void set(__m128i u, __m128i v, __m128i blue, __m128i green, __m128i red) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(texel), texelAddresses(u, v));
-        const __m128i low16 = _mm_set1_epi32(0xFFFF);
-        const __m128i blueGreen = _mm_or_si128(_mm_and_si128(_mm_srai_epi32(blue, 8), low16),
-                                               _mm_slli_epi32(_mm_srai_epi32(green, 8), 16));
-        const __m128i red0 = _mm_and_si128(_mm_srai_epi32(red, 8), low16);
-        _mm_store_si128(reinterpret_cast<__m128i*>(colour), _mm_unpacklo_epi32(blueGreen, red0));
-        _mm_store_si128(reinterpret_cast<__m128i*>(colour + 2), _mm_unpackhi_epi32(blueGreen, red0));
+// The low 16 bits of each 32-bit lane of a and then of b.
+[[gnu::always_inline]] inline __m128i lowWords(__m128i a, __m128i b) {
+    const __m128i low16 = _mm_set1_epi32(0xFFFF);
+#if VEDRIK_HAS_SSE41
+    return _mm_packus_epi32(_mm_and_si128(a, low16), _mm_and_si128(b, low16));
+#else
+    // Moved into the signed range, narrowed (exact there) and moved back.
+    const __m128i half = _mm_set1_epi32(0x8000);
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(_mm_and_si128(a, low16), half),
+                                           _mm_sub_epi32(_mm_and_si128(b, low16), half));
+    return _mm_add_epi16(packed, _mm_set1_epi16(int16_t(0x8000)));
+#endif
+}
+
+// Each texel byte times the channel's integer part (the high byte of its
+// lane), >> 8: pixels 0 and 1 from `first`, 2 and 3 from `second`. The
+// texel bytes in the low halves of 16-bit lanes times the integer parts in
+// the high halves give (t * c) << 8, whose high half is (t * c) >> 8; both
+// factors below 256, the product is exact. The top byte is t_3 * 0 = 0.
+[[gnu::always_inline]] inline __m128i shadeFour(__m128i texels, __m128i first, __m128i second) {
+    const __m128i high = _mm_set1_epi16(int16_t(0xFF00));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(texels, zero), _mm_and_si128(first, high));
+    const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(texels, zero), _mm_and_si128(second, high));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Groups of four pixels (span_groups.h): the depth test of the four at once,
+// the texels of the passing lanes, and the two stores under the test's mask.
+// Pixel i of the span gets the values left + i * step in both the groups and
+// the single pixels.
+class GouraudTextureKernel {
+public:
+    // place, colour: (depth, u, v, 0) and (blue, green, red, 0) at pixel 0;
+    // placeStep, colourStep: their steps.
+    GouraudTextureKernel(const RasterTarget& target, __m128i place, __m128i colour, __m128i placeStep,
+                         __m128i colourStep, const uint32_t* texture)
+        : target_(target), texture_(texture), place_(place), colour_(colour), placeStep_(placeStep),
+          colourStep_(colourStep) {
+        const Transposed p = rampLanes(place, placeStep);
+        z_ = p.q0, u_ = p.q1, v_ = p.q2;
+        const __m128i c1 = _mm_add_epi32(colour, colourStep), c2 = _mm_add_epi32(c1, colourStep);
+        colour01_ = lowWords(colour, c1);
+        colour23_ = lowWords(c2, _mm_add_epi32(c2, colourStep));
     }
-    __m128i colourOf(int k) const { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(colour + k)); }
+    [[gnu::always_inline]] void steps() {
+        const __m128i pg = _mm_slli_epi32(placeStep_, 2), cg = _mm_slli_epi32(colourStep_, 2);
+        dz_ = broadcastLane<0>(pg), du_ = broadcastLane<1>(pg), dv_ = broadcastLane<2>(pg);
+        dColour_ = lowWords(cg, cg);
+    }
+
+    [[gnu::always_inline]] void group(uint32_t index, __m128i lanes) {
+        lastGroup<false>(index, lanes);
+        z_ = _mm_add_epi32(z_, dz_), u_ = _mm_add_epi32(u_, du_), v_ = _mm_add_epi32(v_, dv_);
+        colour01_ = _mm_add_epi16(colour01_, dColour_), colour23_ = _mm_add_epi16(colour23_, dColour_);
+    }
+    [[gnu::always_inline]] void lastGroupByLane(uint32_t index, __m128i lanes) { lastGroup<true>(index, lanes); }
+    template <bool ByLane = false>
+    [[gnu::always_inline]] void lastGroup(uint32_t index, __m128i lanes) {
+        const GroupTest t = testGroup(target_, index, z_, lanes);
+        // A group with no passing lane is skipped in every flavour: its map
+        // reads would be most of its work.
+        if (anyLane(t.pass)) {
+            const __m128i at = _mm_and_si128(unwrappedTexelAddresses(u_, v_),
+                                             _mm_and_si128(t.pass, _mm_set1_epi32(int32_t(MapIndexMask))));
+            const __m128i pixels = shadeFour(fetchFour(texture_, at), colour01_, colour23_);
+            if constexpr (ByLane) storeGroupLanes(target_, index, z_, pixels, t);
+            else storeGroup(target_, index, z_, pixels, t);
+        }
+    }
+
+    [[gnu::always_inline]] void single(uint32_t index, int32_t i) {
+        const __m128i place = _mm_add_epi32(place_, mulLanes(placeStep_, i));
+        const int32_t z = _mm_cvtsi128_si32(place);
+        if (z < int32_t(target_.depth[index])) {
+            target_.depth[index] = uint32_t(z);
+            const __m128i colour = _mm_add_epi32(colour_, mulLanes(colourStep_, i));
+            const uint32_t texel = texture_[texelAddress(laneValue<1>(place), laneValue<2>(place))];
+            target_.frame[index] =
+                uint32_t(_mm_cvtsi128_si32(shadeFour(_mm_cvtsi32_si128(int32_t(texel)), lowWords(colour, colour), colour)));
+        }
+    }
+
+private:
+    const RasterTarget& target_;
+    const uint32_t* texture_;
+    __m128i place_, colour_, placeStep_, colourStep_;
+    __m128i z_, u_, v_, colour01_, colour23_;
+    __m128i dz_, du_, dv_, dColour_;
 };
 
 // The span between ends a and b on row y, each as (place, colour) vectors.
 template <bool RowsInside = false, bool RowsShared = false>
 [[gnu::always_inline]] inline void gouraudTextureSpan(const RasterTarget& target, int y, int xA, int xB, __m128i aPlace, __m128i aColour,
-                                                      __m128i bPlace, __m128i bColour, const uint32_t* texture) {
+                                                      __m128i bPlace, __m128i bColour, const uint32_t* texture,
+                                                      SpanPath path) {
     SpanExtent s;
     if (!spanExtent<RowsInside, RowsShared>(y, xA, xB, s)) return;
     if (s.swapped) std::swap(aPlace, bPlace), std::swap(aColour, bColour);
@@ -84,42 +168,19 @@ template <bool RowsInside = false, bool RowsShared = false>
     const ExactDivisor w = exactDivisor(s.width);
     const __m128i placeStep = exactQuotients(_mm_sub_epi32(bPlace, aPlace), w);
     const __m128i colourStep = exactQuotients(_mm_sub_epi32(bColour, aColour), w);
-    const __m128i place = _mm_add_epi32(aPlace, mulLanes(placeStep, s.skipped));
-    const __m128i colour = _mm_add_epi32(aColour, mulLanes(colourStep, s.skipped));
-    __m128i u = laneRamp(broadcastLane<1>(place), broadcastLane<1>(placeStep));
-    __m128i v = laneRamp(broadcastLane<2>(place), broadcastLane<2>(placeStep));
-    __m128i blue = laneRamp(broadcastLane<0>(colour), broadcastLane<0>(colourStep));
-    __m128i green = laneRamp(broadcastLane<1>(colour), broadcastLane<1>(colourStep));
-    __m128i red = laneRamp(broadcastLane<2>(colour), broadcastLane<2>(colourStep));
-    const __m128i placeGroup = _mm_slli_epi32(placeStep, 2), colourGroup = _mm_slli_epi32(colourStep, 2);
-    const __m128i du = broadcastLane<1>(placeGroup), dv = broadcastLane<2>(placeGroup);
-    const __m128i db = broadcastLane<0>(colourGroup), dg = broadcastLane<1>(colourGroup);
-    const __m128i dr = broadcastLane<2>(colourGroup);
-    const int32_t dz = _mm_cvtsi128_si32(placeStep);
-    int32_t z = _mm_cvtsi128_si32(place);
-    uint32_t index = uint32_t(s.first);
-    ShadeAddresses at;
-    for (int32_t remaining = s.count; remaining > 0; remaining -= 4) {
-        at.set(u, v, blue, green, red);
-        u = _mm_add_epi32(u, du), v = _mm_add_epi32(v, dv);
-        blue = _mm_add_epi32(blue, db), green = _mm_add_epi32(green, dg), red = _mm_add_epi32(red, dr);
-        const int n = remaining < 4 ? int(remaining) : 4;
-        for (int k = 0; k < n; ++k, ++index) {
-            if (z < int32_t(target.depth[index])) {
-                target.depth[index] = uint32_t(z);
-                target.frame[index] = shadeTexel(texture[at.texel[k]], at.colourOf(k));
-            }
-            z = wrapAdd(z, dz);
-        }
-    }
+    const __m128i place = s.skipped == 0 ? aPlace : _mm_add_epi32(aPlace, mulLanes(placeStep, s.skipped));
+    const __m128i colour = s.skipped == 0 ? aColour : _mm_add_epi32(aColour, mulLanes(colourStep, s.skipped));
+    GouraudTextureKernel kernel(target, place, colour, placeStep, colourStep, texture);
+    kernel.steps();
+    fillSpanGroupsLaneTail<RowsInside, RowsShared>(kernel, s, path);
 }
 
 }  // namespace
 
 void fillGouraudTextureSpan(RasterTarget target, int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
-                            const uint32_t* texture) {
+                            const uint32_t* texture, SpanPath path) {
     gouraudTextureSpan(target, y, xA, xB, _mm_setr_epi32(a.depth, a.u, a.v, 0), _mm_setr_epi32(a.blue, a.green, a.red, 0),
-                       _mm_setr_epi32(b.depth, b.u, b.v, 0), _mm_setr_epi32(b.blue, b.green, b.red, 0), texture);
+                       _mm_setr_epi32(b.depth, b.u, b.v, 0), _mm_setr_epi32(b.blue, b.green, b.red, 0), texture, path);
 }
 
 void drawGouraudTextureTriangle(RasterTarget target, GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
@@ -128,7 +189,8 @@ void drawGouraudTextureTriangle(RasterTarget target, GouraudTextureCorner a, Gou
     scanTriangleRows<Edges>(target.rows, 
         cornerInside(a.xy) && cornerInside(b.xy) && cornerInside(c.xy), Edges::vertex(a), Edges::vertex(b),
         Edges::vertex(c), [&target, texture](auto inside, auto shared, int y, int xA, int xB, const Edges::Edge& ea, const Edges::Edge& eb) {
-            gouraudTextureSpan<inside, shared>(target, y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture);
+            gouraudTextureSpan<inside, shared>(target, y, xA, xB, ea.place, ea.colour, eb.place, eb.colour, texture,
+                                               SpanPath::Groups);
         });
 }
 

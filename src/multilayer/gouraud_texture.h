@@ -5,6 +5,7 @@
 #include "core/projected_face.h"
 #include "core/raster_target.h"
 #include "flavour.h"
+#include "raster/span_setup.h"
 #include "raster/triangle_scheme.h"
 
 namespace vedrik {
@@ -32,9 +33,10 @@ inline constexpr DrawReach GouraudTextureTriangleReach = ExactEdgeReach;
 void drawGouraudTextureTriangle(RasterTarget target, GouraudTextureCorner a, GouraudTextureCorner b, GouraudTextureCorner c,
                                 const uint32_t* texture);
 
-// One row, one pixel at a time: the depth test first, then the texel's bytes
-// times the colour's integer parts; the top byte is 0.
+// One row, in groups of four pixels (span_groups.h; or every pixel one at a
+// time, with the same results): the depth test, then for the passing pixels
+// the texel's bytes times the colour's integer parts; the top byte is 0.
 void fillGouraudTextureSpan(RasterTarget target, int y, int xA, int xB, GouraudTextureSpanEnd a, GouraudTextureSpanEnd b,
-                            const uint32_t* texture);
+                            const uint32_t* texture, SpanPath path = SpanPath::Groups);
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

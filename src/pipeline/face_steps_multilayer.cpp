@@ -35,7 +35,7 @@ GouraudTextureCorner gouraudTextureCorner(const ProjectedCorner& c) {
 }  // namespace
 
 void stepBump(const RasterTarget& target, const ProjectedFace& f) {
-    drawBumpTriangle(target, mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height);
+    drawBumpTriangle(target, mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.derived.heightSlopes);
 }
 
 void stepGouraudTexture(const RasterTarget& target, const ProjectedFace& f) {
@@ -48,7 +48,8 @@ void stepDoubleTexture(const RasterTarget& target, const ProjectedFace& f) {
 }
 
 void stepBumpTexture(const RasterTarget& target, const ProjectedFace& f) {
-    drawBumpTextureTriangle(target, mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.maps.height, engine.maps.stripes);
+    drawBumpTextureTriangle(target, mapCorner(f.a), mapCorner(f.b), mapCorner(f.c), engine.maps.environment, engine.derived.heightSlopes,
+                            engine.maps.stripes);
 }
 
 }  // namespace vedrik::VEDRIK_FLAVOUR

@@ -6,6 +6,7 @@
 #include "multilayer/bump_texture.h"
 #include "multilayer/double_texture.h"
 #include "multilayer/gouraud_texture.h"
+#include "multilayer/height_slopes.h"
 #include "pipeline/chunk_layout.h"
 #include "pipeline/clear_frame.h"
 #include "pipeline/draw_dots.h"
@@ -90,6 +91,9 @@ struct FrameWork {
 void planFrame(FrameWork& work) {
     work.clear = planClear();
     const RenderMode m = modeRow(engine.view.renderMode).id;
+    // The bump modes read the height-slope table, worked out here on one
+    // thread when the maps changed since it was last.
+    if (m == mode::Bump || m == mode::BumpTexture) refreshHeightSlopes();
     work.row = &ModeRows[m];
     work.routine = &Routines[m];
     work.vertexCount = engine.mesh.vertexCount;

@@ -8,6 +8,11 @@
 // byte-masked store that a partly filled group takes there costs more than
 // the single pixels.
 //
+// Groups stay four pixels wide in the AVX flavour: AVX without AVX2 has no
+// 256-bit integer compare, addition or blend, and the integer modes' depth
+// test, lanes and texel addresses are integer work; only mode 10's float
+// depths take eight lanes there (eight_lane_depths.h).
+//
 // The kernel provides
 //   void group(uint32_t index, __m128i lanes)  pixels index .. index+3, of
 //                                              which only the lanes whose
@@ -78,6 +83,23 @@ inline void storeGroup(const RasterTarget& target, uint32_t index, __m128i depth
 #endif
 }
 
+// The same stores, the passing lanes written one by one: for a group of one
+// to three pixels at a span's end in the flavours without a blend, where a
+// byte-masked store costs more than the pixels it writes.
+inline void storeGroupLanes(const RasterTarget& target, uint32_t index, __m128i depths, __m128i pixels,
+                            const GroupTest& t) {
+    alignas(16) uint32_t d[4], p[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), depths);
+    _mm_store_si128(reinterpret_cast<__m128i*>(p), pixels);
+    const int passed = _mm_movemask_ps(_mm_castsi128_ps(t.pass));
+    for (int k = 0; k < 4; ++k) {
+        if (passed & (1 << k)) {
+            target.depth[index + uint32_t(k)] = d[k];
+            target.frame[index + uint32_t(k)] = p[k];
+        }
+    }
+}
+
 // Whether the last one to four pixels of a span are one masked group.
 inline constexpr bool MaskedLastGroup = VEDRIK_HAS_SSE41 != 0;
 
@@ -123,6 +145,24 @@ template <bool RowsInside = false, bool RowsShared = false, class Kernel>
             return;
         }
     }
+    for (; i < s.count; ++i) kernel.single(uint32_t(s.first + i), i);
+}
+
+// fillSpanGroups for kernels that can also take a last group of one to three
+// pixels whose passing lanes are stored one by one (storeGroupLanes), by
+//   void lastGroupByLane(uint32_t index, __m128i lanes)
+// SSE2 and SSE3 do the pixels after the full groups so: one depth test and
+// one set of map reads for them all instead of a pixel-by-pixel loop; where
+// that group would read past the span's row (groupInRow), one at a time.
+// SSE4.1 and AVX take the masked last group of fillSpanGroups.
+template <bool RowsInside = false, bool RowsShared = false, class Kernel>
+[[gnu::always_inline]] inline void fillSpanGroupsLaneTail(Kernel& kernel, const SpanExtent& s, SpanPath path) {
+    if (MaskedLastGroup || path == SpanPath::Single) return fillSpanGroups<RowsInside, RowsShared>(kernel, s, path);
+    const int32_t full = s.count & ~3;
+    int32_t i = 0;
+    for (; i < full; i += 4) kernel.group(uint32_t(s.first + i), _mm_set1_epi32(-1));
+    if (i == s.count) return;
+    if (groupInRow<RowsInside, RowsShared>(s, i)) return kernel.lastGroupByLane(uint32_t(s.first + i), firstLanes(s.count - i));
     for (; i < s.count; ++i) kernel.single(uint32_t(s.first + i), i);
 }
 

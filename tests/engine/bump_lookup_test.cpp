@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "multilayer/bump_lookup.h"
+#include "multilayer/height_slopes.h"
 #include "support/flavoured_test.h"
 
 using namespace vedrik;
@@ -24,11 +25,14 @@ struct BumpMaps {
 
 int32_t fix(int value) { return value * 256; }
 
-// The light index of one pixel through the four-pixel form the spans use,
-// the pixel in each lane in turn beside unrelated neighbours; the lanes must
-// agree.
+// The light index of one pixel through the forms the spans use, from the
+// height-slope table of the heights: one pixel at a time, and four at once
+// with the pixel in each lane in turn beside unrelated neighbours (every lane
+// wanted); they must agree.
 int32_t blockIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint8_t* heights) {
-    int32_t first = 0;
+    std::vector<uint32_t> slopes(MapTexels);
+    deriveHeightSlopes(heights, slopes.data());
+    const int32_t first = slopeLightIndex(u, v, ex, ey, slopes.data());
     for (int k = 0; k < 4; ++k) {
         alignas(16) int32_t lanes[4][4];
         for (int j = 0; j < 4; ++j) {
@@ -36,14 +40,18 @@ int32_t blockIndex(int32_t u, int32_t v, int32_t ex, int32_t ey, const uint8_t* 
             lanes[0][j] = j == k ? u : other, lanes[1][j] = j == k ? v : other;
             lanes[2][j] = j == k ? ex : other, lanes[3][j] = j == k ? ey : other;
         }
-        BumpAddresses block;
-        block.set(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0])),
-                  _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1])),
-                  _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2])),
-                  _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3])));
-        const int32_t index = block.lightIndex(k, heights);
-        if (k == 0) first = index;
-        EXPECT_EQ(index, first) << "lane " << k;
+        const BumpLanes b = bumpLightIndices(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0])),
+                                             _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1])),
+                                             _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2])),
+                                             _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3])),
+                                             _mm_set1_epi32(-1), slopes.data());
+        alignas(16) int32_t index[4], inside[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), b.index);
+        _mm_store_si128(reinterpret_cast<__m128i*>(inside), b.inside);
+        EXPECT_EQ(inside[k] ? index[k] : OutsideLightMap, first) << "lane " << k;
+        if (!inside[k]) {
+            EXPECT_EQ(index[k], 0) << "lane " << k << ": an outside lane reads texel 0";
+        }
     }
     return first;
 }
@@ -54,7 +62,7 @@ uint32_t lookup(BumpMaps& maps, int U, int V, int EX, int EY) {
     const int32_t one = bumpLightIndex<false>(u, v, ex, ey, maps.heights.data());
     const int32_t four = bumpLightIndex<true>(u, v, ex, ey, maps.heights.data());
     EXPECT_EQ(one, four) << "one-by-one and four-lane neighbour indices disagree";
-    EXPECT_EQ(one, blockIndex(u, v, ex, ey, maps.heights.data())) << "the four-pixel form disagrees";
+    EXPECT_EQ(one, blockIndex(u, v, ex, ey, maps.heights.data())) << "the slope-table forms disagree";
     return bumpLookup(u, v, ex, ey, maps.light.data(), maps.heights.data());
 }
 

@@ -29,6 +29,7 @@
 #include "raster/textured_line.h"
 #include "raster/textured_triangle.h"
 #include "support/flavoured_test.h"
+#include "support/height_slopes_of.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
 namespace {
@@ -98,7 +99,7 @@ const Routine Routines[] = {
      }},
     {"bump (4)", BumpTriangleReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
-         drawBumpTriangle(wholeFrameTarget(), mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.heights.data());
+         drawBumpTriangle(wholeFrameTarget(), mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), test::slopesOf(m.heights).data());
      }},
     {"Gouraud texture (6)", GouraudTextureTriangleReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
@@ -113,7 +114,7 @@ const Routine Routines[] = {
      }},
     {"bump texture (8)", BumpTextureReach, 3, DepthClearInt,
      [](const Maps& m, const Corner& a, const Corner& b, const Corner& c) {
-         drawBumpTextureTriangle(wholeFrameTarget(), mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), m.heights.data(),
+         drawBumpTextureTriangle(wholeFrameTarget(), mapCorner(a), mapCorner(b), mapCorner(c), m.light.data(), test::slopesOf(m.heights).data(),
                                  m.texture.data());
      }},
     {"Gouraud line (9)", GouraudLineReach, 2, DepthClearInt,

@@ -11,6 +11,7 @@
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
 #include "support/flavoured_test.h"
+#include "support/height_slopes_of.h"
 
 using namespace vedrik;
 using namespace vedrik::VEDRIK_FLAVOUR;
@@ -57,7 +58,7 @@ TEST_F(FLAVOURED(MultilayerSpan), WhiteAndRedTexelsUnderColouredLight) {
 
     fillBumpTextureSpan(wholeFrameTarget(), y + 2, 100, 102, {fix(250), fix(10), fix(40), fix(60), fix(7), fix(250), fix(10)},
                         {fix(270), fix(10), fix(40), fix(60), fix(7), fix(270), fix(10)}, light.data(),
-                        heights.data(), texture.data());
+                        test::slopesOf(heights).data(), texture.data());
     EXPECT_EQ(pixel(100, y + 2), 0x00C76331u);
     EXPECT_EQ(pixel(101, y + 2), 0x00C70000u);
 }
@@ -67,11 +68,11 @@ TEST_F(FLAVOURED(MultilayerSpan), BumpOutsideLightMapIsBlackWithDepthWritten) {
     heights[20 * MapSize + 11] = 1;
     const int y = 9;
     const MapSpanEnd end{fix(10), fix(20), fix(100), fix(0), fix(33)};
-    fillBumpSpan(wholeFrameTarget(), y, 50, 51, end, end, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), y, 50, 51, end, end, light.data(), test::slopesOf(heights).data());
     EXPECT_EQ(pixel(50, y), 0u);
     EXPECT_EQ(depth(50, y), fix(33));
     fillBumpTextureSpan(wholeFrameTarget(), y + 1, 50, 51, {fix(10), fix(20), fix(100), fix(0), fix(33), fix(10), fix(20)},
-                        {fix(10), fix(20), fix(100), fix(0), fix(33), fix(10), fix(20)}, light.data(), heights.data(),
+                        {fix(10), fix(20), fix(100), fix(0), fix(33), fix(10), fix(20)}, light.data(), test::slopesOf(heights).data(),
                         texture.data());
     EXPECT_EQ(pixel(50, y + 1), 0u);
     EXPECT_EQ(depth(50, y + 1), fix(33));
@@ -82,9 +83,9 @@ TEST_F(FLAVOURED(MultilayerSpan), BumpTextureRoundsItsDepthStep) {
     // the truncating modes step by 426.
     const int y = 2;
     fillBumpTextureSpan(wholeFrameTarget(), y, 0, 3, {0, 0, fix(9), fix(9), 0, 0, 0}, {0, 0, fix(9), fix(9), fix(5), 0, 0}, light.data(),
-                        heights.data(), texture.data());
+                        test::slopesOf(heights).data(), texture.data());
     EXPECT_EQ(depth(2, y), 854);
-    fillBumpSpan(wholeFrameTarget(), y + 1, 0, 3, {0, 0, fix(9), fix(9), 0}, {0, 0, fix(9), fix(9), fix(5)}, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), y + 1, 0, 3, {0, 0, fix(9), fix(9), 0}, {0, 0, fix(9), fix(9), fix(5)}, light.data(), test::slopesOf(heights).data());
     EXPECT_EQ(depth(2, y + 1), 852);
 }
 
@@ -138,11 +139,11 @@ TEST_F(FLAVOURED(MultilayerSpan), ClippedSpansStayInsideTheFrame) {
     const MapSpanEnd a{fix(-5000), fix(9000), fix(-300), fix(7000), fix(20)};
     const MapSpanEnd b{fix(30000), fix(-20000), fix(20000), fix(-9000), fix(-20)};
     fillDoubleTextureSpan(wholeFrameTarget(), 674, -32768, 32767, a, b, light.data(), texture.data());
-    fillBumpSpan(wholeFrameTarget(), 0, 32767, -32768, a, b, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), 0, 32767, -32768, a, b, light.data(), test::slopesOf(heights).data());
     EXPECT_NE(pixel(0, 674), Untouched);
     EXPECT_NE(pixel(1199, 674), Untouched);
     EXPECT_NE(pixel(1199, 0), Untouched);
-    fillBumpSpan(wholeFrameTarget(), 675, 0, 100, a, b, light.data(), heights.data());
-    fillBumpSpan(wholeFrameTarget(), -1, 0, 100, a, b, light.data(), heights.data());
+    fillBumpSpan(wholeFrameTarget(), 675, 0, 100, a, b, light.data(), test::slopesOf(heights).data());
+    fillBumpSpan(wholeFrameTarget(), -1, 0, 100, a, b, light.data(), test::slopesOf(heights).data());
     EXPECT_EQ(pixel(0, 1), Untouched);
 }

@@ -16,6 +16,7 @@
 #include "multilayer/modulate.h"
 #include "pipeline/surfaces.h"
 #include "support/flavoured_test.h"
+#include "support/height_slopes_of.h"
 
 using namespace vedrik;
 using namespace vedrik::VEDRIK_FLAVOUR;
@@ -51,12 +52,12 @@ TEST_F(FLAVOURED(MultilayerTriangle), MapCoordinatesStepByThe255Scale) {
     const int y = 9, x = 10;
     // Mode 4 on a flat height map: the light texel at row EX, column EY.
     drawBumpTriangle(wholeFrameTarget(), corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300), corner(10, 10, 50, 50, 200, 300),
-                     light.data(), heights.data());
+                     light.data(), test::slopesOf(heights).data());
     EXPECT_EQ(pixel(x, y), light[189 * MapSize + 300]) << "mode 4, ex";
     // Mode 8 likewise, through a white texel: each light byte times 255, >> 8.
     SetUp();
     drawBumpTextureTriangle(wholeFrameTarget(), corner(10, 0, 50, 50, 100, 300), corner(50, 0, 50, 50, 100, 300),
-                            corner(10, 10, 50, 50, 200, 300), light.data(), heights.data(), texture.data());
+                            corner(10, 10, 50, 50, 200, 300), light.data(), test::slopesOf(heights).data(), texture.data());
     EXPECT_EQ(pixel(x, y), modulate(light[189 * MapSize + 300], 0xFFFFFFFFu)) << "mode 8, ex";
     // Mode 7: u goes from 100 to 200; only texture column 189 is white.
     SetUp();
@@ -80,12 +81,12 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureNarrowsTowardTheLowerVertex) {
     const Mode modes[] = {
         {"mode 8",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
-             drawBumpTextureTriangle(wholeFrameTarget(), p, q, r, f.light.data(), f.heights.data(), f.texture.data());
+             drawBumpTextureTriangle(wholeFrameTarget(), p, q, r, f.light.data(), test::slopesOf(f.heights).data(), f.texture.data());
          },
          189},
         {"mode 4",
          [](const TriangleFixture& f, MapCorner p, MapCorner q, MapCorner r) {
-             drawBumpTriangle(wholeFrameTarget(), p, q, r, f.light.data(), f.heights.data());
+             drawBumpTriangle(wholeFrameTarget(), p, q, r, f.light.data(), test::slopesOf(f.heights).data());
          },
          190},
         {"mode 7",
@@ -137,7 +138,7 @@ TEST_F(FLAVOURED(MultilayerTriangle), BumpTextureFacesAtTheLeftEdgeKeepTheirStra
     auto draw = [this](int lowest) {
         const int x0 = lowest + 12;
         drawBumpTextureTriangle(wholeFrameTarget(), corner(x0, 0, 130, 200, 20, 480), corner(x0 - 12, 556, 380, 310, 250, 30),
-                                corner(x0 + 30, 300, 200, 250, 500, 260), light.data(), heights.data(),
+                                corner(x0 + 30, 300, 200, 250, 500, 260), light.data(), test::slopesOf(heights).data(),
                                 texture.data());
     };
     for (const int lowest : {2, 1}) {
@@ -181,6 +182,7 @@ TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFaceNearerReplacesI
         const uint32_t ridge = (i % MapSize + i / MapSize) % 64;
         heights[i] = uint8_t(ridge < 32 ? ridge : 63 - ridge);
     }
+    const std::vector<uint32_t> slopes = test::slopesOf(heights);
     struct Mode {
         const char* name;
         std::function<void(int dx, int dy, int set)> draw;
@@ -193,7 +195,7 @@ TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFaceNearerReplacesI
         {"mode 4", [&](int dx, int dy, int set) {
              drawBumpTriangle(wholeFrameTarget(), mc(0, 0, dx, dy, 900, 130, 200, 20, 480),
                               mc(97, 31, dx, dy, 1100, 380, 310, 250, 30), mc(23, 69, dx, dy, 700, 200, 250, 500, 260),
-                              maps[set].data(), heights.data());
+                              maps[set].data(), slopes.data());
          }},
         {"mode 6", [&](int dx, int dy, int set) {
              drawGouraudTextureTriangle(wholeFrameTarget(), {at(0, 0, dx, dy), 900, 200, 90, 250, 130, 200},
@@ -208,7 +210,7 @@ TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFaceNearerReplacesI
         {"mode 8", [&](int dx, int dy, int set) {
              drawBumpTextureTriangle(wholeFrameTarget(), mc(0, 0, dx, dy, 900, 130, 200, 20, 480),
                                      mc(97, 31, dx, dy, 1100, 380, 310, 250, 30),
-                                     mc(23, 69, dx, dy, 700, 200, 250, 500, 260), maps[set].data(), heights.data(),
+                                     mc(23, 69, dx, dy, 700, 200, 250, 500, 260), maps[set].data(), slopes.data(),
                                      maps[0].data());
          }},
     };
@@ -273,4 +275,42 @@ TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFaceNearerReplacesI
             EXPECT_EQ(wrong, 0);
             EXPECT_GT(replaced, 200);
         }
+    }
+}
+
+// A face drawn twice at the same depths, the second time from other maps:
+// every pixel keeps the first drawing (the depth test is strictly less), in
+// each of the four modes, whatever the lanes of its groups.
+TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFace) {
+    const std::vector<uint32_t> first(MapTexels, 0x11223344u), second(MapTexels, 0x55667788u);
+    const std::vector<uint32_t> slopes = test::slopesOf(heights);
+    const MapCorner a = corner(3, 3, 200, 250, 100, 300), b = corner(90, 12, 260, 250, 140, 310),
+                    c = corner(17, 41, 230, 290, 120, 280);
+    const GouraudTextureCorner ga{a.xy, 10, 200, 100, 50, 200, 250}, gb{b.xy, 10, 210, 110, 40, 260, 250},
+                               gc{c.xy, 10, 190, 90, 60, 230, 290};
+    struct Drawing {
+        const char* name;
+        std::function<void(const std::vector<uint32_t>&)> draw;
+    };
+    const Drawing drawings[] = {
+        {"mode 4", [&](const std::vector<uint32_t>& m) { drawBumpTriangle(wholeFrameTarget(), a, b, c, m.data(), slopes.data()); }},
+        {"mode 6", [&](const std::vector<uint32_t>& m) { drawGouraudTextureTriangle(wholeFrameTarget(), ga, gb, gc, m.data()); }},
+        {"mode 7",
+         [&](const std::vector<uint32_t>& m) { drawDoubleTextureTriangle(wholeFrameTarget(), a, b, c, m.data(), texture.data()); }},
+        {"mode 8",
+         [&](const std::vector<uint32_t>& m) {
+             drawBumpTextureTriangle(wholeFrameTarget(), a, b, c, m.data(), slopes.data(), texture.data());
+         }},
+    };
+    for (const Drawing& d : drawings) {
+        SetUp();
+        d.draw(first);
+        const std::vector<uint32_t> once(engine.surfaces.frame.begin(), engine.surfaces.frame.end());
+        const std::vector<uint32_t> depths(engine.surfaces.depth.begin(), engine.surfaces.depth.end());
+        d.draw(second);
+        const long drawn = std::count_if(once.begin(), once.end(), [](uint32_t p) { return p != Untouched; });
+        EXPECT_GT(drawn, 1000) << d.name;
+        EXPECT_TRUE(std::equal(once.begin(), once.end(), engine.surfaces.frame.begin())) << d.name;
+        EXPECT_TRUE(std::equal(depths.begin(), depths.end(), engine.surfaces.depth.begin())) << d.name;
+    }
 }

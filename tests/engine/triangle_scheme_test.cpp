@@ -17,6 +17,7 @@
 #include "raster/gouraud_triangle.h"
 #include "raster/textured_triangle.h"
 #include "raster/triangle_scheme.h"
+#include "support/height_slopes_of.h"
 #include "support/surface_fixture.h"
 
 namespace vedrik::VEDRIK_FLAVOUR {
@@ -178,7 +179,8 @@ std::vector<ModeDrawing> everyFillingMode() {
         return h;
     }();
     const uint32_t* map = indexMap();
-    const uint8_t* height = heights.data();
+    static const std::vector<uint32_t> slopeTable = test::slopesOf(heights);
+    const uint32_t* height = slopeTable.data();
     auto mapCorner = [](Point q, Point o, int16_t z, int16_t u, int16_t v, int16_t ex, int16_t ey) {
         return MapCorner{at(q, o), z, u, v, ex, ey};
     };
