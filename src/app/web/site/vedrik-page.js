@@ -134,4 +134,8 @@ async function start() {
   requestAnimationFrame(turn);
 }
 
-start().catch((e) => { numbers.textContent = String(e); });
+start().catch((e) => {
+  numbers.textContent = location.protocol === 'file:'
+    ? 'Opened from disk, where the page cannot read its files: serve the folder (make web-serve) and open http://127.0.0.1:8642/'
+    : String(e);
+});
