@@ -32,6 +32,7 @@ struct BumpTextureEdges {
         __m128i low, high;
     };
 
+    static constexpr bool ExactRowSkip = true;  // integer sums only (wrapAdd, 32-bit lane adds)
     static Vertex vertex(const MapCorner& c) {
         return Vertex{packedX(c.xy), packedY(c.xy), c.depth, c.u, c.v, c.ex, c.ey, c.u, c.v};
     }

@@ -29,6 +29,7 @@ struct GouraudTextureEdges {
         __m128i place;   // depth, u, v, 0
         __m128i colour;  // blue, green, red, 0
     };
+    static constexpr bool ExactRowSkip = true;  // integer sums only (wrapAdd, 32-bit lane adds)
     static Vertex vertex(const GouraudTextureCorner& c) {
         return Vertex{packedX(c.xy), packedY(c.xy), c.depth, c.u, c.v, c.blue, c.green, c.red};
     }

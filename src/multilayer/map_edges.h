@@ -37,6 +37,7 @@ struct MapEdges {
         __m128i map;
     };
 
+    static constexpr bool ExactRowSkip = true;  // integer sums only (wrapAdd, 32-bit lane adds)
     static Vertex vertex(const MapCorner& c) {
         return Vertex{packedX(c.xy), packedY(c.xy), c.depth, {c.u, c.v, c.ex, c.ey}};
     }
