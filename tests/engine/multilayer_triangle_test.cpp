@@ -275,7 +275,6 @@ TEST_F(FLAVOURED(MultilayerTriangle), EqualDepthKeepsTheFirstFaceNearerReplacesI
             EXPECT_EQ(wrong, 0);
             EXPECT_GT(replaced, 200);
         }
-    }
 }
 
 // A face drawn twice at the same depths, the second time from other maps:
