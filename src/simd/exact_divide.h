@@ -15,6 +15,9 @@
 #if VEDRIK_HAS_AVX
 #include <immintrin.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <wasm_simd128.h>
+#endif
 
 #include <cstdint>
 
@@ -57,6 +60,15 @@ inline int32_t exactQuotient(int32_t n, ExactDivisor d) {
 inline __m128i exactQuotients(__m128i n, ExactDivisor d) {
 #if VEDRIK_HAS_AVX
     return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(n), _mm256_set1_pd(d.reciprocal)));
+#elif defined(__EMSCRIPTEN__)
+    // Every product lies above -2^31 - 1 and below 2^31 (see the top), where
+    // WebAssembly's saturating conversion answers as x86's does (-2^31 just
+    // below the range), without the checks for NaN and overflow that the
+    // general conversion needs there.
+    const v128_t r = wasm_f64x2_splat(d.reciprocal);
+    const v128_t lo = wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(n), r));
+    const v128_t hi = wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(wasm_i64x2_shuffle(n, n, 1, 1)), r));
+    return wasm_i64x2_shuffle(lo, hi, 0, 2);
 #else
     const __m128d r = _mm_set1_pd(d.reciprocal);
     const __m128i lo = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(n), r));
