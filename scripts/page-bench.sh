@@ -18,6 +18,7 @@ gnuplot <<GP
 set terminal pngcairo size 1400,600 font "DejaVu Sans,11" noenhanced
 set output "$png"
 set datafile separator ","
+set key autotitle columnhead
 set title "The page in headless chromium: ms per frame on one thread, and four threads' speed-up at F3 x 6"
 set style data histograms
 set style histogram clustered gap 1

@@ -1,4 +1,4 @@
-// Threads in the cross-origin-isolated page (?threads=4, and ] after it)
+// Threads in the cross-origin-isolated page (?threads=4, [ and ] after it)
 // give the frames of native's one thread, in every mode and after keys.
 import * as L from './lib.mjs';
 
@@ -11,20 +11,20 @@ await L.run(async ({ browser, url, checks }) => {
   for (let mode = 0; mode < 13; ++mode) {
     if (mode) await L.press(page, 'Space');
     if (mode === 7) {
-      // More threads mid-way: ] doubles them up to the workers the page started.
-      await L.press(page, ']');
+      // Fewer threads mid-way: [ halves them.
+      await L.press(page, '[');
       state = await L.settled(page);
-      checks.ok(state.threads > 4, 'threads after ]: ' + state.threads);
+      checks.same(state.threads, 2, 'threads after [');
     }
     const native = L.nativeRender(['--model', L.samplePath(), '--flavour', 'sse4.1', '--seed', '7', '--keys',
       'tab f3 f3 f3 f3 f3 f3', '--mode', String(mode), '--frames', '3', '--threads', '1']);
     checks.same(await L.pageHashes(page), native.hashes, `mode ${mode} at F3 x 6 on ${state.threads} threads`);
   }
-  // [ halves them; F6 keeps them.
-  await L.press(page, '[');
+  // ] doubles them (a page has at least four for each flavour); F6 keeps them.
+  await L.press(page, ']');
   await L.press(page, 'F6');
   state = await L.settled(page);
-  checks.same([state.title, state.threads], ['Tessivar SSE2', 4], '[ then F6');
+  checks.same([state.title, state.threads], ['Tessivar SSE2', 4], '] then F6');
   // ] to the most threads the page has, then each flavour with them: every
   // flavour keeps its own workers, and the page has enough for all three.
   await L.press(page, ']', 5);

@@ -219,7 +219,7 @@ window.addEventListener('keydown', (event) => {
   if (code === undefined || !CommandKeys.has(code)) return;
   event.preventDefault();
   if (boxes.length) {
-    // A box takes Return and Esc (Space presses its focused button).
+    // A box takes Return (its first button) and Esc (its last).
     if (event.key === 'Enter') closeBox(0);
     else if (event.key === 'Escape') closeBox(boxes[0].buttons.length - 1);
     return;
