@@ -84,8 +84,11 @@ same_as_render() {
 wait_paused() {
   local before
   shot paused
+  paused_last=$S_image
+  # The frame in flight when P arrived, and the strip's "paused", may still
+  # come after the first shot: held is two shots in a row alike.
+  wait_for held 15 '[ "$S_image" = "$paused_last" ] || { paused_last=$S_image; false; }'
   before=$S_image
-  wait_for held 15 '[ "$S_image" = "'"$before"'" ]'
   sleep 0.5
   shot still-held
   [ "$S_image" = "$before" ] || fail "the frame changed while paused"
