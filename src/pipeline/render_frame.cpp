@@ -29,6 +29,13 @@
 
 #include <atomic>
 
+#if defined(VEDRIK_FRAME_PHASES)
+#include "pipeline/frame_phases.h"
+#define VEDRIK_PHASE(statement) statement
+#else
+#define VEDRIK_PHASE(statement)
+#endif
+
 namespace vedrik::VEDRIK_FLAVOUR {
 
 namespace {
@@ -179,6 +186,7 @@ void chunkedJob(void* context, int worker) {
     const int workers = engine.workers.count;
     const bool empty = work.vertexCount == 0 || work.faceCount == 0;
     FaceRows* const rows = faceRowsOfFrame();
+    VEDRIK_PHASE(framePhases.mark(worker, FramePhases::Started));
     if (worker == 0 && work.clear.fade) fadeTrail(wholeFrameTarget());
     const Range v = share(work.vertexCount, worker, workers);
     vertexPasses(work, v, worker);
@@ -188,8 +196,10 @@ void chunkedJob(void* context, int worker) {
         setUpFaces(f.first, f.end, own, (work.row->passes & FaceShadesPass) != 0, rows);
         binFaces(workerBins(worker), work.chunks, rows, f.first, f.end);
     }
+    VEDRIK_PHASE(framePhases.mark(worker, FramePhases::Binned));
     // The trail pass and every vertex pass done, every face binned.
     syncWorkers();
+    VEDRIK_PHASE(framePhases.mark(worker, FramePhases::Synced));
     const FaceStep step = work.routine->step;
     int taken = 0;
     for (int c; (c = work.nextChunk.fetch_add(1, std::memory_order_relaxed)) < work.chunks.count; ++taken) {
@@ -207,9 +217,11 @@ void chunkedJob(void* context, int worker) {
                 pf.c = corners[face.c];
                 pf.face = j;
                 step(target, pf);
+                VEDRIK_PHASE(++framePhases.faceDraws[worker].n);
             });
     }
     engine.workers.chunksTaken[worker] = taken;
+    VEDRIK_PHASE(framePhases.mark(worker, FramePhases::Done));
 }
 
 // The frame on the workers where the mode's row says so, else on the
@@ -227,7 +239,9 @@ template <bool FaceByFace, class Around>
     if (chunked) {
         layoutChunks(work.chunks, last.top, last.bottom, workers, engine.workers.chunkRows);
         engine.workers.chunkCount = work.chunks.count;
+        VEDRIK_PHASE(framePhases.start());
         runOnWorkers(chunkedJob, &work);
+        VEDRIK_PHASE(framePhases.finish(workers, work.faceCount));
     } else {
         drawAlone<FaceByFace>(work, around);
     }
