@@ -26,19 +26,25 @@ const TriangleModes = [1, 2, 3, 4, 5, 6, 7, 8, 10];
 const Frames = 64;
 
 // The mean draw time of the next 64 frames after a few to settle, in ms.
-async function modeMs(page) {
-  return (await modeTimes(page)).drawMs;
+async function modeMs(page, checks) {
+  return (await modeTimes(page, checks)).drawMs;
 }
 
 // The mean and median draw time of the next 64 paced frames after a few to
 // settle, and the median of 64 frames drawn back to back after 10, in ms.
-async function modeTimes(page) {
+async function modeTimes(page, checks) {
   const start = (await L.settled(page)).counter;
   const past = (n) => page.waitForFunction((from, k) => ((window.vedrikPage.state().counter - from + 256) & 255) >= k,
     { timeout: 120000, polling: 50 }, start, n);
   await past(8 + Frames);
   const paced = await L.settled(page);
-  const backToBack = await page.evaluate((n) => window.vedrikPage.drawBackToBack(n), 10 + Frames);
+  const backToBack = await page.evaluate((n) => {
+    const before = window.vedrikPage.state().counter;
+    const times = window.vedrikPage.drawBackToBack(n);
+    return { ...times, drawn: (window.vedrikPage.state().counter - before + 256) & 255 };
+  }, 10 + Frames);
+  // Each of those turns drew a frame (none waited, none was skipped).
+  checks.same(backToBack.drawn, 10 + Frames, `mode ${paced.mode}: ${10 + Frames} frames drawn back to back`);
   return { drawMs: paced.drawMs, drawMedianMs: paced.drawMedianMs, backToBackMs: backToBack.drawMedianMs };
 }
 
@@ -52,7 +58,7 @@ await L.run(async ({ browser, url, checks }) => {
   let page = await L.openPage(browser, url, '?threads=1');
   for (let mode = 0; mode < 13; ++mode) {
     await toMode(page, mode);
-    const t = await modeTimes(page);
+    const t = await modeTimes(page, checks);
     one[mode] = t.drawMs;
     oneMedian[mode] = t.drawMedianMs;
     oneBackToBack[mode] = t.backToBackMs;
@@ -64,13 +70,13 @@ await L.run(async ({ browser, url, checks }) => {
   await L.press(page, 'F3', 6);
   for (const mode of TriangleModes) {
     await toMode(page, mode);
-    zoomed4[mode] = await modeMs(page);
+    zoomed4[mode] = await modeMs(page, checks);
   }
   await L.press(page, '[', 2);
   checks.same((await L.settled(page)).threads, 1, '[ twice: one thread');
   for (const mode of TriangleModes) {
     await toMode(page, mode);
-    zoomed1[mode] = await modeMs(page);
+    zoomed1[mode] = await modeMs(page, checks);
   }
   const lines = ['mode,name,page_1_thread_ms,page_f3x6_1_thread_ms,page_f3x6_4_threads_ms,speedup_4_threads,' +
     'page_1_thread_median_ms,page_1_thread_back_to_back_median_ms'];
