@@ -32,7 +32,7 @@ set xtics rotate by -35 scale 0
 set key top left
 set grid ytics
 set arrow from graph 0, second 2.5 to graph 1, second 2.5 nohead dt 2 lc rgb "#aa0000"
-plot "$out" using 3:xtic(2) title "1 thread" lc rgb "#4477aa", \
+plot "$out" using 3:xtic(2) title "1 thread, paced (mean)" lc rgb "#4477aa", \
      "" using 8 title "1 thread, back to back (median)" lc rgb "#223377", \
      "" using 4 title "F3 x 6, 1 thread" lc rgb "#66ccee", \
      "" using 5 title "F3 x 6, 4 threads" lc rgb "#228833", \
