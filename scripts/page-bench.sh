@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page's part of make bench-web: per mode, ms per frame on one thread in
-# the page in headless chromium, and at F3 x 6 the speed-up of four threads
+# the page in headless chromium (paced as the page runs, and back to back as
+# the node benchmark draws), and at F3 x 6 the speed-up of four threads
 # over one (bench/web/page_bench.mjs), as OUT.csv and a chart OUT.png.
 # Usage: scripts/page-bench.sh WEB-BUILD OUT.csv
 set -euo pipefail
@@ -31,7 +32,8 @@ set xtics rotate by -35 scale 0
 set key top left
 set grid ytics
 set arrow from graph 0, second 2.5 to graph 1, second 2.5 nohead dt 2 lc rgb "#aa0000"
-plot "$out" using 3:xtic(2) title "1 thread" lc rgb "#4477aa", \
+plot "$out" using 3:xtic(2) title "1 thread, paced (mean)" lc rgb "#4477aa", \
+     "" using 8 title "1 thread, back to back (median)" lc rgb "#223377", \
      "" using 4 title "F3 x 6, 1 thread" lc rgb "#66ccee", \
      "" using 5 title "F3 x 6, 4 threads" lc rgb "#228833", \
      "" using 0:6 axes x1y2 with points pt 7 ps 1.5 lc rgb "#aa0000" title "speed-up (goal 2.5)"

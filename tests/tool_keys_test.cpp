@@ -270,6 +270,7 @@ TEST(NumbersLine, NamesTheTimesFlavourThreadsFacesAndDifferences) {
 TEST(FrameTimes, MeansOfTheLast64FramesSkippingIntervalsAfterAPause) {
     FrameTimes times;
     EXPECT_EQ(times.meanDrawMs(), 0);
+    EXPECT_EQ(times.medianDrawMs(), 0);
     EXPECT_EQ(times.framesPerSecond(), 0);
     // 100 frames of 9 ms drawn 20 ms apart, then 64 of 1 ms drawn 4 ms apart:
     // only the last 64 count.
@@ -282,6 +283,23 @@ TEST(FrameTimes, MeansOfTheLast64FramesSkippingIntervalsAfterAPause) {
     // A frame after a pause: its draw counts, the long wait before it not.
     times.add(0.001, -1);
     EXPECT_NEAR(times.framesPerSecond(), 250.0, 1e-9);
+}
+
+TEST(FrameTimes, MedianOfTheKeptFramesIgnoresTheFewSlowOnes) {
+    FrameTimes times;
+    // Three frames, not yet a full ring: the middle of 1, 7 and 2 ms.
+    for (double ms : {1.0, 7.0, 2.0}) times.add(ms / 1000, -1);
+    EXPECT_NEAR(times.medianDrawMs(), 2.0, 1e-12);
+    // 100 frames of 9 ms, then 64 frames of which 60 take 2 ms and 4 take
+    // 50 ms (the mean would say 5): only the last 64 count.
+    for (int i = 0; i < 100; ++i) times.add(0.009, -1);
+    for (int i = 0; i < 64; ++i) times.add(i % 16 == 5 ? 0.050 : 0.002, -1);
+    EXPECT_NEAR(times.medianDrawMs(), 2.0, 1e-12);
+    EXPECT_NEAR(times.meanDrawMs(), 5.0, 1e-12);
+    // Even count: the upper of the middle two (frames of 1 and 3 ms).
+    FrameTimes even;
+    for (double ms : {3.0, 1.0, 3.0, 1.0}) even.add(ms / 1000, -1);
+    EXPECT_NEAR(even.medianDrawMs(), 3.0, 1e-12);
 }
 
 TEST(DifferenceView, MagentaWhereColourOrDepthDiffersElseAQuarterOfTheFrame) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/render_modes.h"
@@ -20,9 +21,11 @@ namespace {
 
 constexpr const char* Usage =
     "usage: vedrik-frame-times --model FILE [--flavour F] [--modes A-B] [--frames N] [--zoom K]\n"
+    "                          [--rest MS]\n"
     "Renders every mode from A to B (default 0-12) on one thread, N frames each (default 100)\n"
-    "after 10 unmeasured ones, at K zoom-ins (F3, default 0), and prints per mode a CSV line\n"
-    "flavour,mode,median_ms,mean_ms,min_ms.\n";
+    "after 10 unmeasured ones, at K zoom-ins (F3, default 0), resting MS ms before each measured\n"
+    "frame (default 0: back to back; a page draws one frame per display frame, some 15 ms\n"
+    "apart), and prints per mode a CSV line flavour,mode,median_ms,mean_ms,min_ms.\n";
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "vedrik-frame-times: %s\n%s", line.c_str(), Usage);
@@ -37,7 +40,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
     std::string model, flavour;
-    int first = 0, last = RenderModeCount - 1, frames = 100, zoom = 0;
+    int first = 0, last = RenderModeCount - 1, frames = 100, zoom = 0, rest = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -51,12 +54,13 @@ int main(int argc, char** argv) {
         else if (a == "--flavour") flavour = value;
         else if (a == "--frames") frames = std::atoi(value);
         else if (a == "--zoom") zoom = std::atoi(value);
+        else if (a == "--rest") rest = std::atoi(value);
         else if (a == "--modes") {
             if (std::sscanf(value, "%d-%d", &first, &last) != 2) first = last = std::atoi(value);
         } else return fail("unknown option " + a);
     }
     if (model.empty()) return fail("--model is needed");
-    if (frames < 1 || first < 0 || last >= RenderModeCount || first > last) return fail("bad --frames or --modes");
+    if (frames < 1 || rest < 0 || first < 0 || last >= RenderModeCount || first > last) return fail("bad --frames, --rest or --modes");
     const EngineApi* engine = flavour.empty() ? &bestEngine() : engineByOption(flavour);
     if (!engine || !flavourSupported(engine->flavour)) return fail("no engine " + flavour + " here");
 
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
         engine->writable.view->renderMode = RenderMode(m);
         for (int w = 0; w < 10; ++w) engine->renderAndAdvance();
         for (double& t : times) {
+            if (rest > 0) std::this_thread::sleep_for(std::chrono::milliseconds(rest));
             const auto start = std::chrono::steady_clock::now();
             engine->renderAndAdvance();
             t = msSince(start);

@@ -1,5 +1,6 @@
 #include "app/testbed/frame_times.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vedrik {
@@ -19,6 +20,13 @@ double FrameTimes::meanDrawMs() const {
     double sum = 0;
     for (int i = 0; i < drawCount; ++i) sum += draws[i];
     return sum * 1000.0 / drawCount;
+}
+
+double FrameTimes::medianDrawMs() const {
+    if (drawCount == 0) return 0;
+    std::array<double, Kept> sorted = draws;
+    std::nth_element(sorted.begin(), sorted.begin() + drawCount / 2, sorted.begin() + drawCount);
+    return sorted[drawCount / 2] * 1000.0;
 }
 
 double FrameTimes::framesPerSecond() const {

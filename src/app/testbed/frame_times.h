@@ -15,6 +15,10 @@ public:
     void add(double drawSeconds, double sinceLastSeconds);
     // The mean draw time of the kept frames in milliseconds; 0 before any.
     double meanDrawMs() const;
+    // The median draw time of the kept frames in milliseconds (the upper of
+    // the middle two for an even count); 0 before any. Against the mean it
+    // ignores the few frames another process or the browser delayed.
+    double medianDrawMs() const;
     // Frames shown per second over the kept intervals; 0 before any.
     double framesPerSecond() const;
 

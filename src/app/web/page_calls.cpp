@@ -132,5 +132,8 @@ EMSCRIPTEN_KEEPALIVE int vedrik_page_paused() { return page().bed && page().bed-
 EMSCRIPTEN_KEEPALIVE int vedrik_page_running() { return page().bed && page().bed->running() && !page().bed->finished(); }
 EMSCRIPTEN_KEEPALIVE int vedrik_page_pending() { return int(page().events.size()); }
 EMSCRIPTEN_KEEPALIVE double vedrik_page_draw_ms() { return page().bed ? page().bed->times().meanDrawMs() : 0; }
+EMSCRIPTEN_KEEPALIVE double vedrik_page_draw_median_ms() {
+    return page().bed ? page().bed->times().medianDrawMs() : 0;
+}
 
 }  // extern "C"

@@ -53,4 +53,6 @@ int vedrik_page_running();
 int vedrik_page_pending();
 // The mean draw time of the last 64 frames in ms, as the numbers line says.
 double vedrik_page_draw_ms();
+// Their median in ms, for the page's benchmark.
+double vedrik_page_draw_median_ms();
 }

@@ -291,6 +291,7 @@ window.vedrikPage = {
       mode: vedrik._vedrik_page_mode(),
       threads: vedrik._vedrik_page_threads(),
       drawMs: vedrik._vedrik_page_draw_ms(),
+      drawMedianMs: vedrik._vedrik_page_draw_median_ms(),
       isolated: self.crossOriginIsolated === true,
       ended,
       box: boxes.length ? { title: boxes[0].title, text: boxes[0].text, buttons: boxes[0].buttons } : null,
@@ -304,6 +305,17 @@ window.vedrikPage = {
       settledWaiters.push(resolve);
       wake();
     });
+  },
+  // For the benchmark: `frames` turns one after another, without waiting for
+  // the browser's next frame between them, as the node benchmark draws its
+  // frames; the mean and median draw time of the last 64 (the numbers line's
+  // figures). Between paced frames the page idles about 15 ms, after which
+  // a frame draws slower (caches and clock gone cold); this shows the engine
+  // without that.
+  drawBackToBack(frames) {
+    if (!vedrik || ended) return null;
+    for (let i = 0; i < frames; ++i) vedrik._vedrik_page_turn();
+    return { drawMs: vedrik._vedrik_page_draw_ms(), drawMedianMs: vedrik._vedrik_page_draw_median_ms() };
   },
   // The engine's frame (or depth) as the bytes of vedrik-render's --raw.
   surface(depth) {
