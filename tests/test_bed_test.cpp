@@ -19,15 +19,9 @@
 #include "support/paths.h"
 
 using namespace vedrik;
+using vedrik::test::supportedEngines;
 
 namespace {
-
-std::vector<const EngineApi*> supportedEngines() {
-    std::vector<const EngineApi*> engines;
-    for (const EngineApi* e : allEngines())
-        if (flavourSupported(e->flavour)) engines.push_back(e);
-    return engines;
-}
 
 class TestBedRules : public testing::Test {
 protected:

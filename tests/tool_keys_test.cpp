@@ -23,19 +23,14 @@
 #include "core/worker_pool.h"
 #include "flavours/flavours.h"
 #include "import/model_loader.h"
+#include "support/engine_runs.h"
 #include "support/fake_shell.h"
 #include "support/paths.h"
 
 using namespace vedrik;
+using vedrik::test::supportedEngines;
 
 namespace {
-
-std::vector<const EngineApi*> supportedEngines() {
-    std::vector<const EngineApi*> engines;
-    for (const EngineApi* e : allEngines())
-        if (flavourSupported(e->flavour)) engines.push_back(e);
-    return engines;
-}
 
 // The ids of this process's threads.
 std::set<std::string> threadIds() {
